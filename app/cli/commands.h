@@ -1,0 +1,9 @@
+#pragma once
+#include "clicontext.h"
+
+namespace hw::cli {
+
+// Each command returns the process exit code.
+int CmdSettings(CliContext& ctx);
+
+}  // namespace hw::cli

@@ -1,0 +1,72 @@
+#pragma once
+// The one global state object: paths, settings, last result, interfaces and view references.
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/interfacepair.h"
+#include "core/settings.h"
+#include "core/views.h"
+
+namespace hw {
+
+struct LastResult {
+  int32_t code = 0;
+  std::string text;
+  std::string detail;
+};
+
+class CGlobalDataStorage {
+ public:
+  CGlobalDataStorage();
+  virtual ~CGlobalDataStorage();
+  CGlobalDataStorage(const CGlobalDataStorage&) = delete;
+  CGlobalDataStorage& operator=(const CGlobalDataStorage&) = delete;
+
+  // The process-wide instance (the most recently constructed one still alive), or null.
+  static CGlobalDataStorage* Instance();
+
+  // Paths from the executable's full path: its directory (with trailing '/') and the INI file
+  // named after its base name. dataDirectory is where the INI and profile files live: the
+  // program directory, or the per-user data directory when that one cannot be written.
+  void SetPaths(const std::string& executablePath, const std::string& dataDirectory = {});
+  std::string programDirectory;
+  std::string iniPath;
+
+  // Settings, shared with workers that read a value at each use.
+  Settings GetSettings() const;
+  void SetSettings(const Settings& s);
+
+  const Duration portScanReceiveTimeout{0, 500000};
+
+  void SetLastResult(int32_t code, std::string text, std::string detail);
+  LastResult GetLastResult() const;
+
+  // Interfaces: the pair table (fixed after start-up) and the selection.
+  std::vector<InterfacePair> pairs;
+  int32_t promiscuous = 0;
+  void RestoreSelection(const std::string& adapterName);
+  void SelectPair(int index);
+  // The selected pair, copied, or none when the table is empty.
+  std::optional<InterfacePair> SelectedPair() const;
+  int SelectedIndex() const;
+
+  // Settings file: read into the state (the selection included) and written from it.
+  void LoadSettings();
+  int32_t SaveSettings() const;
+
+  // View references, set and cleared on the UI thread by the views themselves.
+  IMainFrame* mainFrame = nullptr;
+  INodeListView* nodeList = nullptr;
+  INodeTreeView* nodeTree = nullptr;
+  INewNodeListView* newNodeList = nullptr;
+
+ private:
+  mutable std::mutex mutex_;
+  Settings settings_;
+  LastResult last_;
+  int selected_ = -1;
+};
+
+}  // namespace hw

@@ -1,0 +1,173 @@
+#include "core/settings.h"
+
+#include <QSettings>
+#include <QStringList>
+#include <climits>
+#include <cstdio>
+
+namespace hw {
+
+int32_t TimevalToMs(Duration d) { return d.seconds * 1000 + d.microseconds / 1000; }
+
+Duration MsToTimeval(int32_t ms) { return {ms / 1000, (ms % 1000) * 1000}; }
+
+int32_t DecimalValue(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  int64_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > INT32_MAX) value = int64_t(INT32_MAX) + 1;  // saturate; sign applied below
+  }
+  if (negative) value = -value;
+  if (value > INT32_MAX) value = INT32_MAX;
+  if (value < INT32_MIN) value = INT32_MIN;
+  return static_cast<int32_t>(value);
+}
+
+namespace {
+
+enum class Kind { Flag, Int, Timeout, Port };
+
+struct Key {
+  const char* section;
+  const char* name;
+  Kind kind;
+  int32_t Settings::*intField;
+  Duration Settings::*durationField;
+};
+
+// Every numeric key in the order of the settings table.
+const Key kKeys[] = {
+    {"INITIAL", "HIDE_IFCFG", Kind::Flag, &Settings::hideIfcfg, nullptr},
+    {"INITIAL", "HIDE_STATBAR", Kind::Flag, &Settings::hideStatbar, nullptr},
+    {"INITIAL", "EXEC_SCAN", Kind::Flag, &Settings::execScan, nullptr},
+    {"INITIAL", "EXEC_WATCHING", Kind::Flag, &Settings::execWatching, nullptr},
+    {"COMM", "ARP_DELAY", Kind::Int, &Settings::arpDelay, nullptr},
+    {"COMM", "PSCAN_MAXTHREADS", Kind::Int, &Settings::pscanMaxThreads, nullptr},
+    {"COMM", "PSCAN_TOUT", Kind::Timeout, nullptr, &Settings::pscanTout},
+    {"COMM", "WOL_PORT", Kind::Port, nullptr, nullptr},
+    {"WATCHING", "IDLE_TIME", Kind::Int, &Settings::idleTime, nullptr},
+    {"WATCHING", "OFFLINE_CNT", Kind::Int, &Settings::offlineCnt, nullptr},
+    {"WATCHING", "CONN_TOUT", Kind::Timeout, nullptr, &Settings::connTout},
+    {"WATCHING", "RECV_TOUT", Kind::Timeout, nullptr, &Settings::recvTout},
+};
+
+QString KeyPath(const Key& k) { return QString("%1/%2").arg(k.section, k.name); }
+
+// A value as stored; QSettings hands a list back for texts with commas, which we join again.
+std::string ReadText(QSettings& ini, const QString& path) {
+  QVariant v = ini.value(path);
+  if (v.typeId() == QMetaType::QStringList) return v.toStringList().join(',').toStdString();
+  return v.toString().toStdString();
+}
+
+// Applies a value that is above 0, as the dialog and the file reader both do.
+void ApplyValue(const Key& k, int32_t value, Settings& s) {
+  if (value <= 0) return;
+  switch (k.kind) {
+    case Kind::Flag:
+    case Kind::Int: s.*k.intField = value; break;
+    case Kind::Timeout: s.*k.durationField = MsToTimeval(value); break;
+    case Kind::Port: s.wolPort = static_cast<uint16_t>(value & 0xFFFF); break;
+  }
+}
+
+int32_t ValueOf(const Key& k, const Settings& s) {
+  switch (k.kind) {
+    case Kind::Flag: return s.*k.intField ? 1 : 0;
+    case Kind::Int: return s.*k.intField;
+    case Kind::Timeout: return TimevalToMs(s.*k.durationField);
+    case Kind::Port: return s.wolPort;
+  }
+  return 0;
+}
+
+}  // namespace
+
+Settings LoadSettingsFile(const std::string& iniPath) {
+  Settings s;
+  QSettings ini(QString::fromStdString(iniPath), QSettings::IniFormat);
+  s.selnic = ReadText(ini, "NIC/SELNIC").substr(0, 1023);
+  for (const Key& k : kKeys) {
+    std::string text = ReadText(ini, KeyPath(k));
+    if (!text.empty()) ApplyValue(k, DecimalValue(text), s);
+  }
+  return s;
+}
+
+int32_t SaveSettingsFile(const std::string& iniPath, const Settings& s) {
+  QSettings ini(QString::fromStdString(iniPath), QSettings::IniFormat);
+  ini.setValue("NIC/SELNIC", QString::fromStdString(s.selnic));
+  for (const Key& k : kKeys) ini.setValue(KeyPath(k), QString::number(ValueOf(k, s)));
+  ini.sync();
+  return ini.status() == QSettings::NoError ? 0 : int32_t(0x80000003);
+}
+
+std::string SettingsListing(const Settings& s) {
+  std::string out = "NIC/SELNIC=" + s.selnic + "\n";
+  for (const Key& k : kKeys)
+    out += std::string(k.section) + "/" + k.name + "=" + std::to_string(ValueOf(k, s)) + "\n";
+  return out;
+}
+
+namespace {
+
+struct FieldRule {
+  std::string SettingsFields::*field;
+  SettingsPage page;
+  int index;
+  int32_t low, high;
+  const char* message;
+  const Key* key;
+};
+
+const FieldRule kRules[] = {
+    {&SettingsFields::arpDelay, SettingsPage::Communication, 0, 10, 1000,
+     "ARP送信間隔は 10～1000(msec) として下さい", &kKeys[4]},
+    {&SettingsFields::pscanMaxThreads, SettingsPage::Communication, 1, 5, 60,
+     "最大スレッド数は 5～60 として下さい", &kKeys[5]},
+    {&SettingsFields::pscanTout, SettingsPage::Communication, 2, 500, 3000,
+     "ポートスキャン時のタイムアウトは 500～3000(msec) として下さい", &kKeys[6]},
+    {&SettingsFields::wolPort, SettingsPage::Communication, 3, 1, 65535,
+     "WakeOnLANのポート番号は 1～65535 として下さい", &kKeys[7]},
+    {&SettingsFields::idleTime, SettingsPage::Watch, 0, 1, 600,
+     "アイドル時間は 1～600(秒) として下さい", &kKeys[8]},
+    {&SettingsFields::offlineCnt, SettingsPage::Watch, 1, 2, 10,
+     "オフライン判定までの周回数は 2～10 として下さい", &kKeys[9]},
+    {&SettingsFields::connTout, SettingsPage::Watch, 2, 500, 3000,
+     "TCPサービスのコネクトタイムアウトは 500～3000(msec) として下さい", &kKeys[10]},
+    {&SettingsFields::recvTout, SettingsPage::Watch, 3, 500, 3000,
+     "TCPサービスの受信タイムアウトは 500～3000(msec) として下さい", &kKeys[11]},
+};
+
+bool PageShown(SettingsPage p, bool commShown, bool watchShown) {
+  return p == SettingsPage::Communication ? commShown : watchShown;
+}
+
+}  // namespace
+
+std::optional<FieldError> ValidateSettingsFields(const SettingsFields& f, bool commShown,
+                                                 bool watchShown) {
+  for (const FieldRule& r : kRules) {
+    if (!PageShown(r.page, commShown, watchShown)) continue;
+    int32_t v = DecimalValue(f.*r.field);
+    if (v < r.low || v > r.high) return FieldError{r.page, r.index, r.message};
+  }
+  return std::nullopt;
+}
+
+void ApplySettingsFields(const SettingsFields& f, bool commShown, bool watchShown, Settings& s) {
+  for (const FieldRule& r : kRules)
+    if (PageShown(r.page, commShown, watchShown)) ApplyValue(*r.key, DecimalValue(f.*r.field), s);
+}
+
+SettingsFields FieldsFromSettings(const Settings& s) {
+  SettingsFields f;
+  for (const FieldRule& r : kRules) f.*r.field = std::to_string(ValueOf(*r.key, s));
+  return f;
+}
+
+}  // namespace hw

@@ -1,0 +1,78 @@
+#pragma once
+// What the engine asks of the views. The Qt views implement these; headless runs leave the
+// references empty (the engine then changes only the data) or plug in printers.
+// Every call is made on the UI thread. Record texts are code page 932; views convert them.
+#include <string>
+
+namespace hw {
+
+class CItemNode;
+class CItemNewNode;
+class CItemIpSegment;
+class CItemWinGroup;
+
+// The node list (report list of nodes; each row's item data is its node).
+class INodeListView {
+ public:
+  virtual ~INodeListView() = default;
+  virtual void DeleteAllRows() = 0;
+  // statusImage 0..3 is NodeWatchStatus; -1 leaves the status column without image.
+  virtual void AppendRow(CItemNode* node, int statusImage) = 0;
+  virtual void SelectFirstRow() = 0;
+  virtual void SetRowState(CItemNode* node, int statusImage) = 0;
+  // The node's texts changed (address, names, type): redraw its row if it is listed.
+  virtual void RefreshRow(CItemNode* node) = 0;
+};
+
+// The node tree's segment and workgroup branches and its root selection.
+class INodeTreeView {
+ public:
+  virtual ~INodeTreeView() = default;
+  virtual void AppendSegment(CItemIpSegment* segment) = 0;
+  // text is the item text in code page 932 ("None Windows" for the empty group from nodes).
+  virtual void AppendWorkgroup(CItemWinGroup* group, const std::string& text) = 0;
+  virtual void SelectAllNodes() = 0;
+};
+
+// The output view's new-node list (tab 1).
+class INewNodeListView {
+ public:
+  virtual ~INewNodeListView() = default;
+  virtual void DeleteAllRows() = 0;
+  virtual void AppendRow(CItemNewNode* node) = 0;
+  virtual void RefreshRow(CItemNewNode* node) = 0;
+};
+
+// The modeless progress window of a scan or port scan. Steps come from the UI thread only.
+class IProgressWindow {
+ public:
+  virtual ~IProgressWindow() = default;
+  virtual void SetCaption(const std::string& utf8) = 0;
+  virtual void SetRange(int low, int high) = 0;
+  virtual void SetStep(int step) = 0;
+  virtual void SetPosition(int position) = 0;
+  virtual void StepIt() = 0;
+  virtual void SetAbortNotification(int id) = 0;
+  virtual void StartAnimation() = 0;
+};
+
+enum class MessageIcon { Information, Warning, Error, Question };
+enum class MessageButtons { Ok, YesNo, YesNoCancel };
+enum class MessageAnswer { Ok, Yes, No, Cancel };
+
+// The main frame as the engine reaches it.
+class IMainFrame {
+ public:
+  virtual ~IMainFrame() = default;
+  virtual void SetCommandEnabled(int command, bool enabled) = 0;
+  virtual void SetStatusText(const std::string& utf8) = 0;
+  virtual void ShowOutputTab(int tab) = 0;
+  virtual void SetInterfaceListEnabled(bool enabled) = 0;
+  virtual MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
+                                    MessageIcon icon, MessageButtons buttons) = 0;
+  // Opens the progress window (replacing any), or closes it.
+  virtual IProgressWindow* OpenProgressWindow() = 0;
+  virtual void CloseProgressWindow() = 0;
+};
+
+}  // namespace hw

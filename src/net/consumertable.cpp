@@ -1,0 +1,46 @@
+#include "net/consumertable.h"
+
+namespace hw {
+
+int CConsumerTable::Register(std::shared_ptr<CFrameQueue> queue) {
+  std::lock_guard lock(mutex_);
+  for (auto& slot : slots_) {
+    if (!slot) {
+      slot = std::move(queue);
+      return 0;
+    }
+  }
+  return -1;
+}
+
+int CConsumerTable::Unregister(const CFrameQueue* queue) {
+  std::lock_guard lock(mutex_);
+  for (auto& slot : slots_) {
+    if (slot.get() == queue) {
+      slot.reset();
+      return 0;
+    }
+  }
+  return -1;
+}
+
+int CConsumerTable::Deliver(const uint8_t* data, size_t length) {
+  std::array<std::shared_ptr<CFrameQueue>, kSlots> slots;
+  {
+    std::lock_guard lock(mutex_);
+    slots = slots_;
+  }
+  int failed = 0;
+  for (auto& q : slots)
+    if (q && !q->PostFrame(data, length)) ++failed;
+  return failed;
+}
+
+int CConsumerTable::Count() const {
+  std::lock_guard lock(mutex_);
+  int n = 0;
+  for (auto& s : slots_) n += s ? 1 : 0;
+  return n;
+}
+
+}  // namespace hw

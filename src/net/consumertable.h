@@ -1,0 +1,28 @@
+#pragma once
+// The five consumer slots of the capture: every frame is copied to each registered queue.
+#include <array>
+#include <memory>
+#include <mutex>
+
+#include "net/framequeue.h"
+
+namespace hw {
+
+class CConsumerTable {
+ public:
+  static constexpr int kSlots = 5;
+  // Stores the queue in the first free slot; -1 when all five are taken.
+  int Register(std::shared_ptr<CFrameQueue> queue);
+  // Clears the first slot holding the queue; -1 when none does.
+  int Unregister(const CFrameQueue* queue);
+  // Posts a copy of the frame to each registered queue in slot order. Returns the number of
+  // posts that failed (a consumer that had already ended); nothing is allocated without one.
+  int Deliver(const uint8_t* data, size_t length);
+  int Count() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::array<std::shared_ptr<CFrameQueue>, kSlots> slots_;
+};
+
+}  // namespace hw

@@ -1,0 +1,97 @@
+#pragma once
+// Worker notifications: a value with typed, owned payload, posted from any thread to the one
+// receiver on the UI thread, which hands each value to exactly one handler.
+#include <QEvent>
+#include <QObject>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+
+namespace hw {
+
+inline constexpr int UM_PING_DONE = 1025;
+inline constexpr int UM_CAPTURED_FRAME = 1026;  // thread message to consumers only
+inline constexpr int UM_ARP_SWEEP_DONE = 1027;
+inline constexpr int UM_SCAN_ABORT = 1028;
+inline constexpr int UM_SCAN_ARP_REPLY = 1029;
+inline constexpr int UM_NAME_QUERY_DONE = 1030;
+inline constexpr int UM_NAME_QUERY_ABORT = 1031;
+inline constexpr int UM_NAME_ANSWER = 1032;
+inline constexpr int UM_PSCAN_RESULT = 1033;
+inline constexpr int UM_PSCAN_DONE = 1034;
+inline constexpr int UM_PSCAN_ABORT = 1035;
+inline constexpr int UM_NODE_OFFLINE = 1036;
+inline constexpr int UM_WATCH_ARP_REPLY = 1038;
+inline constexpr int UM_WATCH_TCP_RESULT = 1039;
+inline constexpr int UM_STRIP_STEP = 1040;
+inline constexpr int UM_STRIP_LINE1 = 1041;
+inline constexpr int UM_STRIP_LINE2 = 1042;
+inline constexpr int UM_WATCH_NODE_CHANGED = 1043;
+// Workers step the progress window by posting this instead of waiting for the UI thread.
+inline constexpr int UM_PROGRESS_STEP = 1044;
+inline constexpr int kFirstNotification = 1025;
+inline constexpr int kLastNotification = 1044;
+
+// The end of a worker's run: 1027, 1030, 1034.
+struct DoneInfo {
+  int32_t stoppedEarly = 0;
+  int32_t result = 0;
+};
+
+// One ARP reply: 1029, 1038.
+struct ArpReply {
+  std::array<uint8_t, 4> address{};  // network byte order
+  std::array<uint8_t, 6> mac{};
+};
+
+// One 18-byte name entry of a node-status answer: 1032.
+struct NameAnswer {
+  std::string address;  // dotted text of the answering node
+  std::array<uint8_t, 18> entry{};
+};
+
+// A text: 1036, 1041, 1042 (none stands for a null text), 1043.
+struct TextPayload {
+  std::string text;
+  bool null = false;
+};
+
+using Payload = std::variant<std::monostate, DoneInfo, ArpReply, NameAnswer, TextPayload,
+                             std::shared_ptr<const void>>;
+
+struct Notification {
+  int id = 0;
+  Payload payload;
+};
+
+class CNotifyReceiver : public QObject {
+ public:
+  using Handler = std::function<void(Notification&)>;
+
+  // Lives on the thread that constructs it (the UI thread); one at a time.
+  CNotifyReceiver();
+  ~CNotifyReceiver() override;
+
+  // The one handler of a value; setting it again replaces the former.
+  void SetHandler(int id, Handler handler);
+
+  // Any thread: queues the notification for the receiver. False when no receiver exists, so
+  // the payload is dropped (freed) at once.
+  static bool Post(Notification n);
+  // UI thread: delivers at once (the synchronous "sent" form).
+  static void Send(Notification n);
+
+  static bool Exists();
+
+ protected:
+  bool event(QEvent* e) override;
+
+ private:
+  void Dispatch(Notification& n);
+  std::array<Handler, kLastNotification - kFirstNotification + 1> handlers_;
+};
+
+}  // namespace hw

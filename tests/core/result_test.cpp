@@ -1,0 +1,85 @@
+#include "core/result.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "core/globaldata.h"
+#include "core/outputlog.h"
+#include "support/qtapp.h"
+
+namespace hw {
+namespace {
+
+class ResultTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::App();
+    SetOutputSink([this](const std::string& t) { log += t; });
+  }
+  void TearDown() override { SetOutputSink(nullptr); }
+  std::string Flush() {
+    QCoreApplication::sendPostedEvents();
+    return log;
+  }
+  CGlobalDataStorage gds;
+  std::string log;
+};
+
+TEST_F(ResultTest, KnownAndUnknownTexts) {
+  EXPECT_EQ(ResultText(0), "正常終了");
+  EXPECT_EQ(ResultText(-1), "異常終了");
+  EXPECT_EQ(ResultText(rc::DhcpAddressChanged), "DHCPノードのIPアドレスが変更されました。");
+  EXPECT_EQ(ResultText(rc::ProfileWriteFailed),
+            "エラーコードに対するメッセージが見つかりません\r\n Err: 80100001");
+}
+
+TEST_F(ResultTest, NewStateIsNotInitialised) {
+  EXPECT_EQ(gds.GetLastResult().code, rc::NotInitialised);
+  EXPECT_EQ(gds.GetLastResult().text, "GDSが初期化されていません");
+}
+
+TEST_F(ResultTest, CodeZeroRecordsButLogsNothing) {
+  RecordResult(0, "detail");
+  EXPECT_EQ(gds.GetLastResult().code, 0);
+  EXPECT_EQ(gds.GetLastResult().detail, "detail");
+  EXPECT_EQ(Flush(), "");
+}
+
+TEST_F(ResultTest, LogLinesAreQueuedToTheUiThread) {
+  RecordResult(rc::CaptureOpenFailed, "");
+  EXPECT_EQ(log, "") << "delivered synchronously";
+  RecordResult(rc::DhcpAddressChanged, "PC01 100%s");
+  EXPECT_EQ(Flush(),
+            "Pcapデバイスのオープンに失敗しました\r\n"
+            "DHCPノードのIPアドレスが変更されました。\r\n  PC01 100%s\r\n");
+}
+
+TEST_F(ResultTest, RecordingFromWorkersKeepsOneWholeResult) {
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([t] {
+      for (int i = 0; i < 200; ++i) RecordResult(rc::CaptureReadFailed, std::to_string(t));
+    });
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(gds.GetLastResult().code, rc::CaptureReadFailed);
+  std::string text = Flush();
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4 * 200 * 2);
+}
+
+TEST_F(ResultTest, DetailCutAt1023BytesWithoutSplittingACharacter) {
+  std::string detail(1021, 'a');
+  detail += "あ";  // three bytes that would straddle the limit
+  RecordResult(rc::FrameTooLong, detail);
+  EXPECT_EQ(gds.GetLastResult().detail, std::string(1021, 'a'));
+}
+
+TEST_F(ResultTest, ResultBoxText) {
+  RecordResult(rc::FindAllDevsFailed, "socket: Operation not permitted");
+  EXPECT_EQ(ResultBoxText(),
+            "pcap_findalldevs に失敗\r\n\r\nDescription:\r\n  socket: Operation not permitted");
+}
+
+}  // namespace
+}  // namespace hw

@@ -1,0 +1,118 @@
+#include "core/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <fstream>
+
+#include "core/globaldata.h"
+
+namespace hw {
+namespace {
+
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  std::string Write(const std::string& body) {
+    std::ofstream(path) << body;
+    return path;
+  }
+  QTemporaryDir dir;
+  std::string path = dir.path().toStdString() + "/probe.ini";
+};
+
+TEST(DecimalValue, ReadsLeadingDigits) {
+  struct Case {
+    const char* text;
+    int32_t value;
+  } cases[] = {{"12abc", 12}, {"  42", 42}, {"-3", -3}, {"+7", 7}, {"abc", 0},
+               {"", 0},       {"0800", 800}, {"99999999999", INT32_MAX}};
+  for (const Case& c : cases) EXPECT_EQ(DecimalValue(c.text), c.value) << c.text;
+}
+
+TEST_F(SettingsFileTest, MissingFileGivesDefaults) { EXPECT_EQ(LoadSettingsFile(path), Settings{}); }
+
+TEST_F(SettingsFileTest, ValuesAboveZeroReplaceDefaultsWithoutRangeCheck) {
+  Settings s = LoadSettingsFile(Write(
+      "[WATCHING]\nOFFLINE_CNT=50\nIDLE_TIME=0\nCONN_TOUT=-3\nRECV_TOUT=12abc\n"
+      "[COMM]\nARP_DELAY=5000\nPSCAN_TOUT=2250\nWOL_PORT=70000\nPSCAN_MAXTHREADS=\n"
+      "[NIC]\nSELNIC=eth1\n"));
+  EXPECT_EQ(s.offlineCnt, 50);
+  EXPECT_EQ(s.idleTime, 30);
+  EXPECT_EQ(s.connTout, (Duration{1, 500000}));
+  EXPECT_EQ(s.recvTout, (Duration{0, 12000}));
+  EXPECT_EQ(s.arpDelay, 5000);
+  EXPECT_EQ(s.pscanTout, (Duration{2, 250000}));
+  EXPECT_EQ(s.wolPort, 4464);
+  EXPECT_EQ(s.pscanMaxThreads, 50);
+  EXPECT_EQ(s.selnic, "eth1");
+}
+
+TEST_F(SettingsFileTest, NegativeOfflineCountKeepsDefault) {
+  EXPECT_EQ(LoadSettingsFile(Write("[WATCHING]\nOFFLINE_CNT=-3\n")).offlineCnt, 2);
+}
+
+TEST_F(SettingsFileTest, SaveAndLoadRoundTrip) {
+  Settings s;
+  s.selnic = "veth0";
+  s.execScan = 1;
+  s.pscanTout = MsToTimeval(2250);
+  s.wolPort = 9;
+  ASSERT_EQ(SaveSettingsFile(path, s), 0);
+  EXPECT_EQ(LoadSettingsFile(path), s);
+  std::ifstream in(path);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(text.find("PSCAN_TOUT=2250"), std::string::npos) << text;
+}
+
+TEST_F(SettingsFileTest, FailedWriteReturnsItsCode) {
+  EXPECT_EQ(SaveSettingsFile("/proc/no-such-dir/probe.ini", Settings{}), int32_t(0x80000003));
+}
+
+TEST(SettingsListing, TableOrderInMilliseconds) {
+  EXPECT_EQ(SettingsListing(Settings{}),
+            "NIC/SELNIC=\nINITIAL/HIDE_IFCFG=0\nINITIAL/HIDE_STATBAR=0\nINITIAL/EXEC_SCAN=0\n"
+            "INITIAL/EXEC_WATCHING=0\nCOMM/ARP_DELAY=15\nCOMM/PSCAN_MAXTHREADS=50\n"
+            "COMM/PSCAN_TOUT=1500\nCOMM/WOL_PORT=49152\nWATCHING/IDLE_TIME=30\n"
+            "WATCHING/OFFLINE_CNT=2\nWATCHING/CONN_TOUT=1500\nWATCHING/RECV_TOUT=1500\n");
+}
+
+TEST(SettingsDialog, FirstBadFieldWinsWithItsMessage) {
+  SettingsFields f = FieldsFromSettings(Settings{});
+  EXPECT_FALSE(ValidateSettingsFields(f, true, true));
+  f.arpDelay = "5000";
+  f.offlineCnt = "1";
+  auto err = ValidateSettingsFields(f, true, true);
+  ASSERT_TRUE(err);
+  EXPECT_EQ(err->page, SettingsPage::Communication);
+  EXPECT_EQ(err->field, 0);
+  EXPECT_EQ(err->message, "ARP送信間隔は 10～1000(msec) として下さい");
+  err = ValidateSettingsFields(f, false, true);  // the communication page was never shown
+  ASSERT_TRUE(err);
+  EXPECT_EQ(err->message, "オフライン判定までの周回数は 2～10 として下さい");
+}
+
+TEST(SettingsDialog, EmptyOrTextFieldFailsAndLeadingZeroPasses) {
+  SettingsFields f = FieldsFromSettings(Settings{});
+  f.recvTout = "";
+  EXPECT_EQ(ValidateSettingsFields(f, true, true)->message,
+            "TCPサービスの受信タイムアウトは 500～3000(msec) として下さい");
+  f = FieldsFromSettings(Settings{});
+  f.arpDelay = "0800";
+  EXPECT_FALSE(ValidateSettingsFields(f, true, true));
+  Settings s;
+  ApplySettingsFields(f, true, true, s);
+  EXPECT_EQ(s.arpDelay, 800);
+}
+
+TEST(GlobalPaths, IniNamedAfterExecutable) {
+  CGlobalDataStorage gds;
+  gds.SetPaths("/opt/tools/probe");
+  EXPECT_EQ(gds.programDirectory, "/opt/tools/");
+  EXPECT_EQ(gds.iniPath, "/opt/tools/probe.ini");
+  gds.SetPaths("/opt/tools/probe.bin", "/home/u/.local/share/hostwarden");
+  EXPECT_EQ(gds.programDirectory, "/home/u/.local/share/hostwarden/");
+  EXPECT_EQ(gds.iniPath, "/home/u/.local/share/hostwarden/probe.ini");
+}
+
+}  // namespace
+}  // namespace hw
