@@ -1,0 +1,117 @@
+#pragma once
+// The records of the profile: fixed-layout objects whose texts are NUL-terminated code page 932
+// byte strings in fixed arrays. A copy into an array of N bytes keeps at most N-1 bytes and
+// never half a double-byte character (CopyText).
+#include <cstdint>
+#include <memory>
+
+#include "core/cp932.h"
+
+namespace hw {
+
+enum RecordKind : int32_t {
+  kKindNewNode = 1,
+  kKindNode = 2,
+  kKindIpSegment = 3,
+  kKindWinGroup = 4,
+  kKindPScan = 5,
+};
+
+// Derived watch status of a node, also the status image of its list row.
+enum WatchStatus : int { kStatusUnknown = 0, kStatusUp = 1, kStatusDown = 2, kStatusServiceStopped = 3 };
+
+class CItemBase {
+ public:
+  explicit CItemBase(int32_t k) : kind(k) {}
+  virtual ~CItemBase() = default;
+  virtual const char* GetKey() const = 0;
+  virtual int32_t GetNumber() const { return -1; }
+  int32_t IsMarked() const { return removeMark; }
+
+  int32_t sequence = 0;
+  int32_t kind;
+  int32_t removeMark = 0;
+};
+
+struct WatchItem {
+  uint8_t enabled = 1;
+  uint16_t port = 0;
+  uint8_t state = 0;  // 0 unknown, 1 ok, 2 timeout, 3 refused
+  int64_t lastResponse = 0;
+  char receivedText[1024] = {};
+};
+
+// Device categories; the names the views show are in NodeTypeName.
+inline constexpr int kNodeTypeCount = 9;
+const char* NodeTypeName(int nodeType);  // UTF-8
+
+class CItemNode : public CItemBase {
+ public:
+  CItemNode();
+  ~CItemNode() override = default;
+  CItemNode(const CItemNode&) = delete;
+  CItemNode& operator=(const CItemNode&) = delete;
+  const char* GetKey() const override { return ipAddress; }
+  // Deep copy of another node (not sequence, not removeMark); a no-op on itself.
+  void CopyFrom(const CItemNode& other);
+  // Replaces the watch items with count default items.
+  void ResizeWatchItems(int32_t count);
+
+  int32_t nodeType = 0;
+  char ipAddress[20] = {};
+  char macAddress[20] = {};
+  char computerName[20] = {};
+  char workgroup[20] = {};
+  char memo[256] = {};
+  char remoteCommand[1024] = {};
+  uint8_t dhcpAssigned = 0;
+  uint8_t watchEnabled = 0;
+  uint8_t arpItemChecked = 1;
+  uint8_t spareFlag = 0;
+  int8_t watchState = 0;  // 0 unknown, 1 up, 2 down
+  int32_t missCountdown = 0;
+  int64_t lastArpReply = 0;
+  std::unique_ptr<WatchItem[]> watchItems;
+  int32_t watchItemCount = 0;
+};
+
+// 0 unknown, 1 up, 2 down, 3 service stopped.
+int NodeWatchStatus(const CItemNode& node);
+
+class CItemIpSegment : public CItemBase {
+ public:
+  CItemIpSegment() : CItemBase(kKindIpSegment) {}
+  const char* GetKey() const override { return networkAddress; }
+  char networkAddress[20] = {};
+  char netmask[20] = {};
+};
+
+class CItemWinGroup : public CItemBase {
+ public:
+  CItemWinGroup() : CItemBase(kKindWinGroup) {}
+  const char* GetKey() const override { return name; }
+  char name[20] = {};
+};
+
+class CItemPScan : public CItemBase {
+ public:
+  CItemPScan() : CItemBase(kKindPScan) {}
+  const char* GetKey() const override { return serviceName; }
+  int32_t GetNumber() const override { return port; }
+  int32_t port = -1;
+  uint8_t scanEnabled = 1;
+  char serviceName[26] = {};
+  char description[51] = {};
+};
+
+class CItemNewNode : public CItemBase {
+ public:
+  CItemNewNode() : CItemBase(kKindNewNode) {}
+  const char* GetKey() const override { return ipAddress; }
+  char ipAddress[20] = {};
+  char macAddress[20] = {};
+  char computerName[20] = {};
+  char workgroup[20] = {};
+};
+
+}  // namespace hw

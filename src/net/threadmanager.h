@@ -1,0 +1,100 @@
+#pragma once
+// The single owner of every worker thread: starts each one with its run flag, stops it,
+// joins it and collects its exit code. All operations run on the UI thread, except
+// StartNameReceiver and JoinNameReceiver, which the name-query sender calls.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "net/consumertable.h"
+#include "net/framequeue.h"
+
+namespace hw {
+
+using RunFlag = std::atomic<int32_t>;
+using WorkerBody = std::function<int32_t(RunFlag& run)>;
+// A frame consumer's body: reads its queue until the quit message; returns its result.
+using ConsumerBody = std::function<int32_t(RunFlag& run, CFrameQueue& queue)>;
+using CaptureBody =
+    std::function<int32_t(RunFlag& run, const std::string& device, CConsumerTable& consumers)>;
+
+// One worker slot: run flag, thread and exit code.
+class CWorker {
+ public:
+  ~CWorker();
+  bool Exists() const { return thread_.joinable(); }
+  // Sets the run flag to 1 and starts the body; false when the thread could not be created.
+  bool Start(WorkerBody body);
+  void Stop() { run_.store(0); }
+  // Waits for the thread and returns its exit code; 0 when no thread exists.
+  int32_t Join();
+  RunFlag& Run() { return run_; }
+
+ private:
+  RunFlag run_{0};
+  std::atomic<int32_t> exitCode_{0};
+  std::thread thread_;
+};
+
+class CThreadManager {
+ public:
+  CThreadManager();
+  // Stops and joins every worker still running, in the order that keeps each one's inputs
+  // alive until it has ended.
+  virtual ~CThreadManager();
+  static CThreadManager* Instance();
+
+  // The capture loop; tests replace it with one of their own.
+  void SetCaptureBody(CaptureBody body) { captureBody_ = std::move(body); }
+
+  // Reference-counted capture on the selected interface.
+  int32_t StartCapture();
+  int32_t StopCapture();
+  int32_t CaptureReferences() const { return captureRefs_; }
+  bool CaptureExists() const { return capture_.Exists(); }
+
+  int RegisterConsumer(std::shared_ptr<CFrameQueue> queue) { return consumers_.Register(std::move(queue)); }
+  int UnregisterConsumer(const CFrameQueue* queue) { return consumers_.Unregister(queue); }
+  CConsumerTable& Consumers() { return consumers_; }
+
+  // Scan reply processor: a frame consumer that holds one capture reference.
+  int32_t StartScanReceiver(ConsumerBody body);
+  int32_t StopScanReceiver();
+  bool ScanReceiverExists() const { return scanReceiver_.Exists(); }
+
+  // ARP sender over base+1 .. base+count.
+  int32_t StartArpSender(uint32_t base, uint32_t count, WorkerBody body);
+  int32_t JoinArpSweep();
+  void AbortArpSweep() { arpSender_.Stop(); }
+  bool ArpSenderExists() const { return arpSender_.Exists(); }
+  uint32_t SweepBase() const { return sweepBase_; }
+  uint32_t SweepCount() const { return sweepCount_; }
+
+  // Name-query sender and receiver; they share one UDP socket.
+  int32_t StartNameQuery(WorkerBody body);
+  int32_t JoinNameQuery();
+  void AbortNameQuery() { nameSender_.Stop(); }
+  bool NameQueryExists() const { return nameSender_.Exists(); }
+  int32_t StartNameReceiver(WorkerBody body);
+  int32_t JoinNameReceiver();
+  std::atomic<int> sharedSocket{-1};
+  std::atomic<int32_t> namePacingMs{50};
+
+ private:
+  CaptureBody captureBody_;
+  CConsumerTable consumers_;
+  int32_t captureRefs_ = 0;
+  CWorker capture_;
+  CWorker scanReceiver_;
+  std::shared_ptr<CFrameQueue> scanQueue_;
+  CWorker arpSender_;
+  uint32_t sweepBase_ = 0;
+  uint32_t sweepCount_ = 0;
+  CWorker nameSender_;
+  CWorker nameReceiver_;
+};
+
+}  // namespace hw
