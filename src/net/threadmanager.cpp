@@ -1,0 +1,165 @@
+#include "net/threadmanager.h"
+
+#include <atomic>
+#include <chrono>
+#include <system_error>
+
+#include "core/globaldata.h"
+#include "core/result.h"
+#include "net/capturethread.h"
+
+namespace hw {
+namespace {
+
+constexpr int kScanCommand = 32807;
+std::atomic<CThreadManager*> g_instance{nullptr};
+
+IMainFrame* MainFrame() {
+  CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
+  return gds ? gds->mainFrame : nullptr;
+}
+
+void SetInterfaceListEnabled(bool enabled) {
+  if (IMainFrame* frame = MainFrame()) frame->SetInterfaceListEnabled(enabled);
+}
+
+void SetCommandEnabled(int command, bool enabled) {
+  if (IMainFrame* frame = MainFrame()) frame->SetCommandEnabled(command, enabled);
+}
+
+}  // namespace
+
+CWorker::~CWorker() {
+  Stop();
+  Join();
+}
+
+bool CWorker::Start(WorkerBody body) {
+  run_.store(1);
+  exitCode_.store(0);
+  try {
+    thread_ = std::thread([this, body = std::move(body)] { exitCode_.store(body(run_)); });
+  } catch (const std::system_error&) {
+    run_.store(0);
+    return false;
+  }
+  return true;
+}
+
+int32_t CWorker::Join() {
+  if (!thread_.joinable()) return 0;
+  thread_.join();
+  return exitCode_.load();
+}
+
+CThreadManager::CThreadManager() : captureBody_(RunCapture) { g_instance.store(this); }
+
+CThreadManager::~CThreadManager() {
+  JoinArpSweep();
+  StopScanReceiver();
+  while (captureRefs_ > 0) StopCapture();
+  JoinNameQuery();
+  CThreadManager* self = this;
+  g_instance.compare_exchange_strong(self, nullptr);
+}
+
+CThreadManager* CThreadManager::Instance() { return g_instance.load(); }
+
+int32_t CThreadManager::StartCapture() {
+  if (capture_.Exists()) {
+    ++captureRefs_;
+    return 0;
+  }
+  CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
+  std::optional<InterfacePair> pair = gds ? gds->SelectedPair() : std::nullopt;
+  if (!pair) return RecordResult(rc::CaptureOpenFailed, "no network interface is selected");
+  CaptureBody body = captureBody_;
+  std::string device = pair->deviceName;
+  if (!capture_.Start([this, body, device](RunFlag& run) { return body(run, device, consumers_); }))
+    return RecordResult(rc::CaptureStartFailed);
+  ++captureRefs_;
+  SetInterfaceListEnabled(false);
+  return 0;
+}
+
+int32_t CThreadManager::StopCapture() {
+  if (!capture_.Exists()) return 0;
+  if (--captureRefs_ >= 1) return 0;
+  captureRefs_ = 0;
+  capture_.Stop();
+  int32_t result = capture_.Join();
+  SetInterfaceListEnabled(true);
+  return result;
+}
+
+int32_t CThreadManager::StartScanReceiver(ConsumerBody body) {
+  if (scanReceiver_.Exists()) return 0;
+  auto queue = std::make_shared<CFrameQueue>();
+  // Registered before the thread starts, so no frame of the sweep can slip past it.
+  RegisterConsumer(queue);
+  bool started = scanReceiver_.Start([this, queue, body = std::move(body)](RunFlag& run) {
+    int32_t result = body(run, *queue);
+    int32_t unregistered = UnregisterConsumer(queue.get());
+    queue->Close();
+    return result != 0 ? result : unregistered;
+  });
+  if (!started) {
+    UnregisterConsumer(queue.get());
+    return RecordResult(rc::ScanReceiverStartFailed);
+  }
+  scanQueue_ = queue;
+  StartCapture();
+  SetCommandEnabled(kScanCommand, false);
+  return 0;
+}
+
+int32_t CThreadManager::StopScanReceiver() {
+  if (!scanReceiver_.Exists()) return 0;
+  scanReceiver_.Stop();
+  scanQueue_->PostQuit();
+  int32_t joined = scanReceiver_.Join();
+  scanQueue_.reset();
+  int32_t stopped = StopCapture();
+  SetCommandEnabled(kScanCommand, true);
+  return joined != 0 ? joined : stopped;
+}
+
+int32_t CThreadManager::StartArpSender(uint32_t base, uint32_t count, WorkerBody body) {
+  JoinArpSweep();
+  sweepBase_ = base;
+  sweepCount_ = count;
+  if (!arpSender_.Start(std::move(body))) return RecordResult(rc::SenderStartFailed);
+  return 0;
+}
+
+int32_t CThreadManager::JoinArpSweep() {
+  if (!arpSender_.Exists()) return 0;
+  arpSender_.Stop();
+  return arpSender_.Join();
+}
+
+int32_t CThreadManager::StartNameQuery(WorkerBody body) {
+  JoinNameQuery();
+  if (!nameSender_.Start(std::move(body))) return RecordResult(rc::SenderStartFailed);
+  return 0;
+}
+
+int32_t CThreadManager::JoinNameQuery() {
+  if (!nameSender_.Exists()) return 0;
+  nameSender_.Stop();
+  return nameSender_.Join();
+}
+
+int32_t CThreadManager::StartNameReceiver(WorkerBody body) {
+  JoinNameReceiver();
+  if (!nameReceiver_.Start(std::move(body))) return RecordResult(rc::SenderStartFailed);
+  return 0;
+}
+
+int32_t CThreadManager::JoinNameReceiver() {
+  if (!nameReceiver_.Exists()) return 0;
+  nameReceiver_.Stop();
+  return nameReceiver_.Join();
+}
+
+}  // namespace hw

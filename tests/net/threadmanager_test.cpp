@@ -1,0 +1,147 @@
+#include "net/threadmanager.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "core/globaldata.h"
+#include "support/fakeframe.h"
+
+namespace hw {
+namespace {
+
+// A capture that hands the frames it is given to the consumers, then idles until stopped.
+class FakeCapture {
+ public:
+  CaptureBody Body() {
+    return [this](RunFlag& run, const std::string& device, CConsumerTable& consumers) {
+      deviceSeen = device;
+      ++starts;
+      while (run.load()) {
+        if (pending.load() > 0) {
+          uint8_t frame[3] = {uint8_t(pending.load()), 2, 3};
+          consumers.Deliver(frame, sizeof frame);
+          --pending;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      return 0;
+    };
+  }
+  std::atomic<int> pending{0};
+  std::atomic<int> starts{0};
+  std::string deviceSeen;
+};
+
+class ThreadManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gds.pairs = {{.deviceName = "lab0", .adapterName = "lab0"}};
+    gds.SelectPair(0);
+    gds.mainFrame = &frame;
+    manager.SetCaptureBody(capture.Body());
+  }
+  CGlobalDataStorage gds;
+  test::FakeFrame frame;
+  FakeCapture capture;
+  CThreadManager manager;
+};
+
+TEST_F(ThreadManagerTest, CaptureIsSharedByReferenceCount) {
+  EXPECT_EQ(manager.StartCapture(), 0);  // the scan
+  EXPECT_EQ(manager.StartCapture(), 0);  // the watch
+  EXPECT_EQ(manager.CaptureReferences(), 2);
+  EXPECT_FALSE(frame.interfaceListEnabled);
+  EXPECT_EQ(manager.StopCapture(), 0);
+  EXPECT_TRUE(manager.CaptureExists());
+  EXPECT_FALSE(frame.interfaceListEnabled) << "selection must stay locked for the watch";
+  EXPECT_EQ(manager.StopCapture(), 0);
+  EXPECT_FALSE(manager.CaptureExists());
+  EXPECT_TRUE(frame.interfaceListEnabled);
+  EXPECT_EQ(capture.starts.load(), 1);
+  EXPECT_EQ(capture.deviceSeen, "lab0");
+}
+
+TEST_F(ThreadManagerTest, NoSelectedInterfaceOpensNothing) {
+  gds.pairs.clear();
+  gds.SelectPair(0);
+  EXPECT_NE(manager.StartCapture(), 0);
+  EXPECT_FALSE(manager.CaptureExists());
+  EXPECT_EQ(capture.starts.load(), 0);
+}
+
+TEST_F(ThreadManagerTest, ConsumerTableRefusesASixth) {
+  std::vector<std::shared_ptr<CFrameQueue>> queues;
+  for (int i = 0; i < 6; ++i) queues.push_back(std::make_shared<CFrameQueue>());
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(manager.RegisterConsumer(queues[i]), 0);
+  EXPECT_EQ(manager.RegisterConsumer(queues[5]), -1);
+  uint8_t frame[1] = {7};
+  manager.Consumers().Deliver(frame, 1);
+  QueueMessage m;
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(queues[i]->Wait(m));
+    EXPECT_EQ(m.frame, std::vector<uint8_t>{7});
+  }
+  queues[5]->Close();
+  EXPECT_FALSE(queues[5]->Wait(m)) << "the refused consumer got a frame";
+  EXPECT_EQ(manager.UnregisterConsumer(queues[5].get()), -1);
+}
+
+TEST_F(ThreadManagerTest, ScanReceiverGetsFramesAndStopsCleanly) {
+  std::atomic<int> frames{0};
+  ConsumerBody body = [&](RunFlag&, CFrameQueue& queue) {
+    QueueMessage m;
+    while (queue.Wait(m) && m.kind == QueueMessage::Kind::Frame) ++frames;
+    return 0;
+  };
+  ASSERT_EQ(manager.StartScanReceiver(body), 0);
+  EXPECT_EQ(manager.StartScanReceiver(body), 0);  // a second start does nothing
+  EXPECT_FALSE(frame.commands[32807]);
+  EXPECT_EQ(manager.Consumers().Count(), 1);
+  capture.pending = 3;
+  while (frames.load() < 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(manager.StopScanReceiver(), 0);
+  EXPECT_TRUE(frame.commands[32807]);
+  EXPECT_EQ(manager.Consumers().Count(), 0);
+  EXPECT_FALSE(manager.CaptureExists());
+  EXPECT_FALSE(manager.ScanReceiverExists());
+}
+
+TEST_F(ThreadManagerTest, JoinReturnsTheWorkersExitCode) {
+  ASSERT_EQ(manager.StartArpSender(10, 254, [](RunFlag&) { return int32_t(0x80033004); }), 0);
+  EXPECT_EQ(manager.SweepCount(), 254u);
+  EXPECT_EQ(manager.JoinArpSweep(), int32_t(0x80033004));
+  EXPECT_FALSE(manager.ArpSenderExists());
+  EXPECT_EQ(manager.JoinArpSweep(), 0);
+}
+
+TEST(ThreadManagerLifetime, DestructionStopsEveryWorker) {
+  CGlobalDataStorage gds;
+  gds.pairs = {{.deviceName = "lab0"}};
+  gds.SelectPair(0);
+  FakeCapture capture;
+  std::atomic<int> ended{0};
+  auto loop = [&](RunFlag& run) {
+    while (run.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ++ended;
+    return 0;
+  };
+  {
+    CThreadManager manager;
+    manager.SetCaptureBody(capture.Body());
+    manager.StartScanReceiver([&](RunFlag&, CFrameQueue& q) {
+      QueueMessage m;
+      while (q.Wait(m) && m.kind != QueueMessage::Kind::Quit) {}
+      ++ended;
+      return 0;
+    });
+    manager.StartCapture();  // a second user of the capture
+    manager.StartArpSender(0, 10, loop);
+    manager.StartNameQuery(loop);
+  }
+  EXPECT_EQ(ended.load(), 3);
+}
+
+}  // namespace
+}  // namespace hw
