@@ -28,6 +28,8 @@ void SetOutputSink(OutputSink sink) {
 
 void PostOutputText(std::string text) {
   if (QCoreApplication* app = QCoreApplication::instance()) {
+    // Deliver takes the same lock, which orders the text's hand-over for the thread sanitizer.
+    std::lock_guard lock(g_sinkMutex);
     QMetaObject::invokeMethod(app, [t = std::move(text)] { Deliver(t); }, Qt::QueuedConnection);
     return;
   }
