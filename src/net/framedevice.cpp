@@ -1,0 +1,116 @@
+#include "net/framedevice.h"
+
+#include <poll.h>
+#include <pcap/pcap.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+
+namespace hw {
+namespace {
+
+constexpr int kSnapshotLength = 65536;
+constexpr int kReadTimeoutMs = 500;
+
+// The executable's own path, for the hint that tells how to grant the privilege.
+std::string OwnExecutable() {
+  char path[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string("<binary>");
+}
+
+std::string ActivationError(pcap_t* p, int status) {
+  // The generic codes carry their own text in the handle; the others only have a name.
+  bool hasText = status == PCAP_ERROR || status == PCAP_ERROR_NO_SUCH_DEVICE ||
+                 status == PCAP_ERROR_PERM_DENIED || status == PCAP_ERROR_PROMISC_PERM_DENIED;
+  std::string text = hasText && *pcap_geterr(p) ? pcap_geterr(p) : pcap_statustostr(status);
+  if (status == PCAP_ERROR_PERM_DENIED || status == PCAP_ERROR_PROMISC_PERM_DENIED)
+    text += " - capturing needs CAP_NET_RAW: run as root or grant it with "
+            "\"setcap cap_net_raw,cap_net_admin+ep " + OwnExecutable() + "\"";
+  return text;
+}
+
+// A live handle in immediate mode, read without blocking: each wait is a poll on the
+// handle's descriptor, so a frame is handed over as soon as it arrives and a quiet interface
+// still returns after the read time-out.
+class CLiveDevice : public IFrameDevice {
+ public:
+  explicit CLiveDevice(pcap_t* p) : p_(p), fd_(pcap_get_selectable_fd(p)) {}
+  ~CLiveDevice() override { pcap_close(p_); }
+
+  int Next(const uint8_t** data, size_t* length) override {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kReadTimeoutMs);
+    for (;;) {
+      pcap_pkthdr* header = nullptr;
+      const u_char* bytes = nullptr;
+      int r = pcap_next_ex(p_, &header, &bytes);
+      if (r == 1) {
+        *data = bytes;
+        *length = header->caplen;
+        return 1;
+      }
+      if (r < 0) return r;
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      if (left.count() <= 0) return 0;
+      pollfd pfd{fd_, POLLIN, 0};
+      if (poll(&pfd, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) return PCAP_ERROR;
+    }
+  }
+
+  int Send(const uint8_t* data, size_t length) override {
+    return pcap_sendpacket(p_, data, static_cast<int>(length)) == 0 ? 0 : -1;
+  }
+
+  std::string LastError() const override { return pcap_geterr(p_); }
+
+ private:
+  pcap_t* p_;
+  int fd_;
+};
+
+class CLiveOpener : public IFrameDeviceOpener {
+ public:
+  std::unique_ptr<IFrameDevice> Open(const std::string& device, int promiscuous,
+                                     std::string& error) override {
+    char errbuf[PCAP_ERRBUF_SIZE] = "";
+    pcap_t* p = pcap_create(device.c_str(), errbuf);
+    if (!p) {
+      error = errbuf;
+      return nullptr;
+    }
+    pcap_set_snaplen(p, kSnapshotLength);
+    pcap_set_promisc(p, promiscuous ? 1 : 0);
+    pcap_set_timeout(p, kReadTimeoutMs);
+    pcap_set_immediate_mode(p, 1);
+    int status = pcap_activate(p);
+    if (status < 0) {
+      error = ActivationError(p, status);
+      pcap_close(p);
+      return nullptr;
+    }
+    if (pcap_setnonblock(p, 1, errbuf) != 0 || pcap_get_selectable_fd(p) < 0) {
+      error = *errbuf ? errbuf : "the device cannot be waited on";
+      pcap_close(p);
+      return nullptr;
+    }
+    return std::make_unique<CLiveDevice>(p);
+  }
+};
+
+CLiveOpener g_live;
+std::atomic<IFrameDeviceOpener*> g_opener{nullptr};
+
+}  // namespace
+
+IFrameDeviceOpener& FrameDevices() {
+  IFrameDeviceOpener* o = g_opener.load();
+  return o ? *o : g_live;
+}
+
+void SetFrameDevices(IFrameDeviceOpener* opener) { g_opener.store(opener); }
+
+}  // namespace hw
