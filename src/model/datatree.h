@@ -1,6 +1,7 @@
 #pragma once
 // The profile store: five containers, the view updates that keep the node list and tree in
 // step, the watch operations, and the three profile files.
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -15,6 +16,7 @@ struct LoadCounts {
   int32_t nodes = 0;
   int32_t segments = 0;
   int32_t services = 0;
+  std::vector<std::string> damagedFiles;  // files cut short: the records before the cut were kept
 };
 
 class CDataTree {
@@ -76,6 +78,12 @@ class CDataTree {
   LoadCounts lastLoad;  // what the latest loads kept
 
  private:
+  // Finds the group of that name or creates it; true in second when it is new.
+  std::pair<CItemWinGroup*, bool> FindOrAddWorkgroupLocked(const char* name);
+  // Lists the nodes that pass the filter in the node list, each with its status image.
+  void ShowNodesWhere(const std::function<bool(const CItemNode&)>& filter);
+  void NoteDamage(bool damaged, const std::string& path);
+
   std::string directory_;
   mutable std::mutex mutex_;
 };

@@ -1,0 +1,95 @@
+// Loading and saving the profile files of the store.
+#include "model/datatree.h"
+#include "model/defaultservices.h"
+#include "model/profilereader.h"
+#include "model/profilewriter.h"
+
+namespace hw {
+
+void CDataTree::NoteDamage(bool damaged, const std::string& path) {
+  if (damaged) lastLoad.damagedFiles.push_back(path);
+}
+
+int32_t CDataTree::LoadNodes() {
+  lastLoad.nodes = 0;
+  std::optional<std::string> bytes = ReadWholeFile(NodeFilePath());
+  if (!bytes) return 0;
+  ParsedFile<CItemNode> file = ParseNodeFile(*bytes);
+  for (auto& node : file.records) AddNode(std::move(node));
+  lastLoad.nodes = static_cast<int32_t>(file.records.size());
+  NoteDamage(file.damaged, NodeFilePath());
+  return 0;
+}
+
+int32_t CDataTree::LoadSegments() {
+  lastLoad.segments = 0;
+  std::optional<std::string> bytes = ReadWholeFile(SegmentFilePath());
+  if (!bytes) return 0;
+  ParsedFile<CItemIpSegment> file = ParseSegmentFile(*bytes);
+  for (auto& segment : file.records) {
+    CItemIpSegment* record = segment.get();
+    if (AddSegment(std::move(segment)) == record) ++lastLoad.segments;
+  }
+  NoteDamage(file.damaged, SegmentFilePath());
+  return 0;
+}
+
+int32_t CDataTree::LoadServices() {
+  lastLoad.services = 0;
+  std::optional<std::string> bytes = ReadWholeFile(ServiceFilePath());
+  if (!bytes) {
+    LoadDefaultServices();
+    return 0;
+  }
+  ParsedFile<CItemPScan> file = ParseServiceFile(*bytes);
+  {
+    std::lock_guard lock(mutex_);
+    for (auto& service : file.records) services.Add(std::move(service));
+  }
+  lastLoad.services = static_cast<int32_t>(file.records.size());
+  NoteDamage(file.damaged, ServiceFilePath());
+  return 0;
+}
+
+void CDataTree::LoadDefaultServices() {
+  std::lock_guard lock(mutex_);
+  for (const DefaultService& row : DefaultServices()) {
+    auto service = std::make_unique<CItemPScan>();
+    service->port = static_cast<int32_t>(row.port);
+    service->scanEnabled = 1;
+    CopyText(service->serviceName, row.name);
+    CopyText(service->description, row.description);
+    services.Add(std::move(service));
+  }
+  lastLoad.services = static_cast<int32_t>(DefaultServices().size());
+}
+
+int32_t CDataTree::LoadAll() {
+  lastLoad = {};
+  LoadNodes();
+  LoadSegments();
+  LoadServices();
+  return 0;
+}
+
+int32_t CDataTree::SaveNodes() {
+  return SaveFileAtomically(NodeFilePath(), EncodeNodeFile(nodes.Snapshot()));
+}
+
+int32_t CDataTree::SaveSegments() {
+  return SaveFileAtomically(SegmentFilePath(), EncodeSegmentFile(segments.Snapshot()));
+}
+
+int32_t CDataTree::SaveServices() {
+  return SaveFileAtomically(ServiceFilePath(), EncodeServiceFile(services.Snapshot()));
+}
+
+int32_t CDataTree::SaveAll() {
+  int32_t nodesResult = SaveNodes();
+  int32_t segmentsResult = SaveSegments();
+  int32_t servicesResult = SaveServices();
+  if (nodesResult != 0) return nodesResult;
+  return segmentsResult != 0 ? segmentsResult : servicesResult;
+}
+
+}  // namespace hw

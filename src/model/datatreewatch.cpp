@@ -1,0 +1,52 @@
+// The watch operations run on the watch thread while the UI thread changes the nodes, so each
+// holds the store's lock for its whole pass.
+#include "core/globaldata.h"
+#include "model/datatree.h"
+#include "net/notify.h"
+
+namespace hw {
+
+namespace {
+
+int32_t OfflineCount() {
+  CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
+  return gds ? gds->GetSettings().offlineCnt : Settings{}.offlineCnt;
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<CItemNode>> CDataTree::SnapshotWatchedNodes() {
+  std::lock_guard lock(mutex_);
+  std::vector<std::unique_ptr<CItemNode>> copies;
+  for (CItemNode* node : nodes.Snapshot()) {
+    if (node->watchEnabled != 1) continue;
+    auto copy = std::make_unique<CItemNode>();
+    copy->CopyFrom(*node);
+    copies.push_back(std::move(copy));
+  }
+  return copies;
+}
+
+void CDataTree::ResetWatchState() {
+  int32_t offlineCount = OfflineCount();
+  std::lock_guard lock(mutex_);
+  for (CItemNode* node : nodes.Snapshot()) {
+    node->watchState = 0;
+    node->missCountdown = offlineCount;
+    for (int32_t i = 0; i < node->watchItemCount; ++i) node->watchItems[i].state = 0;
+  }
+}
+
+void CDataTree::CountDownMisses() {
+  std::lock_guard lock(mutex_);
+  for (CItemNode* node : nodes.Snapshot()) {
+    if (node->watchEnabled != 1 || node->missCountdown <= 0) continue;
+    if (--node->missCountdown > 0) continue;
+    node->watchState = kStatusDown;
+    // The address, not the record: the UI thread may have deleted the record by the time the
+    // notification arrives.
+    CNotifyReceiver::Post({UM_NODE_OFFLINE, TextPayload{std::string(FieldText(node->ipAddress))}});
+  }
+}
+
+}  // namespace hw

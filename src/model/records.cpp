@@ -1,0 +1,65 @@
+#include "model/records.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace hw {
+
+namespace {
+
+constexpr const char* kNodeTypeNames[kNodeTypeCount] = {
+    "不明なノードタイプ", "デスクトップPC", "ノートPC",
+    "サーバー",           "プリンター",     "複合機",
+    "ルーター",           "インテリジェントスイッチ", "Webカメラ",
+};
+
+}  // namespace
+
+const char* NodeTypeName(int nodeType) {
+  // A value from a foreign file that names no category shows as unknown.
+  if (nodeType < 0 || nodeType >= kNodeTypeCount) return kNodeTypeNames[0];
+  return kNodeTypeNames[nodeType];
+}
+
+CItemNode::CItemNode() : CItemBase(kKindNode) { CopyText(remoteCommand, "mstsc.exe /v %IP"); }
+
+void CItemNode::ResizeWatchItems(int32_t count) {
+  watchItems.reset();
+  watchItemCount = 0;
+  if (count <= 0) return;
+  watchItems = std::make_unique<WatchItem[]>(count);
+  watchItemCount = count;
+}
+
+void CItemNode::CopyFrom(const CItemNode& other) {
+  if (&other == this) return;
+  kind = other.kind;
+  nodeType = other.nodeType;
+  dhcpAssigned = other.dhcpAssigned;
+  watchEnabled = other.watchEnabled;
+  arpItemChecked = other.arpItemChecked;
+  spareFlag = other.spareFlag;
+  watchState = other.watchState;
+  missCountdown = other.missCountdown;
+  lastArpReply = other.lastArpReply;
+  CopyText(ipAddress, FieldText(other.ipAddress));
+  CopyText(macAddress, FieldText(other.macAddress));
+  CopyText(computerName, FieldText(other.computerName));
+  CopyText(workgroup, FieldText(other.workgroup));
+  CopyText(memo, FieldText(other.memo));
+  CopyText(remoteCommand, FieldText(other.remoteCommand));
+  ResizeWatchItems(other.watchItemCount);
+  if (watchItemCount > 0)
+    std::copy_n(other.watchItems.get(), watchItemCount, watchItems.get());
+}
+
+int NodeWatchStatus(const CItemNode& node) {
+  if (node.watchState == kStatusUnknown || node.watchState == kStatusDown) return node.watchState;
+  for (int32_t i = 0; i < node.watchItemCount; ++i) {
+    const WatchItem& item = node.watchItems[i];
+    if (item.enabled == 1 && (item.state == 2 || item.state == 3)) return kStatusServiceStopped;
+  }
+  return kStatusUp;
+}
+
+}  // namespace hw
