@@ -1,0 +1,328 @@
+#include "model/datatree.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/globaldata.h"
+#include "core/result.h"
+#include "fakeviews.h"
+#include "model/defaultservices.h"
+#include "model/profilereader.h"
+#include "net/notify.h"
+#include "support/qtapp.h"
+
+namespace hw {
+namespace {
+
+class DataTreeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    gds.nodeList = &list;
+    gds.nodeTree = &tree;
+    store.SetDirectory(dir.path().toStdString());
+  }
+
+  std::string Path(const char* name) const { return dir.filePath(name).toStdString(); }
+
+  CItemNode* AddNode(CDataTree& to, const char* ip, const char* workgroup = "",
+                     uint8_t watched = 0) {
+    auto node = std::make_unique<CItemNode>();
+    CopyText(node->ipAddress, ip);
+    CopyText(node->workgroup, workgroup);
+    node->watchEnabled = watched;
+    return to.AddNode(std::move(node));
+  }
+
+  QTemporaryDir dir;
+  CGlobalDataStorage gds;
+  test::FakeNodeList list;
+  test::FakeNodeTree tree;
+  CDataTree store;
+};
+
+TEST_F(DataTreeTest, SavedNodesReloadWithTheirWorkgroups) {
+  AddNode(store, "10.77.0.1", "OFFICE");
+  AddNode(store, "10.77.0.2");
+  AddNode(store, "10.77.0.3", "OFFICE");
+  ASSERT_EQ(store.SaveAll(), 0);
+
+  list = {};
+  tree = {};
+  CDataTree reloaded;
+  reloaded.SetDirectory(dir.path().toStdString());
+  ASSERT_EQ(reloaded.LoadAll(), 0);
+  EXPECT_EQ(reloaded.nodes.Count(), 3);
+  EXPECT_EQ(reloaded.lastLoad.nodes, 3);
+  EXPECT_EQ(tree.WorkgroupTexts(), (std::vector<std::string>{"OFFICE", "None Windows"}));
+  ASSERT_EQ(reloaded.workgroups.Count(), 2);
+  EXPECT_STREQ(reloaded.workgroups.At(1)->name, "");
+  EXPECT_EQ(list.Addresses(), (std::vector<std::string>{"10.77.0.1", "10.77.0.2", "10.77.0.3"}));
+  for (const auto& [node, status] : list.rows) EXPECT_EQ(status, -1);
+  EXPECT_TRUE(reloaded.lastLoad.damagedFiles.empty());
+}
+
+TEST_F(DataTreeTest, MissingFilesGiveNoNodesAndTheDefaultServices) {
+  ASSERT_EQ(store.LoadAll(), 0);
+  EXPECT_EQ(store.nodes.Count(), 0);
+  EXPECT_EQ(store.segments.Count(), 0);
+  ASSERT_EQ(store.services.Count(), 545);
+  EXPECT_EQ(store.lastLoad.services, 545);
+  EXPECT_EQ(store.services.At(544)->sequence, 545);
+  EXPECT_STREQ(store.services.FindByNumber(3389)->serviceName, "msrdp");
+}
+
+TEST_F(DataTreeTest, AnEmptyContainerIsSavedAsAnEmptyFile) {
+  AddNode(store, "10.77.0.1");
+  ASSERT_EQ(store.SaveNodes(), 0);
+  store.nodes.At(0)->removeMark = 1;
+  store.nodes.PurgeMarked();
+  store.services.DeleteAll();
+  ASSERT_EQ(store.SaveAll(), 0);
+  for (const char* name : {"node.hwd", "ipseg.hwd", "service.hwd"})
+    EXPECT_EQ(ReadWholeFile(Path(name)), std::string(4, '\0')) << name;
+
+  CDataTree reloaded;
+  reloaded.SetDirectory(dir.path().toStdString());
+  reloaded.LoadAll();
+  EXPECT_EQ(reloaded.nodes.Count(), 0);  // deleted nodes stay deleted
+  EXPECT_EQ(reloaded.services.Count(), 0);  // an empty service file is not the default table
+}
+
+TEST_F(DataTreeTest, AFailedSaveIsReturnedAndRecordedAndTheOthersAreStillSaved) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir("node.hwd"));  // a folder where the node file should be
+  AddNode(store, "10.77.0.1");
+  store.CreateSegment("10.77.0.0", "255.255.255.0");
+  store.LoadDefaultServices();
+  EXPECT_EQ(store.SaveAll(), rc::ProfileWriteFailed);
+  LastResult last = gds.GetLastResult();
+  EXPECT_EQ(last.code, rc::ProfileWriteFailed);
+  EXPECT_NE(last.detail.find(Path("node.hwd")), std::string::npos) << last.detail;
+  EXPECT_GT(last.detail.size(), Path("node.hwd").size() + 2) << "no reason given";
+  EXPECT_TRUE(ReadWholeFile(Path("ipseg.hwd")).has_value());
+  EXPECT_TRUE(ReadWholeFile(Path("service.hwd")).has_value());
+
+  CDataTree elsewhere;
+  elsewhere.SetDirectory(Path("no/such/folder"));
+  EXPECT_EQ(elsewhere.SaveServices(), rc::ProfileWriteFailed);
+}
+
+TEST_F(DataTreeTest, ASaveReplacesTheWholeFile) {
+  for (int i = 0; i < 50; ++i) AddNode(store, ("10.77.0." + std::to_string(i)).c_str());
+  ASSERT_EQ(store.SaveNodes(), 0);
+  store.nodes.DeleteAll();
+  AddNode(store, "10.77.1.1");
+  ASSERT_EQ(store.SaveNodes(), 0);
+  ParsedFile<CItemNode> file = ParseNodeFile(*ReadWholeFile(Path("node.hwd")));
+  EXPECT_FALSE(file.damaged);
+  ASSERT_EQ(file.records.size(), 1u);
+  EXPECT_STREQ(file.records[0]->ipAddress, "10.77.1.1");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"node.hwd"});  // no temporaries
+}
+
+TEST_F(DataTreeTest, ADamagedFileLoadsItsSoundRecords) {
+  for (int i = 1; i <= 3; ++i) AddNode(store, ("10.77.0." + std::to_string(i)).c_str());
+  ASSERT_EQ(store.SaveNodes(), 0);
+  std::string bytes = *ReadWholeFile(Path("node.hwd"));
+  QFile file(dir.filePath("node.hwd"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes.data(), static_cast<qint64>(bytes.size() - 10));
+  file.close();
+
+  CDataTree reloaded;
+  reloaded.SetDirectory(dir.path().toStdString());
+  reloaded.LoadAll();
+  EXPECT_EQ(reloaded.nodes.Count(), 2);
+  EXPECT_EQ(reloaded.lastLoad.damagedFiles, std::vector<std::string>{Path("node.hwd")});
+}
+
+TEST_F(DataTreeTest, SegmentsAreKeptOncePerNetwork) {
+  CItemIpSegment* first = store.CreateSegment("10.77.0.0", "255.255.255.0");
+  EXPECT_EQ(store.CreateSegment("10.77.0.0", "255.255.255.0"), first);
+  CItemIpSegment* other = store.CreateSegment("10.78.0.0", "255.255.0.0");
+  EXPECT_NE(other, first);
+  EXPECT_EQ(store.segments.Count(), 2);
+  EXPECT_EQ(tree.segments, (std::vector<CItemIpSegment*>{first, other}));
+
+  // A file that holds the same network twice loads the first one only.
+  auto again = std::make_unique<CItemIpSegment>();
+  CopyText(again->networkAddress, "10.77.0.0");
+  CopyText(again->netmask, "255.255.0.0");
+  store.segments.Add(std::move(again));
+  ASSERT_EQ(store.SaveSegments(), 0);
+  tree = {};
+  CDataTree reloaded;
+  reloaded.SetDirectory(dir.path().toStdString());
+  reloaded.LoadSegments();
+  ASSERT_EQ(reloaded.segments.Count(), 2);
+  EXPECT_STREQ(reloaded.segments.At(0)->netmask, "255.255.255.0");
+  EXPECT_EQ(reloaded.segments.At(1)->sequence, 2);
+  EXPECT_EQ(reloaded.lastLoad.segments, 2);
+  EXPECT_EQ(tree.segments.size(), 2u);
+}
+
+TEST_F(DataTreeTest, AdoptNewNodeAddsUnknownAddressesOnly) {
+  CItemNewNode found;
+  CopyText(found.ipAddress, "10.77.0.20");
+  CopyText(found.macAddress, "02:00:00:00:00:20");
+  CopyText(found.computerName, "PC20");
+  CItemNode* adopted = store.AdoptNewNode(found);
+  ASSERT_NE(adopted, nullptr);
+  EXPECT_STREQ(adopted->macAddress, "02:00:00:00:00:20");
+  EXPECT_STREQ(adopted->computerName, "PC20");
+  EXPECT_STREQ(adopted->remoteCommand, "mstsc.exe /v %IP");
+  EXPECT_EQ(list.rows, (std::vector<std::pair<CItemNode*, int>>{{adopted, kStatusUp}}));
+  EXPECT_EQ(tree.WorkgroupTexts(), std::vector<std::string>{"None Windows"});
+
+  CopyText(found.macAddress, "02:00:00:00:00:99");
+  EXPECT_EQ(store.AdoptNewNode(found), adopted);
+  EXPECT_EQ(store.nodes.Count(), 1);
+  EXPECT_EQ(list.rows.size(), 1u);
+}
+
+TEST_F(DataTreeTest, WorkgroupsFromTheNameQueryKeepTheirOwnText) {
+  CItemWinGroup* office = store.FindOrCreateWorkgroup("OFFICE");
+  EXPECT_EQ(store.FindOrCreateWorkgroup("OFFICE"), office);
+  store.FindOrCreateWorkgroup("");
+  EXPECT_EQ(tree.WorkgroupTexts(), (std::vector<std::string>{"OFFICE", ""}));
+  AddNode(store, "10.77.0.1", "OFFICE");  // known group: no new tree item
+  EXPECT_EQ(tree.workgroups.size(), 2u);
+}
+
+TEST_F(DataTreeTest, ShowOperationsFilterInContainerOrder) {
+  CItemNode* a = AddNode(store, "10.77.0.1", "OFFICE", 1);
+  CItemNode* b = AddNode(store, "10.77.1.2", "LAB", 1);
+  CItemNode* c = AddNode(store, "10.77.0.3", "OFFICE", 0);
+  CItemNode* d = AddNode(store, "", "OFFICE", 1);
+  a->watchState = 2;
+  b->watchState = 1;
+  c->watchState = 2;
+  d->watchState = 2;
+  CItemIpSegment* segment = store.CreateSegment("10.77.0.0", "255.255.255.0");
+  CItemWinGroup* office = store.workgroups.FindByKey("OFFICE");
+
+  struct Case {
+    const char* what;
+    std::function<void()> show;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"all", [&] { store.ShowAllNodes(); }, {"10.77.0.1", "10.77.1.2", "10.77.0.3", ""}},
+      {"segment", [&] { store.ShowSegmentNodes(*segment); }, {"10.77.0.1", "10.77.0.3"}},
+      {"workgroup", [&] { store.ShowWorkgroupNodes(*office); }, {"10.77.0.1", "10.77.0.3", ""}},
+      {"watched", [&] { store.ShowWatchedNodes(); }, {"10.77.0.1", "10.77.1.2", ""}},
+      {"down", [&] { store.ShowWatchedNodesByStatus(kStatusDown); }, {"10.77.0.1", ""}},
+      {"up", [&] { store.ShowWatchedNodesByStatus(kStatusUp); }, {"10.77.1.2"}},
+  };
+  for (const Case& c : cases) {
+    list = {};
+    c.show();
+    EXPECT_EQ(list.clears, 1) << c.what;
+    EXPECT_EQ(list.Addresses(), c.expected) << c.what;
+    EXPECT_EQ(list.selections, 1) << c.what;
+  }
+  list = {};
+  store.ShowAllNodes();
+  EXPECT_EQ(list.rows[0].second, kStatusDown);
+  EXPECT_EQ(list.rows[1].second, kStatusUp);
+
+  CDataTree empty;
+  list = {};
+  empty.ShowAllNodes();
+  EXPECT_EQ(list.clears, 1);
+  EXPECT_EQ(list.selections, 0);
+}
+
+TEST_F(DataTreeTest, WithoutViewsOnlyTheDataChanges) {
+  gds.nodeList = nullptr;
+  gds.nodeTree = nullptr;
+  AddNode(store, "10.77.0.1", "OFFICE");
+  store.CreateSegment("10.77.0.0", "255.255.255.0");
+  store.ShowAllNodes();
+  EXPECT_EQ(store.nodes.Count(), 1);
+  EXPECT_EQ(store.workgroups.Count(), 1);
+  EXPECT_TRUE(list.rows.empty());
+  EXPECT_TRUE(tree.workgroups.empty());
+}
+
+TEST_F(DataTreeTest, SortedServicesIsAStableSortByPort) {
+  for (auto [port, name] : {std::pair{443, "https"}, {80, "http"}, {22, "ssh"}, {80, "www"}}) {
+    auto s = std::make_unique<CItemPScan>();
+    s->port = port;
+    CopyText(s->serviceName, name);
+    store.services.Add(std::move(s));
+  }
+  std::vector<std::string> names;
+  for (CItemPScan* s : store.SortedServices()) names.emplace_back(s->serviceName);
+  EXPECT_EQ(names, (std::vector<std::string>{"ssh", "http", "www", "https"}));
+  EXPECT_STREQ(store.services.At(0)->serviceName, "https");  // the container keeps its order
+  EXPECT_TRUE(CDataTree().SortedServices().empty());
+}
+
+TEST_F(DataTreeTest, WatchCountdownReportsEachNodeOnceByAddress) {
+  test::App();
+  CNotifyReceiver receiver;
+  std::vector<std::string> offline;
+  receiver.SetHandler(UM_NODE_OFFLINE, [&](Notification& n) {
+    offline.push_back(std::get<TextPayload>(n.payload).text);
+  });
+  Settings settings = gds.GetSettings();
+  settings.offlineCnt = 3;
+  gds.SetSettings(settings);
+  CItemNode* watched = AddNode(store, "10.77.0.1", "", 1);
+  CItemNode* idle = AddNode(store, "10.77.0.2", "", 0);
+  watched->ResizeWatchItems(1);
+  watched->watchItems[0].state = 2;
+  watched->watchItems[0].lastResponse = 77;
+  watched->watchState = 1;
+  watched->lastArpReply = 99;
+
+  store.ResetWatchState();
+  EXPECT_EQ(watched->watchState, 0);
+  EXPECT_EQ(watched->missCountdown, 3);
+  EXPECT_EQ(idle->missCountdown, 3);
+  EXPECT_EQ(watched->watchItems[0].state, 0);
+  EXPECT_EQ(watched->watchItems[0].lastResponse, 77);
+  EXPECT_EQ(watched->lastArpReply, 99);
+
+  for (int cycle = 1; cycle <= 5; ++cycle) {
+    store.CountDownMisses();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(watched->missCountdown, std::max(0, 3 - cycle)) << cycle;
+    EXPECT_EQ(offline.size(), cycle >= 3 ? 1u : 0u) << cycle;
+  }
+  EXPECT_EQ(watched->watchState, kStatusDown);
+  EXPECT_EQ(offline, std::vector<std::string>{"10.77.0.1"});
+  EXPECT_EQ(idle->missCountdown, 3);  // unwatched nodes do not count down
+  EXPECT_EQ(idle->watchState, 0);
+}
+
+TEST_F(DataTreeTest, SnapshotsAreCopiesOfTheWatchedNodes) {
+  EXPECT_TRUE(store.SnapshotWatchedNodes().empty());
+  CItemNode* a = AddNode(store, "10.77.0.1", "", 1);
+  AddNode(store, "10.77.0.2", "", 0);
+  AddNode(store, "10.77.0.3", "", 1);
+  a->ResizeWatchItems(1);
+  a->watchItems[0].port = 22;
+  std::vector<std::unique_ptr<CItemNode>> copies = store.SnapshotWatchedNodes();
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_STREQ(copies[0]->ipAddress, "10.77.0.1");
+  EXPECT_STREQ(copies[1]->ipAddress, "10.77.0.3");
+  EXPECT_NE(copies[0]->watchItems.get(), a->watchItems.get());
+  EXPECT_EQ(copies[0]->watchItems[0].port, 22);
+
+  auto newNode = std::make_unique<CItemNewNode>();
+  CopyText(newNode->ipAddress, "10.77.0.9");
+  store.newNodes.Add(std::move(newNode));
+  EXPECT_EQ(store.NewNodeAddresses(), std::vector<std::string>{"10.77.0.9"});
+  store.LoadDefaultServices();
+  std::vector<CItemPScan> services = store.ServiceCopies();
+  ASSERT_EQ(services.size(), 545u);
+  EXPECT_STREQ(services[0].serviceName, "tcpmux");
+}
+
+}  // namespace
+}  // namespace hw

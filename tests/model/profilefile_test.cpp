@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+
+#include "model/profilereader.h"
+#include "model/profilewriter.h"
+
+namespace hw {
+namespace {
+
+std::string Int32(int32_t v) {
+  std::string s;
+  for (int i = 0; i < 4; ++i) s += static_cast<char>(static_cast<uint32_t>(v) >> (8 * i));
+  return s;
+}
+
+std::string Field(uint8_t tag, const std::string& value) {
+  return std::string(1, static_cast<char>(tag)) + Int32(static_cast<int32_t>(value.size())) + value;
+}
+
+std::string Text(const std::string& text) { return text + '\0'; }
+
+std::unique_ptr<CItemPScan> Service(int32_t port, const char* name, const char* description) {
+  auto s = std::make_unique<CItemPScan>();
+  s->port = port;
+  CopyText(s->serviceName, name);
+  CopyText(s->description, description);
+  return s;
+}
+
+// The fields of one encoded record: tag and value, in file order.
+std::vector<std::pair<int, std::string>> Fields(std::string_view bytes, size_t& at) {
+  auto int32 = [&] {
+    int32_t v;
+    std::memcpy(&v, bytes.data() + at, 4);
+    at += 4;
+    return v;
+  };
+  std::vector<std::pair<int, std::string>> out;
+  for (int32_t n = int32(); n > 0; --n) {
+    int tag = static_cast<uint8_t>(bytes[at++]);
+    int32_t length = int32();
+    out.emplace_back(tag, std::string(bytes.substr(at, length)));
+    at += length;
+  }
+  return out;
+}
+
+TEST(ProfileFile, ServiceFileIsByteExact) {
+  auto echo = Service(7, "echo", "Echo");
+  const unsigned char expected[] = {
+      0x01, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x90, 0x04, 0x00, 0x00, 0x00,
+      0x07, 0x00, 0x00, 0x00, 0x91, 0x01, 0x00, 0x00, 0x00, 0x01, 0x92, 0x05, 0x00,
+      0x00, 0x00, 0x65, 0x63, 0x68, 0x6F, 0x00, 0x93, 0x05, 0x00, 0x00, 0x00, 0x45,
+      0x63, 0x68, 0x6F, 0x00};
+  std::string bytes = EncodeServiceFile({echo.get()});
+  ASSERT_EQ(bytes.size(), 43u);
+  EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(expected), sizeof expected));
+
+  ParsedFile<CItemPScan> back = ParseServiceFile(bytes);
+  EXPECT_FALSE(back.damaged);
+  ASSERT_EQ(back.records.size(), 1u);
+  EXPECT_EQ(back.records[0]->port, 7);
+  EXPECT_EQ(back.records[0]->scanEnabled, 1);
+  EXPECT_STREQ(back.records[0]->serviceName, "echo");
+  EXPECT_STREQ(back.records[0]->description, "Echo");
+}
+
+TEST(ProfileFile, NodeFieldsAreWrittenInTagOrderWithTheirLengths) {
+  CItemNode node;
+  node.nodeType = 3;
+  CopyText(node.ipAddress, "10.77.0.5");
+  CopyText(node.workgroup, "OFFICE");
+  node.watchEnabled = 1;
+  node.ResizeWatchItems(3);
+  node.watchItems[0].port = 80;
+  node.watchItems[1] = WatchItem{0, 0x1F90, 0, 0, {}};
+  node.watchItems[2].port = 3389;
+  CItemNode bare;
+
+  std::string bytes = EncodeNodeFile({&node, &bare});
+  EXPECT_EQ(bytes.substr(0, 4), Int32(2));
+  size_t at = 4;
+  auto fields = Fields(bytes, at);
+  std::vector<int> tags;
+  for (const auto& [tag, value] : fields) tags.push_back(tag);
+  EXPECT_EQ(tags, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13}));
+  EXPECT_EQ(fields[0].second, Int32(3));
+  EXPECT_EQ(fields[1].second, Text("10.77.0.5"));
+  EXPECT_EQ(fields[2].second, Text(""));
+  EXPECT_EQ(fields[4].second, Text("OFFICE"));
+  EXPECT_EQ(fields[6].second, Text("mstsc.exe /v %IP"));
+  EXPECT_EQ(fields[8].second, std::string(1, '\1'));
+  EXPECT_EQ(fields[9].second, std::string(1, '\1'));  // arpItemChecked
+  EXPECT_EQ(fields[11].second, std::string("\x01\x50\x00\x00\x90\x1F\x01\x3D\x0D", 9));
+
+  auto bareFields = Fields(bytes, at);
+  EXPECT_EQ(bareFields.size(), 12u);
+  EXPECT_EQ(bareFields[11], (std::pair<int, std::string>{13, ""}));
+  EXPECT_EQ(at, bytes.size());
+}
+
+TEST(ProfileFile, RecordsRoundTripIncludingCodePage932Text) {
+  CItemNode node;
+  node.nodeType = 5;
+  CopyText(node.ipAddress, "10.77.0.7");
+  CopyText(node.macAddress, "00:1B:21:0A:0B:0C");
+  CopyText(node.computerName, "MFP-2F");
+  CopyText(node.workgroup, "OFFICE");
+  std::string memo = Utf8ToCp932("経理部の複合機。トナーは総務で管理");
+  CopyText(node.memo, memo);
+  CopyText(node.remoteCommand, "xdg-open http://%IP/");
+  node.dhcpAssigned = 1;
+  node.arpItemChecked = 0;
+  node.spareFlag = 1;
+  node.watchState = 1;     // run-time state is not stored
+  node.missCountdown = 2;
+  node.ResizeWatchItems(2);
+  node.watchItems[0] = WatchItem{1, 515, 1, 99, {}};
+  node.watchItems[1] = WatchItem{0, 9100, 0, 0, {}};
+
+  ParsedFile<CItemNode> back = ParseNodeFile(EncodeNodeFile({&node}));
+  ASSERT_EQ(back.records.size(), 1u);
+  const CItemNode& n = *back.records[0];
+  EXPECT_EQ(n.nodeType, 5);
+  EXPECT_STREQ(n.ipAddress, "10.77.0.7");
+  EXPECT_STREQ(n.macAddress, "00:1B:21:0A:0B:0C");
+  EXPECT_STREQ(n.computerName, "MFP-2F");
+  EXPECT_STREQ(n.workgroup, "OFFICE");
+  EXPECT_EQ(std::string(n.memo), memo);
+  EXPECT_EQ(Cp932ToUtf8(n.memo), "経理部の複合機。トナーは総務で管理");
+  EXPECT_STREQ(n.remoteCommand, "xdg-open http://%IP/");
+  EXPECT_EQ(n.dhcpAssigned, 1);
+  EXPECT_EQ(n.watchEnabled, 0);
+  EXPECT_EQ(n.arpItemChecked, 0);
+  EXPECT_EQ(n.spareFlag, 1);
+  EXPECT_EQ(n.watchState, 0);
+  EXPECT_EQ(n.missCountdown, 0);
+  ASSERT_EQ(n.watchItemCount, 2);
+  EXPECT_EQ(n.watchItems[0].port, 515);
+  EXPECT_EQ(n.watchItems[0].enabled, 1);
+  EXPECT_EQ(n.watchItems[0].state, 0);
+  EXPECT_EQ(n.watchItems[0].lastResponse, 0);
+  EXPECT_EQ(n.watchItems[1].port, 9100);
+  EXPECT_EQ(n.watchItems[1].enabled, 0);
+
+  CItemIpSegment segment;
+  segment.sequence = 4;
+  CopyText(segment.networkAddress, "10.77.0.0");
+  CopyText(segment.netmask, "255.255.255.0");
+  ParsedFile<CItemIpSegment> segments = ParseSegmentFile(EncodeSegmentFile({&segment}));
+  ASSERT_EQ(segments.records.size(), 1u);
+  EXPECT_EQ(segments.records[0]->sequence, 4);
+  EXPECT_STREQ(segments.records[0]->networkAddress, "10.77.0.0");
+  EXPECT_STREQ(segments.records[0]->netmask, "255.255.255.0");
+}
+
+TEST(ProfileFile, UnknownTagsAreSkippedAndFieldsMayComeInAnyOrder) {
+  std::string record = Int32(5) + Field(0x93, Text("Web")) + Field(10, "ignored") +
+                       Field(0x55, std::string(300, 'x')) + Field(0x92, Text("http")) +
+                       Field(0x90, Int32(80));
+  ParsedFile<CItemPScan> file = ParseServiceFile(Int32(1) + record);
+  EXPECT_FALSE(file.damaged);
+  ASSERT_EQ(file.records.size(), 1u);
+  EXPECT_EQ(file.records[0]->port, 80);
+  EXPECT_EQ(file.records[0]->scanEnabled, 1);  // absent: the default
+  EXPECT_STREQ(file.records[0]->serviceName, "http");
+  EXPECT_STREQ(file.records[0]->description, "Web");
+}
+
+TEST(ProfileFile, ValuesLongerOrShorterThanTheirFieldAreCutOrMerged) {
+  std::string sjis = Utf8ToCp932("経理部のプリンター");  // 18 bytes
+  std::string node = Int32(4) + Field(2, Text(std::string(40, '1'))) +
+                     Field(4, Text("ab" + sjis)) + Field(1, std::string("\x07\x00\x00\x00\xFF\xFF", 6)) +
+                     Field(13, std::string("\x01\x50\x00\x00", 4));
+  ParsedFile<CItemNode> file = ParseNodeFile(Int32(1) + node);
+  ASSERT_EQ(file.records.size(), 1u);
+  const CItemNode& n = *file.records[0];
+  EXPECT_EQ(std::string(n.ipAddress), std::string(19, '1'));
+  EXPECT_EQ(std::string(n.computerName), "ab" + sjis.substr(0, 16));  // no half character
+  EXPECT_EQ(n.nodeType, 7);
+  ASSERT_EQ(n.watchItemCount, 1);  // the stray fourth byte is skipped with its field
+  EXPECT_EQ(n.watchItems[0].port, 80);
+
+  // A shorter integer replaces only the low bytes.
+  ParsedFile<CItemPScan> service = ParseServiceFile(Int32(1) + Int32(1) + Field(0x90, "\x16"));
+  ASSERT_EQ(service.records.size(), 1u);
+  EXPECT_EQ(service.records[0]->port, int32_t(0xFFFFFF16));
+}
+
+// A file of three services and where each record ends.
+struct ThreeServices {
+  ThreeServices() {
+    auto a = Service(21, "ftp", "File Transfer [Control]");
+    auto b = Service(22, "ssh", "Secure Shell Remote Login Protocol");
+    auto c = Service(23, "telnet", "Telnet");
+    bytes = EncodeServiceFile({a.get()});
+    ends.push_back(bytes.size());
+    bytes = EncodeServiceFile({a.get(), b.get()});
+    ends.push_back(bytes.size());
+    bytes = EncodeServiceFile({a.get(), b.get(), c.get()});
+    ends.push_back(bytes.size());
+  }
+  std::string bytes;
+  std::vector<size_t> ends;
+};
+
+TEST(ProfileFile, ATruncatedFileKeepsTheRecordsBeforeTheCut) {
+  ThreeServices f;
+  for (size_t cut = 0; cut < f.bytes.size(); ++cut) {
+    ParsedFile<CItemPScan> file = ParseServiceFile(std::string_view(f.bytes).substr(0, cut));
+    size_t whole = 0;
+    while (whole < f.ends.size() && f.ends[whole] <= cut) ++whole;
+    ASSERT_EQ(file.records.size(), whole) << "cut at " << cut;
+    EXPECT_EQ(file.damaged, cut > 0) << "cut at " << cut;
+    if (whole > 0) {
+      EXPECT_STREQ(file.records[whole - 1]->serviceName, whole == 1 ? "ftp" : "ssh");
+    }
+  }
+}
+
+TEST(ProfileFile, HugeCountsAndLengthsStopAtTheEndOfTheFile) {
+  ThreeServices f;
+  std::string body = f.bytes.substr(4);
+  std::string oneService = f.bytes.substr(4, f.ends[0] - 4);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    size_t kept;
+  };
+  const Case cases[] = {
+      {"record count 2^31-1", Int32(0x7FFFFFFF) + body, 3},
+      {"negative record count", Int32(-5) + body, 0},
+      {"field count 2^31-1", Int32(2) + oneService + Int32(0x7FFFFFFF) + Field(0x90, Int32(1)), 1},
+      {"negative field count", Int32(2) + oneService + Int32(-1), 1},
+      {"field length 2^31-1", Int32(2) + oneService + Int32(1) + "\x92" + Int32(0x7FFFFFFF) + "abc", 1},
+      {"negative field length", Int32(2) + oneService + Int32(1) + "\x92" + Int32(-2) + "abc", 1},
+  };
+  auto start = std::chrono::steady_clock::now();
+  for (const Case& c : cases) {
+    ParsedFile<CItemPScan> file = ParseServiceFile(c.bytes);
+    EXPECT_EQ(file.records.size(), c.kept) << c.what;
+    EXPECT_TRUE(file.damaged) << c.what;
+  }
+  // Watch items: a length past the end allocates nothing and keeps the nodes before.
+  CItemNode node;
+  std::string nodeBytes = EncodeNodeFile({&node}).substr(4);
+  std::string hugeItems = Int32(2) + nodeBytes + Int32(1) + "\x0D" + Int32(0x7FFFFFFE);
+  ParsedFile<CItemNode> nodes = ParseNodeFile(hugeItems);
+  EXPECT_EQ(nodes.records.size(), 1u);
+  EXPECT_TRUE(nodes.damaged);
+  // Generous bound: a reader that trusted the counts would spin for minutes or run out of memory.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST(ProfileFile, EmptyFilesAndZeroCounts) {
+  EXPECT_EQ(EncodeNodeFile({}), Int32(0));
+  ParsedFile<CItemNode> none = ParseNodeFile(Int32(0));
+  EXPECT_TRUE(none.records.empty());
+  EXPECT_FALSE(none.damaged);
+  EXPECT_FALSE(ParseNodeFile("").damaged);  // an empty file is no damage, just nothing
+  ParsedFile<CItemNode> defaults = ParseNodeFile(Int32(1) + Int32(0));
+  ASSERT_EQ(defaults.records.size(), 1u);
+  EXPECT_STREQ(defaults.records[0]->remoteCommand, "mstsc.exe /v %IP");
+}
+
+}  // namespace
+}  // namespace hw

@@ -1,0 +1,150 @@
+#include "model/records.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace hw {
+namespace {
+
+TEST(Records, StartWithTheirInitialValues) {
+  CItemNode node;
+  EXPECT_EQ(node.kind, kKindNode);
+  EXPECT_STREQ(node.remoteCommand, "mstsc.exe /v %IP");
+  EXPECT_EQ(node.arpItemChecked, 1);
+  EXPECT_EQ(node.dhcpAssigned + node.watchEnabled + node.spareFlag, 0);
+  EXPECT_EQ(node.ipAddress[0] | node.macAddress[0] | node.memo[0], 0);
+  EXPECT_EQ(node.watchItemCount, 0);
+  EXPECT_EQ(node.watchItems, nullptr);
+  EXPECT_EQ(node.GetNumber(), -1);
+
+  CItemPScan service;
+  EXPECT_EQ(service.kind, kKindPScan);
+  EXPECT_EQ(service.port, -1);
+  EXPECT_EQ(service.GetNumber(), -1);
+  EXPECT_EQ(service.scanEnabled, 1);
+
+  WatchItem item;
+  EXPECT_EQ(item.enabled, 1);
+  EXPECT_EQ(item.state, 0);
+
+  EXPECT_EQ(CItemNewNode().kind, kKindNewNode);
+  EXPECT_EQ(CItemIpSegment().kind, kKindIpSegment);
+  EXPECT_EQ(CItemWinGroup().kind, kKindWinGroup);
+}
+
+TEST(Records, KeysAreTheIdentityFields) {
+  CItemNode node;
+  CopyText(node.ipAddress, "10.77.0.5");
+  EXPECT_EQ(node.GetKey(), node.ipAddress);
+  CItemPScan service;
+  service.port = 80;
+  CopyText(service.serviceName, "http");
+  EXPECT_STREQ(service.GetKey(), "http");
+  EXPECT_EQ(service.GetNumber(), 80);
+  CItemIpSegment segment;
+  EXPECT_EQ(segment.GetKey(), segment.networkAddress);
+  CItemWinGroup group;
+  EXPECT_EQ(group.GetKey(), group.name);
+}
+
+TEST(Records, NodeTypeNamesCoverTheCategories) {
+  EXPECT_STREQ(NodeTypeName(0), "不明なノードタイプ");
+  EXPECT_STREQ(NodeTypeName(3), "サーバー");
+  EXPECT_STREQ(NodeTypeName(8), "Webカメラ");
+  EXPECT_STREQ(NodeTypeName(9), NodeTypeName(0));   // foreign values show as unknown
+  EXPECT_STREQ(NodeTypeName(-1), NodeTypeName(0));
+}
+
+void SetItems(CItemNode& node, std::initializer_list<std::pair<uint8_t, uint8_t>> items) {
+  node.ResizeWatchItems(static_cast<int32_t>(items.size()));
+  int i = 0;
+  for (auto [enabled, state] : items) {
+    node.watchItems[i].enabled = enabled;
+    node.watchItems[i].state = state;
+    ++i;
+  }
+}
+
+TEST(Records, NodeWatchStatusFollowsArpStateThenEnabledServices) {
+  struct Case {
+    int8_t watchState;
+    std::initializer_list<std::pair<uint8_t, uint8_t>> items;  // enabled, state
+    int expected;
+  };
+  const Case cases[] = {
+      {1, {{1, 3}}, kStatusServiceStopped},
+      {1, {{0, 3}}, kStatusUp},  // a listed but unwatched item never stops the node
+      {1, {{2, 2}}, kStatusUp},  // only enabled == 1 counts
+      {1, {{1, 1}, {1, 2}}, kStatusServiceStopped},
+      {1, {{1, 0}, {1, 1}}, kStatusUp},
+      {1, {}, kStatusUp},
+      {2, {{1, 3}}, kStatusDown},
+      {0, {{1, 3}}, kStatusUnknown},
+  };
+  for (const Case& c : cases) {
+    CItemNode node;
+    node.watchState = c.watchState;
+    SetItems(node, c.items);
+    EXPECT_EQ(NodeWatchStatus(node), c.expected)
+        << "watchState " << int(c.watchState) << ", " << c.items.size() << " items";
+  }
+}
+
+TEST(Records, CopyFromMakesADeepCopyButKeepsSequenceAndMark) {
+  CItemNode source;
+  source.sequence = 7;
+  source.removeMark = 1;
+  source.nodeType = 4;
+  CopyText(source.ipAddress, "10.77.0.9");
+  CopyText(source.macAddress, "00:11:22:33:44:55");
+  CopyText(source.computerName, "PRN01");
+  CopyText(source.workgroup, "OFFICE");
+  CopyText(source.memo, std::string(255, 'm'));
+  CopyText(source.remoteCommand, std::string(1023, 'r'));
+  source.dhcpAssigned = 1;
+  source.watchEnabled = 1;
+  source.arpItemChecked = 0;
+  source.spareFlag = 1;
+  source.watchState = 2;
+  source.missCountdown = 3;
+  source.lastArpReply = 1700000000;
+  source.ResizeWatchItems(2);
+  source.watchItems[1] = WatchItem{0, 443, 2, 42, {}};
+  CopyText(source.watchItems[1].receivedText, "banner");
+
+  CItemNode copy;
+  copy.sequence = 2;
+  copy.CopyFrom(source);
+  EXPECT_EQ(copy.sequence, 2);
+  EXPECT_EQ(copy.removeMark, 0);
+  EXPECT_EQ(copy.nodeType, 4);
+  EXPECT_STREQ(copy.ipAddress, "10.77.0.9");
+  EXPECT_STREQ(copy.macAddress, "00:11:22:33:44:55");
+  EXPECT_STREQ(copy.computerName, "PRN01");
+  EXPECT_STREQ(copy.workgroup, "OFFICE");
+  EXPECT_EQ(std::strlen(copy.memo), 255u);
+  EXPECT_EQ(std::strlen(copy.remoteCommand), 1023u);
+  EXPECT_EQ(copy.dhcpAssigned + copy.watchEnabled + copy.arpItemChecked + copy.spareFlag, 3);
+  EXPECT_EQ(copy.watchState, 2);
+  EXPECT_EQ(copy.missCountdown, 3);
+  EXPECT_EQ(copy.lastArpReply, 1700000000);
+  ASSERT_EQ(copy.watchItemCount, 2);
+  EXPECT_NE(copy.watchItems.get(), source.watchItems.get());
+  EXPECT_EQ(copy.watchItems[1].port, 443);
+  EXPECT_EQ(copy.watchItems[1].enabled, 0);
+  EXPECT_EQ(copy.watchItems[1].lastResponse, 42);
+  EXPECT_STREQ(copy.watchItems[1].receivedText, "banner");
+
+  CItemNode plain;  // no items: the copy drops its own
+  copy.CopyFrom(plain);
+  EXPECT_EQ(copy.watchItemCount, 0);
+  EXPECT_EQ(copy.watchItems, nullptr);
+
+  source.CopyFrom(source);  // onto itself: nothing changes
+  EXPECT_EQ(source.watchItemCount, 2);
+  EXPECT_STREQ(source.watchItems[1].receivedText, "banner");
+}
+
+}  // namespace
+}  // namespace hw
