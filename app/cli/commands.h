@@ -5,5 +5,10 @@ namespace hw::cli {
 
 // Each command returns the process exit code.
 int CmdSettings(CliContext& ctx);
+int CmdNodes(CliContext& ctx);
+int CmdSegments(CliContext& ctx);
+int CmdServices(CliContext& ctx);
+int CmdRepair(CliContext& ctx);
+int CmdInterfaces(CliContext& ctx);
 
 }  // namespace hw::cli

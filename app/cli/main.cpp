@@ -11,6 +11,7 @@
 #include "core/globaldata.h"
 #include "core/outputlog.h"
 #include "core/result.h"
+#include "net/startup.h"
 
 namespace {
 
@@ -18,6 +19,11 @@ using Command = int (*)(hw::cli::CliContext&);
 
 const std::map<std::string, Command> kCommands = {
     {"settings", hw::cli::CmdSettings},
+    {"nodes", hw::cli::CmdNodes},
+    {"segments", hw::cli::CmdSegments},
+    {"services", hw::cli::CmdServices},
+    {"repair", hw::cli::CmdRepair},
+    {"interfaces", hw::cli::CmdInterfaces},
 };
 
 int Usage() {
@@ -42,8 +48,12 @@ int main(int argc, char** argv) {
   // The settings file is named after the desktop program, which shares the directory.
   std::string exeDir = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath().toStdString();
   std::string programDir = dir.empty() ? exeDir : dir;
-  gds.SetPaths(programDir + "/hostwarden", programDir);
-  gds.LoadSettings();
+  if (hw::InitialiseGlobalState(gds, programDir + "/hostwarden") != hw::rc::Ok) {
+    std::string box = hw::ResultBoxText();
+    for (size_t p; (p = box.find("\r\n")) != std::string::npos;) box.replace(p, 2, "\n");
+    std::fprintf(stderr, "hostwarden-cli: interface discovery failed\n%s\n", box.c_str());
+    return -1;
+  }
   hw::SetOutputSink([](const std::string& text) {
     std::string line = text;
     for (size_t p; (p = line.find("\r\n")) != std::string::npos;) line.replace(p, 2, "\n");

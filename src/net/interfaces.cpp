@@ -16,31 +16,29 @@
 namespace hw {
 namespace {
 
-// On Linux the device's address list starts with its link-layer (AF_PACKET) entry, which the
-// library of other platforms does not list; the first entry that is an IP address counts.
 const pcap_addr_t* FirstIpEntry(const pcap_addr_t* a) {
   for (; a; a = a->next)
     if (a->addr && a->addr->sa_family != AF_PACKET) return a;
   return nullptr;
 }
 
-CaptureDevice DeviceOf(const pcap_if_t& d) {
-  CaptureDevice dev{d.name, d.description ? d.description : "", {}, {}};
-  if (const pcap_addr_t* a = FirstIpEntry(d.addresses)) {
-    dev.address = SockaddrToText(a->addr).value_or("");
-    dev.netmask = SockaddrToText(a->netmask).value_or("");
-    if (dev.address.empty()) dev.netmask.clear();
-  }
-  return dev;
-}
-
+// Ethernet framing with ARP: an interface marked NOARP (ifb, some tunnels) cannot be swept.
 bool IsEthernetLike(const ifaddrs& ifa) {
   const auto* ll = reinterpret_cast<const sockaddr_ll*>(ifa.ifa_addr);
   return ll->sll_hatype == ARPHRD_ETHER && ll->sll_halen == 6 &&
-         !(ifa.ifa_flags & IFF_LOOPBACK);
+         !(ifa.ifa_flags & (IFF_LOOPBACK | IFF_NOARP));
 }
 
 }  // namespace
+
+CaptureDevice CaptureDeviceOf(const pcap_if& d) {
+  CaptureDevice dev{d.name, d.description ? d.description : "", {}, {}};
+  if (const pcap_addr_t* a = FirstIpEntry(d.addresses)) {
+    dev.address = SockaddrToText(a->addr).value_or("");
+    dev.netmask = dev.address.empty() ? "" : SockaddrToText(a->netmask).value_or("");
+  }
+  return dev;
+}
 
 int FindCaptureDevice(const std::string& adapterName, const std::vector<CaptureDevice>& devices) {
   auto byName = [&](auto match) {
@@ -81,7 +79,7 @@ bool ListCaptureDevices(std::vector<CaptureDevice>& devices, std::string& error)
   }
   std::unique_ptr<pcap_if_t, decltype(&pcap_freealldevs)> owner(all, pcap_freealldevs);
   devices.clear();
-  for (const pcap_if_t* d = all; d; d = d->next) devices.push_back(DeviceOf(*d));
+  for (const pcap_if_t* d = all; d; d = d->next) devices.push_back(CaptureDeviceOf(*d));
   return true;
 }
 

@@ -8,6 +8,8 @@
 
 #include "core/interfacepair.h"
 
+struct pcap_if;
+
 namespace hw {
 
 class CGlobalDataStorage;
@@ -20,7 +22,11 @@ struct CaptureDevice {
   std::string netmask;      // its netmask, empty unless IPv4
 };
 
-// One Ethernet-like, non-loopback network interface of the system, up or down.
+// The entry as the system uses it. On Linux a device's address list starts with its link-layer
+// entry, which other platforms' libraries do not list; the first IP entry is the one read.
+CaptureDevice CaptureDeviceOf(const pcap_if& device);
+
+// One Ethernet-like (ARP-speaking), non-loopback network interface of the system, up or down.
 struct Adapter {
   std::string name;  // the interface name, its identifier
   std::array<uint8_t, 6> mac{};

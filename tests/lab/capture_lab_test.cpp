@@ -1,0 +1,320 @@
+// The live capture path inside the lab: interface discovery in the scanner namespace, ARP
+// requests answered by the test hosts' kernels, frame delivery to consumers, stop latency and
+// the failure without the capture privilege.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "core/globaldata.h"
+#include "core/outputlog.h"
+#include "core/result.h"
+#include "labfixture.h"
+#include "net/capturethread.h"
+#include "net/framedevice.h"
+#include "net/frames.h"
+#include "net/interfaces.h"
+#include "net/startup.h"
+
+namespace hw {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using lab::Hosts;
+using lab::Scanner;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// A frame consumer on its own thread that notes when each frame reached it.
+class CTimedConsumer {
+ public:
+  CTimedConsumer() : thread_([this] { Loop(); }) {}
+  ~CTimedConsumer() {
+    queue->PostQuit();
+    thread_.join();
+  }
+  struct Arrival {
+    std::vector<uint8_t> frame;
+    Clock::time_point at;
+  };
+  // Waits until the predicate holds for the arrivals so far, or the time-out passes.
+  template <class Pred>
+  bool WaitFor(Pred pred, std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] { return pred(arrivals_); });
+  }
+  std::vector<Arrival> Arrivals() {
+    std::lock_guard lock(mutex_);
+    return arrivals_;
+  }
+  std::shared_ptr<CFrameQueue> queue = std::make_shared<CFrameQueue>();
+
+ private:
+  void Loop() {
+    QueueMessage m;
+    while (queue->Wait(m) && m.kind == QueueMessage::Kind::Frame) {
+      {
+        std::lock_guard lock(mutex_);
+        arrivals_.push_back({std::move(m.frame), Clock::now()});
+      }
+      changed_.notify_all();
+    }
+    queue->Close();
+  }
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<Arrival> arrivals_;
+  std::thread thread_;
+};
+
+// RunCapture on a thread of its own, as the thread manager runs it.
+class CCaptureRun {
+ public:
+  explicit CCaptureRun(CConsumerTable& consumers)
+      : thread_([this, &consumers] { result_ = RunCapture(run_, lab::kScannerInterface, consumers); }) {}
+  ~CCaptureRun() { Stop(); }
+  int32_t Stop() {
+    run_ = 0;
+    if (thread_.joinable()) thread_.join();
+    return result_;
+  }
+
+ private:
+  std::atomic<int32_t> run_{1};
+  std::atomic<int32_t> result_{-2};
+  std::thread thread_;
+};
+
+std::optional<ArpSender> ReplyIn(const std::vector<uint8_t>& frame) {
+  CPacket p;
+  ArpSender s;
+  if (p.Parse(frame.data(), frame.size()) == 0 && IsArpReply(p, s)) return s;
+  return std::nullopt;
+}
+
+size_t RepliesFrom(const std::vector<CTimedConsumer::Arrival>& arrivals, const lab::LabHost& h) {
+  return std::count_if(arrivals.begin(), arrivals.end(), [&](const auto& a) {
+    auto s = ReplyIn(a.frame);
+    return s && s->address == h.Address();
+  });
+}
+
+std::unique_ptr<IFrameDevice> OpenSender() {
+  std::string error;
+  auto dev = FrameDevices().Open(lab::kScannerInterface, 0, error);
+  EXPECT_TRUE(dev) << error;
+  return dev;
+}
+
+void Ask(IFrameDevice& dev, const lab::LabHost& target) {
+  ArpFrame f = BuildArpRequest(Scanner().MacBytes(), Scanner().Address(), target.Address());
+  ASSERT_EQ(dev.Send(f.data(), f.size()), 0) << dev.LastError();
+}
+
+TEST(LabInterfaces, DiscoveryPairsTheScannerInterface) {
+  CGlobalDataStorage gds;
+  ASSERT_EQ(DiscoverInterfaces(gds), rc::Ok);
+  ASSERT_EQ(gds.pairs.size(), 1u);
+  const InterfacePair& p = gds.pairs[0];
+  EXPECT_EQ(p.adapterName, lab::kScannerInterface);
+  EXPECT_EQ(p.deviceName, lab::kScannerInterface);
+  EXPECT_EQ(p.mac, Scanner().MacBytes());
+  EXPECT_EQ(p.adapterAddress, Scanner().ip);
+  EXPECT_EQ(p.deviceAddress, Scanner().ip);
+  EXPECT_EQ(p.deviceNetmask, "255.255.255.0");
+  EXPECT_EQ(gds.SelectedIndex(), 0);
+}
+
+// Two more adapters for a while: a veth pair whose ends both stay in the scanner namespace.
+class CExtraAdapters {
+ public:
+  CExtraAdapters() { ok = std::system("ip link add aux0 type veth peer name aux1") == 0; }
+  ~CExtraAdapters() { std::system("ip link del aux0 2>/dev/null"); }
+  bool ok = false;
+};
+
+TEST(LabStartup, SettingsSelectTheStoredAdapter) {
+  CExtraAdapters extra;
+  ASSERT_TRUE(extra.ok);
+  struct Case {
+    const char* selnic;
+    const char* selected;
+  } cases[] = {{"aux1", "aux1"}, {"aux0", "aux0"}, {"gone9", lab::kScannerInterface},
+               {"", lab::kScannerInterface}};
+  for (const Case& c : cases) {
+    QTemporaryDir dir;
+    std::string exe = dir.path().toStdString() + "/probe";
+    std::ofstream(exe + ".ini") << "[NIC]\nSELNIC=" << c.selnic << "\n";
+    std::vector<std::string> log;
+    SetOutputSink([&](const std::string& t) { log.push_back(t); });
+    CGlobalDataStorage gds;
+    ASSERT_EQ(InitialiseGlobalState(gds, exe), rc::Ok) << c.selnic;
+    SetOutputSink({});
+    EXPECT_EQ(gds.iniPath, exe + ".ini");
+    EXPECT_EQ(gds.pairs.size(), 3u);
+    EXPECT_EQ(gds.pairs[0].adapterName, lab::kScannerInterface);  // adapter order
+    ASSERT_TRUE(gds.SelectedPair()) << c.selnic;
+    EXPECT_EQ(gds.SelectedPair()->adapterName, c.selected) << c.selnic;
+    EXPECT_EQ(gds.SelectedPair()->deviceName, c.selected) << c.selnic;
+    EXPECT_EQ(gds.GetLastResult().code, rc::Ok);
+    EXPECT_EQ(gds.GetLastResult().text, "正常終了");
+    EXPECT_TRUE(log.empty()) << log.front();
+  }
+}
+
+TEST(LabCli, InterfacesListsTheSelectedPair) {
+  QTemporaryDir dir;
+  std::string command = std::string(HW_CLI) + " --dir " + dir.path().toStdString() + " interfaces";
+  FILE* out = popen(command.c_str(), "r");
+  ASSERT_TRUE(out);
+  char line[512] = "";
+  ASSERT_TRUE(fgets(line, sizeof line, out));
+  EXPECT_EQ(pclose(out), 0);
+  std::string mac = Scanner().mac;
+  std::transform(mac.begin(), mac.end(), mac.begin(), ::toupper);
+  EXPECT_EQ(std::string(line), "*0\tscan0\tscan0\tscan0\t" + Scanner().ip + "\t255.255.255.0\t" +
+                                   mac + "\n");
+}
+
+TEST(LabCapture, RepliesAreRecognisedWithinMilliseconds) {
+  CGlobalDataStorage gds;
+  CConsumerTable consumers;
+  CTimedConsumer consumer;
+  consumers.Register(consumer.queue);
+  CCaptureRun capture(consumers);
+  auto sender = OpenSender();
+  ASSERT_TRUE(sender);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // capture handle open
+
+  std::vector<double> latencies;
+  for (size_t i = 1; i < Hosts().size(); ++i) {
+    const lab::LabHost& host = Hosts()[i];
+    size_t before = consumer.Arrivals().size();
+    Clock::time_point sent = Clock::now();
+    Ask(*sender, host);
+    ASSERT_TRUE(consumer.WaitFor([&](const auto& a) { return RepliesFrom(a, host) > 0; },
+                                 std::chrono::seconds(2)))
+        << "no reply from " << host.ip;
+    for (const auto& a : consumer.Arrivals()) {
+      if (auto s = ReplyIn(a.frame); s && s->address == host.Address()) {
+        EXPECT_EQ(s->mac, host.MacBytes()) << host.ip;
+        latencies.push_back(Ms(a.at - sent));
+      }
+    }
+    EXPECT_GT(consumer.Arrivals().size(), before);
+  }
+  EXPECT_EQ(capture.Stop(), rc::Ok);
+  std::sort(latencies.begin(), latencies.end());
+  ASSERT_FALSE(latencies.empty());
+  double median = latencies[latencies.size() / 2], worst = latencies.back();
+  std::printf("request-to-consumer latency over %zu replies: median %.3f ms, max %.3f ms\n",
+              latencies.size(), median, worst);
+  RecordProperty("reply_latency_median_us", static_cast<int>(median * 1000));
+  RecordProperty("reply_latency_max_us", static_cast<int>(worst * 1000));
+  // A handle without immediate mode hands frames over at the 500 ms buffer time-out.
+  EXPECT_LT(worst, 100.0);
+}
+
+TEST(LabCapture, TwoConsumersEachGetEveryFrameInOrder) {
+  CGlobalDataStorage gds;
+  CConsumerTable consumers;
+  CTimedConsumer a, b;
+  consumers.Register(a.queue);
+  consumers.Register(b.queue);
+  CCaptureRun capture(consumers);
+  auto sender = OpenSender();
+  ASSERT_TRUE(sender);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  for (size_t i = 1; i < Hosts().size(); ++i) Ask(*sender, Hosts()[i]);
+  auto allAnswered = [&](const std::vector<CTimedConsumer::Arrival>& arr) {
+    for (size_t i = 1; i < Hosts().size(); ++i)
+      if (RepliesFrom(arr, Hosts()[i]) == 0) return false;
+    return true;
+  };
+  ASSERT_TRUE(a.WaitFor(allAnswered, std::chrono::seconds(3)));
+  ASSERT_TRUE(b.WaitFor(allAnswered, std::chrono::seconds(3)));
+  EXPECT_EQ(capture.Stop(), rc::Ok);
+  auto framesOf = [](CTimedConsumer& c) {
+    std::vector<std::vector<uint8_t>> f;
+    for (auto& x : c.Arrivals()) f.push_back(x.frame);
+    return f;
+  };
+  std::vector<std::vector<uint8_t>> fa = framesOf(a), fb = framesOf(b);
+  EXPECT_EQ(fa, fb);
+  // Our own requests are captured too, each before its answer.
+  EXPECT_GE(fa.size(), 2 * (Hosts().size() - 1));
+}
+
+TEST(LabCapture, QuietCaptureStopsWithinHalfASecond) {
+  CGlobalDataStorage gds;
+  CConsumerTable consumers;
+  CTimedConsumer consumer;
+  consumers.Register(consumer.queue);
+  double worst = 0;
+  for (int offsetMs : {120, 290, 460}) {
+    CCaptureRun capture(consumers);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600 + offsetMs));
+    Clock::time_point stop = Clock::now();
+    EXPECT_EQ(capture.Stop(), rc::Ok);
+    worst = std::max(worst, Ms(Clock::now() - stop));
+  }
+  std::printf("stop latency on a quiet interface: max %.1f ms over 3 stops\n", worst);
+  RecordProperty("stop_latency_max_ms", static_cast<int>(worst));
+  EXPECT_LT(worst, 600.0);
+}
+
+constexpr const char* kNoRawVar = "HW_LAB_NO_NET_RAW";
+
+// Runs only in the child that the next test starts without CAP_NET_RAW.
+TEST(LabPrivilege, ChildOpenFailsWithoutNetRaw) {
+  if (!std::getenv(kNoRawVar)) GTEST_SKIP() << "runs in a child without CAP_NET_RAW";
+  CGlobalDataStorage gds;
+  CConsumerTable consumers;
+  std::atomic<int32_t> run{1};
+  // Should the open succeed after all, the loop still ends.
+  std::jthread watchdog([&](std::stop_token stop) {
+    for (int i = 0; i < 100 && !stop.stop_requested(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    run = 0;
+  });
+  EXPECT_EQ(RunCapture(run, lab::kScannerInterface, consumers), rc::CaptureOpenFailed);
+  watchdog.request_stop();
+  LastResult last = gds.GetLastResult();
+  EXPECT_EQ(last.code, rc::CaptureOpenFailed);
+  EXPECT_TRUE(last.detail.ends_with(std::string(": ") + lab::kScannerInterface)) << last.detail;
+  EXPECT_NE(last.detail.find("CAP_NET_RAW"), std::string::npos) << last.detail;
+  EXPECT_NE(last.detail.find("setcap cap_net_raw,cap_net_admin+ep"), std::string::npos);
+  std::printf("detail without the privilege: %s\n", last.detail.c_str());
+}
+
+TEST(LabPrivilege, OpenWithoutNetRawReportsTheDevice) {
+  if (std::getenv(kNoRawVar)) GTEST_SKIP();
+  char self[4096] = "";
+  ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+  std::string command = std::string(kNoRawVar) + "=1 capsh --drop=cap_net_raw -- -c 'exec \"$0\" " +
+                        "--gtest_filter=LabPrivilege.ChildOpenFailsWithoutNetRaw' " + self + " 2>&1";
+  FILE* out = popen(command.c_str(), "r");
+  ASSERT_TRUE(out);
+  std::string text;
+  char buf[512];
+  while (fgets(buf, sizeof buf, out)) text += buf;
+  int status = pclose(out);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+  EXPECT_NE(text.find("[  PASSED  ] 1 test."), std::string::npos) << text;
+  EXPECT_EQ(text.find("SKIPPED"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace hw
+
+int main(int argc, char** argv) {
+  return hw::lab::RunLabTests(argc, argv, {.hosts = 12});
+}
