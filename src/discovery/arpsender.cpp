@@ -1,0 +1,55 @@
+#include "discovery/arpsender.h"
+
+#include <chrono>
+#include <thread>
+
+#include "core/result.h"
+#include "discovery/pacer.h"
+#include "net/notify.h"
+
+namespace hw {
+namespace {
+
+Ipv4Bytes HostToBytes(uint32_t host) {
+  return {uint8_t(host >> 24), uint8_t(host >> 16), uint8_t(host >> 8), uint8_t(host)};
+}
+
+// Sends base+1 .. base+count while run stays set; returns the index reached and the result.
+uint32_t SendRequests(RunFlag& run, const ArpSweepPlan& plan, IFrameDevice& device,
+                      int32_t& result) {
+  CPacer pacer(std::chrono::milliseconds(plan.delayMs));
+  uint32_t i = 1;
+  ArpFrame frame = BuildArpRequest(plan.sourceMac, plan.sourceAddress, HostToBytes(plan.base + i));
+  while (run.load()) {
+    if (device.Send(frame.data(), frame.size()) != 0) {
+      result = RecordResult(rc::SenderSendFailed);
+      break;
+    }
+    if (i >= plan.count) break;
+    // The next request is built while this one is on the wire.
+    frame = BuildArpRequest(plan.sourceMac, plan.sourceAddress, HostToBytes(plan.base + i + 1));
+    pacer.Wait();
+    ++i;
+    CNotifyReceiver::Post({UM_PROGRESS_STEP, {}});
+  }
+  return i;
+}
+
+}  // namespace
+
+int32_t RunArpSender(RunFlag& run, const ArpSweepPlan& plan, IFrameDeviceOpener& opener) {
+  int32_t result = 0;
+  uint32_t i = 1;
+  std::string error;
+  if (std::unique_ptr<IFrameDevice> device = opener.Open(plan.device, plan.promiscuous, error)) {
+    i = SendRequests(run, plan, *device, result);
+    std::this_thread::sleep_for(std::chrono::milliseconds(plan.tailMs));
+  } else {
+    result = RecordResult(rc::SenderOpenFailed, error + ": " + plan.device);
+  }
+  const int32_t stoppedEarly = i < plan.count ? 1 : 0;
+  CNotifyReceiver::Post({UM_ARP_SWEEP_DONE, DoneInfo{stoppedEarly, result}});
+  return result;
+}
+
+}  // namespace hw

@@ -1,0 +1,29 @@
+#pragma once
+// The ARP sender: one broadcast request to every host address of the sweep, in ascending
+// order, paced, on a send handle of its own.
+#include <cstdint>
+#include <string>
+
+#include "net/framedevice.h"
+#include "net/frames.h"
+#include "net/threadmanager.h"
+
+namespace hw {
+
+struct ArpSweepPlan {
+  std::string device;     // capture device to send on
+  MacBytes sourceMac{};   // the adapter's hardware address
+  Ipv4Bytes sourceAddress{};
+  uint32_t base = 0;      // network address, host order
+  uint32_t count = 0;     // host addresses base+1 .. base+count
+  int32_t delayMs = 15;   // ARP_DELAY, read once when the sender starts
+  int32_t tailMs = 500;   // late replies still arrive through the capture
+  int32_t promiscuous = 0;
+};
+
+// The sender's body. Posts UM_PROGRESS_STEP after each request but the last and
+// UM_ARP_SWEEP_DONE (stopped-early flag, result) as its last act; returns the result: 0,
+// 0x80033003 (device did not open) or 0x80033004 (a request did not go out).
+int32_t RunArpSender(RunFlag& run, const ArpSweepPlan& plan, IFrameDeviceOpener& opener);
+
+}  // namespace hw

@@ -1,0 +1,24 @@
+#pragma once
+// Applying one name entry of a node-status answer to the node and new node at that address.
+#include <optional>
+#include <string>
+
+#include "discovery/nodestatus.h"
+#include "model/datatree.h"
+
+namespace hw {
+
+struct AppliedName {
+  std::string name;  // code page 932
+  bool group = false;  // a workgroup/domain name, else the computer name
+  CItemNode* node = nullptr;
+  CItemNewNode* newNode = nullptr;
+};
+
+// Only entries with suffix 0x00 are used. None when the entry was ignored or no node has that
+// address; otherwise the records were updated, their rows refreshed and, for a group name,
+// the workgroup found or created.
+std::optional<AppliedName> ApplyNameEntry(CDataTree& store, const std::string& address,
+                                          const NameEntry& entry);
+
+}  // namespace hw

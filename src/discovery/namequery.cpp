@@ -1,0 +1,78 @@
+#include "discovery/namequery.h"
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "core/result.h"
+#include "discovery/pacer.h"
+#include "net/notify.h"
+
+namespace hw {
+namespace {
+
+constexpr size_t kReceiveBufferLength = 4096;
+
+// Fatal socket errors are logged instead of shown in a box, so the worker never waits for
+// someone to press OK.
+void RecordSocketError(const std::string& text) { RecordResult(rc::Failure, text); }
+
+}  // namespace
+
+int32_t RunNameQueryReceiver(RunFlag& run, INameSocket& socket) {
+  std::vector<uint8_t> buffer(kReceiveBufferLength);
+  while (run.load()) {
+    size_t length = 0;
+    std::string from;
+    int error = 0;
+    switch (socket.Receive(buffer.data(), buffer.size(), length, from, error)) {
+      case INameSocket::ReceiveStatus::Quiet:
+        continue;
+      case INameSocket::ReceiveStatus::Error:
+        RecordSocketError("recvfrom エラー (errno = " + std::to_string(error) + ": " +
+                          std::strerror(error) + ")");
+        return 0;
+      case INameSocket::ReceiveStatus::Datagram:
+        for (const NameEntry& entry : ParseNodeStatusAnswer(buffer.data(), length))
+          CNotifyReceiver::Post({UM_NAME_ANSWER, NameAnswer{from, entry}});
+        break;
+    }
+  }
+  return 0;
+}
+
+int32_t RunNameQuerySender(RunFlag& run, CThreadManager& threads,
+                           const std::function<std::vector<std::string>()>& targets,
+                           const NameQueryOptions& options) {
+  const NodeStatusRequest request = BuildNodeStatusRequest();
+  const std::vector<std::string> addresses = targets();
+  const size_t n = addresses.size();
+  std::unique_ptr<INameSocket> socket = options.openSocket();
+  int32_t result = 0;
+  size_t sent = 0;
+  if (!socket || !socket->SetReceiveTimeout(options.receiveTimeoutMs)) {
+    RecordSocketError("setsockopt エラー!");
+  } else {
+    CPacer pacer(std::chrono::milliseconds(threads.namePacingMs.load()));
+    for (; sent < n && run.load(); ++sent) {
+      socket->SendTo(addresses[sent], options.port, request.data(), request.size());
+      if (sent == 0) {
+        // The first send has bound the socket, so the receiver can read from it now.
+        threads.sharedSocket.store(socket->Handle());
+        INameSocket& shared = *socket;
+        threads.StartNameReceiver([&shared](RunFlag& r) { return RunNameQueryReceiver(r, shared); });
+      }
+      CNotifyReceiver::Post({UM_PROGRESS_STEP, {}});
+      pacer.Wait();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(options.tailMs));
+    result = threads.JoinNameReceiver();
+  }
+  socket.reset();
+  threads.sharedSocket.store(-1);
+  const int32_t stoppedEarly = sent < n ? 1 : 0;
+  CNotifyReceiver::Post({UM_NAME_QUERY_DONE, DoneInfo{stoppedEarly, result}});
+  return result;
+}
+
+}  // namespace hw

@@ -1,0 +1,66 @@
+#include "discovery/namesocket.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace hw {
+namespace {
+
+class CUdpSocket : public INameSocket {
+ public:
+  CUdpSocket() : fd_(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {}
+  ~CUdpSocket() override {
+    if (fd_ >= 0) close(fd_);
+  }
+  CUdpSocket(const CUdpSocket&) = delete;
+  CUdpSocket& operator=(const CUdpSocket&) = delete;
+
+  int Handle() const override { return fd_; }
+
+  bool SetReceiveTimeout(int milliseconds) override {
+    if (fd_ < 0) return false;
+    timeval tv{milliseconds / 1000, (milliseconds % 1000) * 1000};
+    return setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) == 0;
+  }
+
+  bool SendTo(const std::string& address, uint16_t port, const uint8_t* data,
+              size_t length) override {
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    if (inet_pton(AF_INET, address.c_str(), &to.sin_addr) != 1) return false;
+    return sendto(fd_, data, length, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) ==
+           static_cast<ssize_t>(length);
+  }
+
+  ReceiveStatus Receive(uint8_t* buffer, size_t size, size_t& length, std::string& from,
+                        int& error) override {
+    sockaddr_in peer{};
+    socklen_t peerLength = sizeof peer;
+    ssize_t n = recvfrom(fd_, buffer, size, 0, reinterpret_cast<sockaddr*>(&peer), &peerLength);
+    if (n < 0) {
+      error = errno;
+      bool quiet = error == EAGAIN || error == EWOULDBLOCK || error == ECONNREFUSED ||
+                   error == EINTR;
+      return quiet ? ReceiveStatus::Quiet : ReceiveStatus::Error;
+    }
+    char text[INET_ADDRSTRLEN] = "";
+    inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text);
+    from = text;
+    length = static_cast<size_t>(n);
+    return ReceiveStatus::Datagram;
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::unique_ptr<INameSocket> OpenUdpSocket() { return std::make_unique<CUdpSocket>(); }
+
+}  // namespace hw

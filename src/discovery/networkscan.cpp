@@ -1,0 +1,218 @@
+#include "discovery/networkscan.h"
+
+#include <QMetaObject>
+#include <mutex>
+
+#include "core/globaldata.h"
+#include "core/result.h"
+#include "discovery/arpsender.h"
+#include "discovery/nameapply.h"
+#include "discovery/replyrecorder.h"
+#include "discovery/scanreceiver.h"
+#include "net/addresstext.h"
+
+namespace hw {
+namespace {
+
+constexpr int kHandledNotifications[] = {UM_ARP_SWEEP_DONE,  UM_SCAN_ABORT,       UM_SCAN_ARP_REPLY,
+                                         UM_NAME_QUERY_DONE, UM_NAME_QUERY_ABORT, UM_NAME_ANSWER,
+                                         UM_PROGRESS_STEP};
+
+const char kResultCaption[] = "スキャン結果";
+const char kAborted[] = "処理を中断しました。";
+const char kNothingNew[] = "新たなノードは見つかりませんでした。";
+
+IMainFrame* MainFrame() {
+  CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
+  return gds ? gds->mainFrame : nullptr;
+}
+
+std::string CountMessage(int count) {
+  return std::to_string(count) + " 件の新規ノードを検出しました";
+}
+
+}  // namespace
+
+CNetworkScan::CNetworkScan(CDataTree& store, CThreadManager& threads)
+    : store_(store), threads_(threads) {}
+
+CNetworkScan::~CNetworkScan() {
+  // The name-query sender reads the store through this object's query.
+  threads_.JoinNameQuery();
+  if (receiver_)
+    for (int id : kHandledNotifications) receiver_->SetHandler(id, nullptr);
+}
+
+void CNetworkScan::InstallHandlers(CNotifyReceiver& receiver) {
+  receiver_ = &receiver;
+  receiver.SetHandler(UM_SCAN_ARP_REPLY,
+                      [this](Notification& n) { OnScanReply(std::get<ArpReply>(n.payload)); });
+  receiver.SetHandler(UM_ARP_SWEEP_DONE,
+                      [this](Notification& n) { OnSweepDone(std::get<DoneInfo>(n.payload)); });
+  receiver.SetHandler(UM_SCAN_ABORT, [this](Notification&) { threads_.AbortArpSweep(); });
+  receiver.SetHandler(UM_NAME_ANSWER,
+                      [this](Notification& n) { OnNameAnswer(std::get<NameAnswer>(n.payload)); });
+  receiver.SetHandler(UM_NAME_QUERY_DONE,
+                      [this](Notification& n) { OnNameQueryDone(std::get<DoneInfo>(n.payload)); });
+  receiver.SetHandler(UM_NAME_QUERY_ABORT, [this](Notification&) { threads_.AbortNameQuery(); });
+  receiver.SetHandler(UM_PROGRESS_STEP, [this](Notification&) {
+    if (progress_) progress_->StepIt();
+  });
+}
+
+int32_t CNetworkScan::StartScanCommand() {
+  if (Busy()) return rc::Failure;
+  CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
+  if (!gds) return RecordResult(rc::NotInitialised);
+  SweepSetup setup = PlanSweep(gds->SelectedPair(), gds->GetSettings().arpDelay);
+  if (!setup.refusal.empty()) {
+    Refuse(setup.refusal);
+    return rc::Failure;
+  }
+  newNodeCount_ = 0;
+  if (IMainFrame* frame = MainFrame()) progress_ = frame->OpenProgressWindow();
+  if (progress_) {
+    progress_->SetAbortNotification(UM_SCAN_ABORT);
+    progress_->SetCaption("スキャンしています...");
+    progress_->StartAnimation();
+  }
+  if (gds->newNodeList) gds->newNodeList->DeleteAllRows();
+  {
+    std::lock_guard lock(store_.Mutex());
+    store_.newNodes.DeleteAll();
+  }
+  state_ = State::Sweeping;
+  threads_.StartScanReceiver(RunScanReplyProcessor);
+  int32_t result = StartArpSweep(setup);
+  if (result != 0) {
+    // Without a sender no end of the sweep would ever come.
+    threads_.StopScanReceiver();
+    CloseProgress();
+    state_ = State::Idle;
+  }
+  return result;
+}
+
+int32_t CNetworkScan::StartArpSweep(const SweepSetup& setup) {
+  store_.CreateSegment(setup.network.c_str(), setup.netmask.c_str());
+  if (progress_) {
+    progress_->SetStep(1);
+    progress_->SetRange(0, static_cast<int>((setup.plan.count + 1) % 65536));
+  }
+  ArpSweepPlan plan = setup.plan;
+  plan.tailMs = sweepTailMs_;
+  int32_t result = threads_.StartArpSender(plan.base, plan.count, [plan](RunFlag& run) {
+    return RunArpSender(run, plan, FrameDevices());
+  });
+  if (result != 0) return result;
+  // The local interface is recorded first, before any reply from the wire.
+  CNotifyReceiver::Send({UM_SCAN_ARP_REPLY, ArpReply{plan.sourceAddress, plan.sourceMac}});
+  return 0;
+}
+
+void CNetworkScan::Refuse(const std::string& text) {
+  if (IMainFrame* frame = MainFrame())
+    frame->ShowMessage(text, "Hostwarden", MessageIcon::Warning, MessageButtons::Ok);
+}
+
+void CNetworkScan::OnScanReply(const ArpReply& reply) {
+  const std::string ip = AddrToText(reply.address.data());
+  const std::string mac = MacToText(reply.mac.data());
+  ScanReplyRecord record = RecordScanReply(store_, ip, mac);
+  for (size_t i = 0; i < record.up.size(); ++i)
+    Notify({.kind = ScanEvent::Kind::Up, .address = ip, .mac = mac});
+  for (const MovedNode& moved : record.moved)
+    Notify({.kind = ScanEvent::Kind::Moved, .address = ip, .mac = mac,
+            .oldAddress = Cp932ToUtf8(moved.oldAddress)});
+  if (record.newNode) {
+    ++newNodeCount_;
+    Notify({.kind = ScanEvent::Kind::New, .address = ip, .mac = mac});
+  }
+}
+
+void CNetworkScan::OnSweepDone(const DoneInfo& done) {
+  threads_.JoinArpSweep();
+  threads_.StopScanReceiver();
+  // Replies the processor posted after this notification are still queued; the outcome is
+  // decided once they have been recorded.
+  QMetaObject::invokeMethod(&sequencer_, [this, done] { FinishSweep(done); },
+                            Qt::QueuedConnection);
+}
+
+void CNetworkScan::FinishSweep(const DoneInfo& done) {
+  ScanEvent event{.kind = ScanEvent::Kind::SweepDone, .stoppedEarly = done.stoppedEarly != 0,
+                  .result = done.result};
+  if (done.stoppedEarly) {
+    CloseProgress();
+    EndScan(event, kAborted, MessageIcon::Warning);
+  } else if (newNodeCount_ >= 1) {
+    Notify(event);
+    state_ = State::Querying;
+    if (int32_t result = StartNameQuery(); result != 0) OnNameQueryDone({0, result});
+  } else {
+    CloseProgress();
+    EndScan(event, kNothingNew, MessageIcon::Information);
+  }
+}
+
+int32_t CNetworkScan::StartNameQuery() {
+  // Only a scan's own query takes its progress window over.
+  if (progress_ && state_ == State::Querying) {
+    progress_->SetStep(1);
+    progress_->SetRange(0, store_.newNodes.Count() & 0xFFFF);
+    progress_->SetPosition(0);
+    progress_->SetAbortNotification(UM_NAME_QUERY_ABORT);
+    progress_->SetCaption("コンピュータ名を問い合わせ中...");
+    progress_->StartAnimation();
+  }
+  CDataTree& store = store_;
+  CThreadManager& threads = threads_;
+  return threads_.StartNameQuery([&store, &threads, options = nameOptions_](RunFlag& run) {
+    return RunNameQuerySender(run, threads, [&store] { return store.NewNodeAddresses(); }, options);
+  });
+}
+
+void CNetworkScan::OnNameAnswer(const NameAnswer& answer) {
+  std::optional<AppliedName> applied = ApplyNameEntry(store_, answer.address, answer.entry);
+  if (!applied) return;
+  Notify({.kind = ScanEvent::Kind::NameApplied, .address = answer.address,
+          .name = Cp932ToUtf8(applied->name), .group = applied->group});
+}
+
+void CNetworkScan::OnNameQueryDone(const DoneInfo& done) {
+  threads_.JoinNameQuery();
+  ScanEvent event{.kind = ScanEvent::Kind::QueryDone, .stoppedEarly = done.stoppedEarly != 0,
+                  .result = done.result};
+  // A query the watch mode started ends quietly; the count belongs to the last scan.
+  if (state_ != State::Querying) {
+    Notify(event);
+    return;
+  }
+  CloseProgress();
+  if (done.stoppedEarly)
+    EndScan(event, kAborted, MessageIcon::Warning);
+  else if (newNodeCount_ >= 1)
+    EndScan(event, CountMessage(newNodeCount_), MessageIcon::Information);
+  else
+    EndScan(event, {}, MessageIcon::Information);
+}
+
+void CNetworkScan::EndScan(ScanEvent event, const std::string& message, MessageIcon icon) {
+  state_ = State::Idle;
+  event.finished = true;
+  event.message = message;
+  if (IMainFrame* frame = MainFrame(); frame && !message.empty())
+    frame->ShowMessage(message, kResultCaption, icon, MessageButtons::Ok);
+  Notify(event);
+}
+
+void CNetworkScan::CloseProgress() {
+  progress_ = nullptr;
+  if (IMainFrame* frame = MainFrame()) frame->CloseProgressWindow();
+}
+
+void CNetworkScan::Notify(const ScanEvent& event) const {
+  if (observer) observer(event);
+}
+
+}  // namespace hw

@@ -1,0 +1,92 @@
+#pragma once
+// The network scan and its computer-name query, driven from the UI thread: the scan command,
+// the sweep, the recording of each reply, the name query and the end of each.
+#include <QObject>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/views.h"
+#include "discovery/namequery.h"
+#include "discovery/sweepplan.h"
+#include "model/datatree.h"
+#include "net/notify.h"
+#include "net/threadmanager.h"
+
+namespace hw {
+
+// What a headless front end sees of a scan. Texts are UTF-8.
+struct ScanEvent {
+  enum class Kind {
+    Up,           // a known node answered at its address
+    Moved,        // a DHCP node answered from a new address (oldAddress -> address)
+    New,          // a new node was recorded
+    NameApplied,  // a computer name or workgroup was filled in
+    SweepDone,    // the sweep ended; finished when the scan ends with it
+    QueryDone,    // the name query ended; always finished
+  };
+  Kind kind = Kind::Up;
+  std::string address;
+  std::string mac;
+  std::string oldAddress;
+  std::string name;
+  bool group = false;
+  bool stoppedEarly = false;
+  int32_t result = 0;
+  bool finished = false;  // the scan is over
+  std::string message;    // the result message shown at the end, empty when none
+};
+
+class CNetworkScan {
+ public:
+  CNetworkScan(CDataTree& store, CThreadManager& threads);
+  ~CNetworkScan();
+  CNetworkScan(const CNetworkScan&) = delete;
+  CNetworkScan& operator=(const CNetworkScan&) = delete;
+
+  // Sets this object's handlers for UM_ARP_SWEEP_DONE, UM_SCAN_ABORT, UM_SCAN_ARP_REPLY,
+  // UM_NAME_QUERY_DONE, UM_NAME_QUERY_ABORT, UM_NAME_ANSWER and UM_PROGRESS_STEP.
+  void InstallHandlers(CNotifyReceiver& receiver);
+
+  // The scan command: 0, or non-zero (with a message) when nothing could be swept.
+  int32_t StartScanCommand();
+  // Asks every new node for its names; also used by the watch mode, whose queries end
+  // without a result message.
+  int32_t StartNameQuery();
+
+  int NewNodeCount() const { return newNodeCount_; }
+  bool Busy() const { return state_ != State::Idle || threads_.NameQueryExists(); }
+
+  // Seams for tests; the defaults are the live ones (frames go through FrameDevices()).
+  void SetNameQueryOptions(NameQueryOptions options) { nameOptions_ = std::move(options); }
+  void SetSweepTail(int32_t milliseconds) { sweepTailMs_ = milliseconds; }
+
+  std::function<void(const ScanEvent&)> observer;
+
+ private:
+  enum class State { Idle, Sweeping, Querying };
+
+  int32_t StartArpSweep(const SweepSetup& setup);
+  void Refuse(const std::string& text);
+  void OnScanReply(const ArpReply& reply);
+  void OnSweepDone(const DoneInfo& done);
+  void FinishSweep(const DoneInfo& done);
+  void OnNameAnswer(const NameAnswer& answer);
+  void OnNameQueryDone(const DoneInfo& done);
+  void EndScan(ScanEvent event, const std::string& message, MessageIcon icon);
+  void CloseProgress();
+  void Notify(const ScanEvent& event) const;
+
+  CDataTree& store_;
+  CThreadManager& threads_;
+  CNotifyReceiver* receiver_ = nullptr;
+  NameQueryOptions nameOptions_;
+  int32_t sweepTailMs_ = 500;
+  IProgressWindow* progress_ = nullptr;
+  int newNodeCount_ = 0;
+  State state_ = State::Idle;
+  // Lives on the UI thread; steps queued on it run after every notification already posted.
+  QObject sequencer_;
+};
+
+}  // namespace hw

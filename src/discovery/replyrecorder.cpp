@@ -1,0 +1,88 @@
+#include "discovery/replyrecorder.h"
+
+#include <cstring>
+#include <mutex>
+
+#include "core/globaldata.h"
+#include "core/result.h"
+
+namespace hw {
+namespace {
+
+CGlobalDataStorage* Gds() { return CGlobalDataStorage::Instance(); }
+INodeListView* NodeList() { return Gds() ? Gds()->nodeList : nullptr; }
+
+constexpr int kNewNodeTab = 1;
+
+}  // namespace
+
+std::string DhcpMoveDetail(const CItemNode& node, const std::string& oldAddress,
+                           const std::string& newAddress) {
+  return Cp932ToUtf8(FieldText(node.computerName)) + "(" + Cp932ToUtf8(FieldText(node.macAddress)) +
+         ") のIPが " + Cp932ToUtf8(oldAddress) + " から " + Cp932ToUtf8(newAddress) +
+         " へ変更されました！";
+}
+
+DhcpFollowing FollowDhcpNodes(CDataTree& store, const std::vector<CItemNode*>& nodes,
+                              const std::string& ip) {
+  DhcpFollowing result;
+  for (CItemNode* node : nodes) {
+    if (!node->dhcpAssigned) {
+      result.fixedNodeElsewhere = true;
+      continue;
+    }
+    MovedNode moved{node, std::string(FieldText(node->ipAddress))};
+    {
+      // Workers copy node records under this lock (the watch snapshot).
+      std::lock_guard lock(store.Mutex());
+      CopyText(node->ipAddress, ip);
+    }
+    RecordResult(rc::DhcpAddressChanged, DhcpMoveDetail(*node, moved.oldAddress, ip));
+    if (INodeListView* list = NodeList()) {
+      list->RefreshRow(node);
+      list->SetRowState(node, kStatusUp);
+    }
+    result.moved.push_back(std::move(moved));
+  }
+  return result;
+}
+
+CItemNewNode* RecordNewNode(CDataTree& store, const std::string& ip, const std::string& mac) {
+  CGlobalDataStorage* gds = Gds();
+  if (gds && gds->nodeTree) gds->nodeTree->SelectAllNodes();
+  if (gds && gds->mainFrame) gds->mainFrame->ShowOutputTab(kNewNodeTab);
+  auto record = std::make_unique<CItemNewNode>();
+  CopyText(record->ipAddress, ip);
+  CopyText(record->macAddress, mac);
+  CItemNewNode* added = record.get();
+  {
+    // The name-query sender copies the new nodes' addresses under this lock.
+    std::lock_guard lock(store.Mutex());
+    store.newNodes.Add(std::move(record));
+  }
+  if (gds && gds->newNodeList) gds->newNodeList->AppendRow(added);
+  store.AdoptNewNode(*added);
+  return added;
+}
+
+ScanReplyRecord RecordScanReply(CDataTree& store, const std::string& ip, const std::string& mac) {
+  ScanReplyRecord record;
+  std::vector<CItemNode*> withMac = store.nodes.CollectByMac(mac.c_str());
+  for (CItemNode* node : withMac)
+    if (std::strcmp(node->ipAddress, ip.c_str()) == 0) record.up.push_back(node);
+  if (!record.up.empty()) {
+    if (INodeListView* list = NodeList())
+      for (CItemNode* node : record.up) list->SetRowState(node, kStatusUp);
+    return record;
+  }
+  bool isNew = withMac.empty();
+  if (!isNew) {
+    DhcpFollowing following = FollowDhcpNodes(store, withMac, ip);
+    record.moved = std::move(following.moved);
+    isNew = following.fixedNodeElsewhere;
+  }
+  if (isNew) record.newNode = RecordNewNode(store, ip, mac);
+  return record;
+}
+
+}  // namespace hw

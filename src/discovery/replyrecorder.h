@@ -1,0 +1,43 @@
+#pragma once
+// Recording one ARP reply in the profile: known nodes are marked up, DHCP nodes follow their
+// MAC to the new address, anything else becomes a new node. The watch mode applies the same
+// DHCP and new-node rules to its replies.
+#include <string>
+#include <vector>
+
+#include "model/datatree.h"
+
+namespace hw {
+
+struct MovedNode {
+  CItemNode* node = nullptr;
+  std::string oldAddress;  // as the record held it (code page 932)
+};
+
+struct DhcpFollowing {
+  std::vector<MovedNode> moved;
+  bool fixedNodeElsewhere = false;  // a node with the MAC that is not DHCP-flagged
+};
+
+// Moves every DHCP-flagged node of nodes to ip, logging each change (0x81000001) and
+// refreshing its row as up; notes whether a fixed-address node carries the MAC as well.
+DhcpFollowing FollowDhcpNodes(CDataTree& store, const std::vector<CItemNode*>& nodes,
+                              const std::string& ip);
+
+// Lists a new node (new-node list, container) and adopts it into the profile.
+CItemNewNode* RecordNewNode(CDataTree& store, const std::string& ip, const std::string& mac);
+
+struct ScanReplyRecord {
+  std::vector<CItemNode*> up;      // known nodes at the replying address, marked up
+  std::vector<MovedNode> moved;    // DHCP nodes moved to it
+  CItemNewNode* newNode = nullptr; // the new node the reply yielded
+};
+
+// The scan's rule for one reply (ip and mac as text).
+ScanReplyRecord RecordScanReply(CDataTree& store, const std::string& ip, const std::string& mac);
+
+// The log detail of a DHCP node's move (UTF-8).
+std::string DhcpMoveDetail(const CItemNode& node, const std::string& oldAddress,
+                           const std::string& newAddress);
+
+}  // namespace hw
