@@ -1,0 +1,61 @@
+#!/bin/bash
+# Runs hostwarden-cli's profile commands on a profile written byte by byte here.
+set -u
+export LC_ALL=C
+cli=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+failures=0
+
+b() { for x in "$@"; do printf "\\x$(printf %02x "$x")"; done; }
+i32() { b $(($1 & 255)) $((($1 >> 8) & 255)) $((($1 >> 16) & 255)) $((($1 >> 24) & 255)); }
+int() { b "$1"; i32 4; i32 "$2"; }       # tag, int32 value
+flag() { b "$1"; i32 1; b "$2"; }         # tag, uint8 value
+text() { b "$1"; i32 $((${#2} + 1)); printf '%s' "$2"; b 0; }
+
+expect() {  # name, expected text, actual text
+  if [ "$2" != "$3" ]; then
+    echo "FAIL $1"; diff <(printf '%s\n' "$2") <(printf '%s\n' "$3"); failures=$((failures + 1))
+  else
+    echo "ok   $1"
+  fi
+}
+
+memo=$(printf '\x8c\x6f\x97\x9d\x95\x94\x82\xcc\x95\xa1\x8d\x87\x8b\x40')  # 経理部の複合機 in code page 932
+{
+  i32 3
+  i32 13; int 1 5; text 2 10.77.0.7; text 3 00:1B:21:0A:0B:0C; text 4 MFP-2F; text 5 OFFICE
+  text 6 "$memo"; text 7 'xdg-open http://%IP/'; flag 8 1; flag 9 1; flag 11 0; flag 12 0
+  b 13; i32 6; b 1 3 2 0 139 35                              # 515 on, 9099 off
+  text 10 'an unknown tag'
+  i32 2; text 2 10.77.0.8; text 5 ''
+  i32 12; text 2 10.77.0.9                                   # cut short
+} > "$dir/node.hwd"
+{
+  i32 2
+  i32 3; int 255 1; text 128 10.77.0.0; text 129 255.255.255.0
+  i32 3; int 255 2; text 128 10.77.0.0; text 129 255.255.0.0  # same network: not kept
+} > "$dir/ipseg.hwd"
+printf '\x01\x00\x00\x00\x04\x00\x00\x00\x90\x04\x00\x00\x00\x07\x00\x00\x00\x91\x01\x00\x00\x00\x01\x92\x05\x00\x00\x00echo\x00\x93\x05\x00\x00\x00Echo\x00' > "$dir/service.hwd"
+
+tab=$'\t'
+expect nodes "10.77.0.7${tab}00:1B:21:0A:0B:0C${tab}MFP-2F${tab}OFFICE${tab}5${tab}1${tab}1${tab}0${tab}経理部の複合機${tab}xdg-open http://%IP/${tab}515:1,9099:0
+10.77.0.8${tab}${tab}${tab}${tab}0${tab}0${tab}0${tab}1${tab}${tab}mstsc.exe /v %IP${tab}" "$("$cli" --dir "$dir" nodes)"
+expect segments "10.77.0.0${tab}255.255.255.0" "$("$cli" --dir "$dir" segments)"
+expect services "7${tab}1${tab}echo${tab}Echo" "$("$cli" --dir "$dir" services)"
+
+expect repair "nodes 2
+segments 1
+services 1" "$("$cli" --dir "$dir" repair 2>"$dir/stderr")"
+expect "repair names the damaged file" 1 "$(grep -c 'node.hwd was cut short' "$dir/stderr")"
+expect "repaired nodes load whole" "nodes 2
+segments 1
+services 1" "$("$cli" --dir "$dir" repair 2>&1)"
+
+rm "$dir/ipseg.hwd" && mkdir "$dir/ipseg.hwd"    # a folder where the file must go
+"$cli" --dir "$dir" repair >/dev/null 2>"$dir/stderr"
+code=$?
+expect "failed write exits non-zero" 1 "$((code != 0))"
+expect "failed write names the file" 1 "$(grep -c 'could not be written: .*ipseg.hwd' "$dir/stderr")"
+
+exit $((failures > 0))
