@@ -1,0 +1,96 @@
+#pragma once
+// Views that record what the engine asked of them, for headless discovery tests.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/globaldata.h"
+#include "core/views.h"
+#include "support/fakeframe.h"
+
+namespace hw::test {
+
+class FakeNodeList : public INodeListView {
+ public:
+  void DeleteAllRows() override { rows.clear(); }
+  void AppendRow(CItemNode* node, int statusImage) override { rows.push_back({node, statusImage}); }
+  void SelectFirstRow() override {}
+  void SetRowState(CItemNode* node, int statusImage) override { states.push_back({node, statusImage}); }
+  void RefreshRow(CItemNode* node) override { refreshed.push_back(node); }
+  std::vector<std::pair<CItemNode*, int>> rows, states;
+  std::vector<CItemNode*> refreshed;
+};
+
+class FakeNodeTree : public INodeTreeView {
+ public:
+  void AppendSegment(CItemIpSegment* segment) override { segments.push_back(segment); }
+  void AppendWorkgroup(CItemWinGroup*, const std::string& text) override { workgroups.push_back(text); }
+  void SelectAllNodes() override { ++allSelected; }
+  std::vector<CItemIpSegment*> segments;
+  std::vector<std::string> workgroups;
+  int allSelected = 0;
+};
+
+class FakeNewNodeList : public INewNodeListView {
+ public:
+  void DeleteAllRows() override {
+    rows.clear();
+    ++cleared;
+  }
+  void AppendRow(CItemNewNode* node) override { rows.push_back(node); }
+  void RefreshRow(CItemNewNode* node) override { refreshed.push_back(node); }
+  std::vector<CItemNewNode*> rows, refreshed;
+  int cleared = 0;
+};
+
+class FakeProgress : public IProgressWindow {
+ public:
+  void SetCaption(const std::string& utf8) override { captions.push_back(utf8); }
+  void SetRange(int low, int high) override { ranges.push_back({low, high}); }
+  void SetStep(int s) override { step = s; }
+  void SetPosition(int position) override { positions.push_back(position); }
+  void StepIt() override { ++steps; }
+  void SetAbortNotification(int id) override { aborts.push_back(id); }
+  void StartAnimation() override { ++animations; }
+  std::vector<std::string> captions;
+  std::vector<std::pair<int, int>> ranges;
+  std::vector<int> positions, aborts;
+  int step = 0, steps = 0, animations = 0;
+};
+
+// A frame whose progress window records too.
+class FrameWithProgress : public FakeFrame {
+ public:
+  IProgressWindow* OpenProgressWindow() override {
+    ++opened;
+    progress = FakeProgress();
+    return &progress;
+  }
+  FakeProgress progress;
+  int opened = 0;
+};
+
+// Plugs the fakes into the global state for the life of a test.
+struct ViewSet {
+  explicit ViewSet(CGlobalDataStorage& gds) : gds_(gds) {
+    gds.mainFrame = &frame;
+    gds.nodeList = &nodeList;
+    gds.nodeTree = &nodeTree;
+    gds.newNodeList = &newNodeList;
+  }
+  ~ViewSet() {
+    gds_.mainFrame = nullptr;
+    gds_.nodeList = nullptr;
+    gds_.nodeTree = nullptr;
+    gds_.newNodeList = nullptr;
+  }
+  FrameWithProgress frame;
+  FakeNodeList nodeList;
+  FakeNodeTree nodeTree;
+  FakeNewNodeList newNodeList;
+
+ private:
+  CGlobalDataStorage& gds_;
+};
+
+}  // namespace hw::test

@@ -1,0 +1,122 @@
+#include "discovery/replyrecorder.h"
+
+#include <gtest/gtest.h>
+
+#include "core/outputlog.h"
+#include "core/result.h"
+#include "fakeviews.h"
+
+namespace hw {
+namespace {
+
+struct KnownNode {
+  std::string ip, mac, name;
+  bool dhcp = false;
+};
+
+struct ReplyCase {
+  const char* what;
+  std::vector<KnownNode> known;
+  std::string ip, mac;
+  // Expected:
+  size_t up;
+  std::vector<std::string> addressesAfter;  // of the known nodes, in order
+  std::vector<std::string> log;             // detail lines of the DHCP moves
+  bool newNode;
+  int nodesAfter;
+};
+
+const char kMacA[] = "02:48:57:4C:00:05";
+const char kMacB[] = "02:48:57:4C:00:06";
+
+class ReplyRecording : public ::testing::TestWithParam<ReplyCase> {
+ protected:
+  void SetUp() override {
+    SetOutputSink([this](const std::string& text) { log += text; });
+  }
+  void TearDown() override { SetOutputSink({}); }
+  CGlobalDataStorage gds;
+  test::ViewSet views{gds};
+  CDataTree store;
+  std::string log;
+};
+
+TEST_P(ReplyRecording, FollowsTheMacRule) {
+  const ReplyCase& c = GetParam();
+  std::vector<CItemNode*> known;
+  for (const KnownNode& k : c.known) {
+    auto node = std::make_unique<CItemNode>();
+    CopyText(node->ipAddress, k.ip);
+    CopyText(node->macAddress, k.mac);
+    CopyText(node->computerName, k.name);
+    node->dhcpAssigned = k.dhcp;
+    known.push_back(store.AddNode(std::move(node)));
+  }
+  views.nodeList.rows.clear();
+
+  ScanReplyRecord record = RecordScanReply(store, c.ip, c.mac);
+
+  EXPECT_EQ(record.up.size(), c.up) << c.what;
+  EXPECT_EQ(views.nodeList.states.size(), c.up + record.moved.size()) << c.what;
+  for (const auto& [node, state] : views.nodeList.states) EXPECT_EQ(state, kStatusUp) << c.what;
+  for (size_t i = 0; i < known.size(); ++i)
+    EXPECT_EQ(FieldText(known[i]->ipAddress), c.addressesAfter[i]) << c.what;
+  EXPECT_EQ(record.moved.size(), c.log.size()) << c.what;
+  EXPECT_EQ(views.nodeList.refreshed.size(), c.log.size()) << c.what;
+  std::string expectedLog;
+  for (const std::string& line : c.log)
+    expectedLog += "DHCPノードのIPアドレスが変更されました。\r\n  " + line + "\r\n";
+  EXPECT_EQ(log, expectedLog) << c.what;
+  EXPECT_EQ(record.newNode != nullptr, c.newNode) << c.what;
+  EXPECT_EQ(store.newNodes.Count(), c.newNode ? 1 : 0) << c.what;
+  EXPECT_EQ(store.nodes.Count(), c.nodesAfter) << c.what;
+  if (c.newNode) {
+    EXPECT_EQ(FieldText(record.newNode->ipAddress), c.ip) << c.what;
+    EXPECT_EQ(FieldText(record.newNode->macAddress), c.mac) << c.what;
+    EXPECT_EQ(record.newNode->sequence, 1) << c.what;
+    ASSERT_EQ(views.newNodeList.rows.size(), 1u) << c.what;
+    EXPECT_EQ(views.newNodeList.rows[0], record.newNode) << c.what;
+    EXPECT_EQ(views.nodeTree.allSelected, 1) << c.what;
+    EXPECT_EQ(views.frame.outputTab, 1) << c.what;
+    CItemNode* adopted = store.nodes.FindByKey(c.ip.c_str());
+    ASSERT_NE(adopted, nullptr) << c.what;
+    if (c.nodesAfter > static_cast<int>(c.known.size())) {
+      EXPECT_EQ(FieldText(adopted->macAddress), c.mac) << c.what;
+      EXPECT_EQ(views.nodeList.rows.back(), std::make_pair(adopted, int(kStatusUp))) << c.what;
+    }
+  } else {
+    EXPECT_TRUE(views.newNodeList.rows.empty()) << c.what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ReplyRecording,
+    ::testing::Values(
+        ReplyCase{"known node at its address", {{"10.77.0.5", kMacA, "PC5"}},
+                  "10.77.0.5", kMacA, 1, {"10.77.0.5"}, {}, false, 1},
+        ReplyCase{"two nodes with the same MAC and address",
+                  {{"10.77.0.5", kMacA, "PC5"}, {"10.77.0.5", kMacA, "PC5b"}},
+                  "10.77.0.5", kMacA, 2, {"10.77.0.5", "10.77.0.5"}, {}, false, 2},
+        ReplyCase{"DHCP node moved", {{"10.77.0.5", kMacA, "PC5", true}},
+                  "10.77.0.9", kMacA, 0, {"10.77.0.9"},
+                  {"PC5(02:48:57:4C:00:05) のIPが 10.77.0.5 から 10.77.0.9 へ変更されました！"},
+                  false, 1},
+        ReplyCase{"DHCP node with a Japanese name", {{"10.77.0.5", kMacA, "\x83\x65\x83\x58\x83\x67", true}},
+                  "10.77.0.9", kMacA, 0, {"10.77.0.9"},
+                  {"テスト(02:48:57:4C:00:05) のIPが 10.77.0.5 から 10.77.0.9 へ変更されました！"},
+                  false, 1},
+        ReplyCase{"DHCP and fixed node share a MAC, reply from a third address",
+                  {{"10.77.0.5", kMacA, "DYN", true}, {"10.77.0.6", kMacA, "FIX"}},
+                  "10.77.0.7", kMacA, 0, {"10.77.0.7", "10.77.0.6"},
+                  {"DYN(02:48:57:4C:00:05) のIPが 10.77.0.5 から 10.77.0.7 へ変更されました！"},
+                  true, 2},
+        ReplyCase{"fixed node answering elsewhere", {{"10.77.0.6", kMacA, "FIX"}},
+                  "10.77.0.7", kMacA, 0, {"10.77.0.6"}, {}, true, 2},
+        ReplyCase{"unknown MAC", {{"10.77.0.5", kMacA, "PC5"}},
+                  "10.77.0.8", kMacB, 0, {"10.77.0.5"}, {}, true, 2},
+        ReplyCase{"unknown MAC at a known node's address", {{"10.77.0.5", kMacA, "PC5"}},
+                  "10.77.0.5", kMacB, 0, {"10.77.0.5"}, {}, true, 1}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+}  // namespace
+}  // namespace hw
