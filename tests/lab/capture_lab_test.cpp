@@ -271,6 +271,47 @@ TEST(LabCapture, QuietCaptureStopsWithinHalfASecond) {
   EXPECT_LT(worst, 600.0);
 }
 
+// The MAC that answers an ARP request for the address, if one answers within the time-out.
+std::optional<MacBytes> WhoHas(const Ipv4Bytes& address, std::chrono::milliseconds timeout) {
+  CConsumerTable consumers;
+  CTimedConsumer consumer;
+  consumers.Register(consumer.queue);
+  CCaptureRun capture(consumers);
+  auto sender = OpenSender();
+  if (!sender) return std::nullopt;
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ArpFrame f = BuildArpRequest(Scanner().MacBytes(), Scanner().Address(), address);
+  sender->Send(f.data(), f.size());
+  std::optional<MacBytes> mac;
+  consumer.WaitFor(
+      [&](const auto& arrivals) {
+        for (const auto& a : arrivals)
+          if (auto s = ReplyIn(a.frame); s && s->address == address) mac = s->mac;
+        return mac.has_value();
+      },
+      timeout);
+  return mac;
+}
+
+// The lab operations that other suites rely on: a host keeps its MAC when it moves, and a
+// host whose link is down does not answer until it is up again.
+TEST(LabOperations, MoveKeepsTheMacAndLinkDownSilencesTheHost) {
+  CGlobalDataStorage gds;
+  const lab::LabHost moved = Hosts().at(2);
+  const std::string newIp = "10.77.0.200";
+  ASSERT_EQ(lab::LabCommand({"move", "2", newIp}), 0);
+  EXPECT_EQ(Hosts().at(2).ip, newIp);
+  EXPECT_EQ(WhoHas(Hosts().at(2).Address(), std::chrono::milliseconds(1000)), moved.MacBytes());
+  EXPECT_EQ(WhoHas(moved.Address(), std::chrono::milliseconds(300)), std::nullopt);
+  ASSERT_EQ(lab::LabCommand({"move", "2", moved.ip}), 0);
+
+  const lab::LabHost& h = Hosts().at(3);
+  ASSERT_EQ(lab::LabCommand({"link-down", "3"}), 0);
+  EXPECT_EQ(WhoHas(h.Address(), std::chrono::milliseconds(300)), std::nullopt);
+  ASSERT_EQ(lab::LabCommand({"link-up", "3"}), 0);
+  EXPECT_EQ(WhoHas(h.Address(), std::chrono::milliseconds(1000)), h.MacBytes());
+}
+
 constexpr const char* kNoRawVar = "HW_LAB_NO_NET_RAW";
 
 // Runs only in the child that the next test starts without CAP_NET_RAW.
