@@ -1,0 +1,187 @@
+#pragma once
+// An in-process network for threaded discovery tests: hosts that answer ARP requests sent
+// through a fake frame device (their replies come back through a fake capture) and node-status
+// requests sent through a fake name socket. Nothing reaches a real interface.
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "answerbuilder.h"
+#include "discovery/namesocket.h"
+#include "net/addresstext.h"
+#include "net/framedevice.h"
+#include "net/frames.h"
+#include "net/threadmanager.h"
+
+namespace hw::test {
+
+struct FakeHost {
+  MacBytes mac{};
+  std::vector<NameSpec> names;  // empty: no name service
+};
+
+class FakeNetwork : public IFrameDeviceOpener {
+ public:
+  // Hosts by dotted address.
+  std::map<std::string, FakeHost> hosts;
+  bool openFails = false;
+  int failSendAt = 0;  // 1-based index of the request that fails to go out; 0 never
+  // Called after each request went out, with its 1-based index (on the sender's thread).
+  std::function<void(int)> afterSend;
+  std::function<void(int)> afterNameRequest;
+
+  std::unique_ptr<IFrameDevice> Open(const std::string& device, int, std::string& error) override {
+    if (openFails) {
+      error = "fake: permission denied";
+      return nullptr;
+    }
+    std::lock_guard lock(mutex_);
+    ++opens_;
+    devices_.push_back(device);
+    return std::make_unique<Device>(*this);
+  }
+
+  // The capture loop: hands every reply frame on the wire to the consumers.
+  CaptureBody Capture() {
+    return [this](RunFlag& run, const std::string&, CConsumerTable& consumers) {
+      while (run.load()) {
+        std::vector<uint8_t> frame;
+        {
+          std::unique_lock lock(mutex_);
+          if (!wireReady_.wait_for(lock, std::chrono::milliseconds(5), [this] { return !wire_.empty(); }))
+            continue;
+          frame = std::move(wire_.front());
+          wire_.pop_front();
+        }
+        consumers.Deliver(frame.data(), frame.size());
+      }
+      return 0;
+    };
+  }
+
+  NameSocketFactory NameSockets() {
+    return [this] {
+      std::lock_guard lock(mutex_);
+      ++socketsOpened_;
+      return std::make_unique<NameSocket>(*this);
+    };
+  }
+
+  std::vector<ArpFrame> Sent() {
+    std::lock_guard lock(mutex_);
+    return sent_;
+  }
+  std::vector<std::string> NameRequests() {
+    std::lock_guard lock(mutex_);
+    return nameRequests_;
+  }
+  int SocketsOpened() {
+    std::lock_guard lock(mutex_);
+    return socketsOpened_;
+  }
+  // Puts a frame on the wire as if a host had sent it.
+  void Inject(std::vector<uint8_t> frame) {
+    {
+      std::lock_guard lock(mutex_);
+      wire_.push_back(std::move(frame));
+    }
+    wireReady_.notify_all();
+  }
+
+  static std::vector<uint8_t> ArpReplyFrame(const MacBytes& mac, const std::string& ip,
+                                            const uint8_t* toMac, const uint8_t* toIp) {
+    std::vector<uint8_t> f(42, 0);
+    std::copy(toMac, toMac + 6, f.begin());
+    std::copy(mac.begin(), mac.end(), f.begin() + 6);
+    f[12] = 0x08, f[13] = 0x06, f[15] = 0x01, f[16] = 0x08, f[18] = 6, f[19] = 4, f[21] = 2;
+    std::copy(mac.begin(), mac.end(), f.begin() + 22);
+    TextToAddr(ip, &f[28]);
+    std::copy(toMac, toMac + 6, f.begin() + 32);
+    std::copy(toIp, toIp + 4, f.begin() + 38);
+    return f;
+  }
+
+ private:
+  class Device : public IFrameDevice {
+   public:
+    explicit Device(FakeNetwork& net) : net_(net) {}
+    int Next(const uint8_t**, size_t*) override { return 0; }
+    int Send(const uint8_t* data, size_t length) override {
+      int index;
+      {
+        std::lock_guard lock(net_.mutex_);
+        index = ++net_.sendCalls_;
+        if (index == net_.failSendAt) return -1;
+        ArpFrame frame{};
+        std::copy(data, data + std::min(length, frame.size()), frame.begin());
+        net_.sent_.push_back(frame);
+      }
+      std::string target = AddrToText(data + 38);
+      if (auto it = net_.hosts.find(target); it != net_.hosts.end())
+        net_.Inject(ArpReplyFrame(it->second.mac, target, data + 22, data + 28));
+      if (net_.afterSend) net_.afterSend(index);
+      return 0;
+    }
+    std::string LastError() const override { return "fake: send failed"; }
+
+   private:
+    FakeNetwork& net_;
+  };
+
+  class NameSocket : public INameSocket {
+   public:
+    explicit NameSocket(FakeNetwork& net) : net_(net) {}
+    int Handle() const override { return 1000; }
+    bool SetReceiveTimeout(int ms) override {
+      timeout_ = std::chrono::milliseconds(ms);
+      return true;
+    }
+    bool SendTo(const std::string& address, uint16_t port, const uint8_t*, size_t length) override {
+      int index;
+      {
+        std::lock_guard lock(net_.mutex_);
+        net_.nameRequests_.push_back(address + ":" + std::to_string(port) + "/" + std::to_string(length));
+        index = static_cast<int>(net_.nameRequests_.size());
+        auto it = net_.hosts.find(address);
+        if (it != net_.hosts.end() && !it->second.names.empty())
+          inbox_.push_back({address, BuildAnswer({.names = it->second.names, .statisticsLength = 46})});
+      }
+      ready_.notify_all();
+      if (net_.afterNameRequest) net_.afterNameRequest(index);
+      return true;
+    }
+    ReceiveStatus Receive(uint8_t* buffer, size_t size, size_t& length, std::string& from, int&) override {
+      std::unique_lock lock(net_.mutex_);
+      if (!ready_.wait_for(lock, timeout_, [this] { return !inbox_.empty(); })) return ReceiveStatus::Quiet;
+      auto [address, datagram] = std::move(inbox_.front());
+      inbox_.pop_front();
+      length = std::min(size, datagram.size());
+      std::copy(datagram.begin(), datagram.begin() + length, buffer);
+      from = address;
+      return ReceiveStatus::Datagram;
+    }
+
+   private:
+    FakeNetwork& net_;
+    std::chrono::milliseconds timeout_{500};
+    std::condition_variable ready_;
+    std::deque<std::pair<std::string, std::vector<uint8_t>>> inbox_;
+  };
+
+  std::mutex mutex_;
+  std::condition_variable wireReady_;
+  std::deque<std::vector<uint8_t>> wire_;
+  std::vector<ArpFrame> sent_;
+  std::vector<std::string> devices_;
+  std::vector<std::string> nameRequests_;
+  int opens_ = 0;
+  int sendCalls_ = 0;
+  int socketsOpened_ = 0;
+};
+
+}  // namespace hw::test

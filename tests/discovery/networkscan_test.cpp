@@ -1,0 +1,235 @@
+#include "discovery/networkscan.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/outputlog.h"
+#include "eventpump.h"
+#include "fakenetwork.h"
+#include "fakeviews.h"
+
+namespace hw {
+namespace {
+
+using Kind = ScanEvent::Kind;
+
+const MacBytes kScannerMac = {2, 0x48, 0x57, 0x4c, 0, 0};
+
+MacBytes HostMac(int i) { return {2, 0x48, 0x57, 0x4c, 0, uint8_t(i)}; }
+
+class NetworkScanTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::App();
+    SelectInterface("10.77.0.1", "255.255.255.0");
+    Settings s = gds.GetSettings();
+    s.arpDelay = 1;
+    gds.SetSettings(s);
+    SetFrameDevices(&net);
+    SetOutputSink([this](const std::string& text) { log += text; });
+    threads.SetCaptureBody(net.Capture());
+    threads.namePacingMs = 5;
+    scan.InstallHandlers(receiver);
+    scan.SetNameQueryOptions({.openSocket = net.NameSockets(), .receiveTimeoutMs = 30, .tailMs = 10});
+    scan.SetSweepTail(30);
+    scan.observer = [this](const ScanEvent& e) { events.push_back(e); };
+    net.hosts["10.77.0.5"] = {HostMac(5), {{"NODE5"}, {"LABGROUP", 0x00, true}, {"NODE5", 0x20}}};
+    net.hosts["10.77.0.6"] = {HostMac(6), {{"NODE6"}, {"LABTEAM", 0x00, true}}};
+    net.hosts["10.77.0.7"] = {HostMac(7), {}};
+    net.hosts["10.77.0.200"] = {HostMac(200), {}};
+  }
+  void TearDown() override {
+    SetOutputSink({});
+    SetFrameDevices(nullptr);
+  }
+  void SelectInterface(const std::string& address, const std::string& netmask) {
+    gds.pairs = {{.deviceName = "fake0", .adapterName = "fake0", .mac = kScannerMac,
+                  .deviceAddress = address, .deviceNetmask = netmask}};
+    gds.SelectPair(0);
+  }
+  // Runs one whole scan; the events it produced.
+  std::vector<ScanEvent> Scan() {
+    events.clear();
+    EXPECT_EQ(scan.StartScanCommand(), 0);
+    EXPECT_TRUE(scan.Busy());
+    EXPECT_TRUE(test::PumpUntil([this] { return !events.empty() && events.back().finished; }));
+    EXPECT_FALSE(scan.Busy());
+    EXPECT_FALSE(threads.CaptureExists());
+    EXPECT_EQ(threads.sharedSocket.load(), -1);
+    return events;
+  }
+  static std::vector<std::string> Addresses(const std::vector<ScanEvent>& events, Kind kind) {
+    std::vector<std::string> out;
+    for (const ScanEvent& e : events)
+      if (e.kind == kind) out.push_back(e.address);
+    return out;
+  }
+
+  CGlobalDataStorage gds;
+  test::ViewSet views{gds};
+  test::FakeNetwork net;
+  CDataTree store;
+  CThreadManager threads;
+  CNotifyReceiver receiver;
+  CNetworkScan scan{store, threads};
+  std::vector<ScanEvent> events;
+  std::string log;
+};
+
+TEST_F(NetworkScanTest, FirstScanRecordsEveryHostOnceThenAsksTheirNames) {
+  ASSERT_EQ(scan.StartScanCommand(), 0);
+  // The local interface is recorded synchronously, before any reply from the wire.
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, Kind::New);
+  EXPECT_EQ(events[0].address, "10.77.0.1");
+  EXPECT_EQ(events[0].mac, "02:48:57:4C:00:00");
+  ASSERT_TRUE(test::PumpUntil([this] { return !events.empty() && events.back().finished; }));
+
+  std::vector<std::string> found = Addresses(events, Kind::New);
+  EXPECT_EQ(found, (std::vector<std::string>{"10.77.0.1", "10.77.0.5", "10.77.0.6", "10.77.0.7",
+                                             "10.77.0.200"}));
+  EXPECT_EQ(scan.NewNodeCount(), 5);
+  EXPECT_EQ(store.nodes.Count(), 5);
+  EXPECT_EQ(net.Sent().size(), 254u);
+
+  // Names: one request per new node, in container order; suffix 0x00 entries applied.
+  std::vector<std::string> expectedRequests;
+  for (const std::string& a : found) expectedRequests.push_back(a + ":137/50");
+  EXPECT_EQ(net.NameRequests(), expectedRequests);
+  EXPECT_EQ(FieldText(store.nodes.FindByKey("10.77.0.5")->computerName), "NODE5");
+  EXPECT_EQ(FieldText(store.nodes.FindByKey("10.77.0.5")->workgroup), "LABGROUP");
+  EXPECT_EQ(FieldText(store.newNodes.FindByKey("10.77.0.6")->computerName), "NODE6");
+  EXPECT_EQ(FieldText(store.nodes.FindByKey("10.77.0.6")->workgroup), "LABTEAM");
+  EXPECT_NE(store.workgroups.FindByKey("LABGROUP"), nullptr);
+  EXPECT_NE(store.workgroups.FindByKey("LABTEAM"), nullptr);
+  EXPECT_EQ(Addresses(events, Kind::NameApplied).size(), 4u);
+  ASSERT_NE(store.segments.FindByKey("10.77.0.0"), nullptr);
+  EXPECT_EQ(FieldText(store.segments.FindByKey("10.77.0.0")->netmask), "255.255.255.0");
+
+  const ScanEvent& end = events.back();
+  EXPECT_EQ(end.kind, Kind::QueryDone);
+  EXPECT_FALSE(end.stoppedEarly);
+  EXPECT_EQ(end.message, "5 件の新規ノードを検出しました");
+  ASSERT_EQ(views.frame.messages.size(), 1u);
+  EXPECT_EQ(views.frame.messages[0].text, end.message);
+  EXPECT_EQ(views.frame.messages[0].caption, "スキャン結果");
+  EXPECT_EQ(views.frame.messages[0].icon, MessageIcon::Information);
+
+  const test::FakeProgress& p = views.frame.progress;
+  EXPECT_EQ(p.captions, (std::vector<std::string>{"スキャンしています...", "コンピュータ名を問い合わせ中..."}));
+  EXPECT_EQ(p.ranges, (std::vector<std::pair<int, int>>{{0, 255}, {0, 5}}));
+  EXPECT_EQ(p.aborts, (std::vector<int>{UM_SCAN_ABORT, UM_NAME_QUERY_ABORT}));
+  EXPECT_EQ(p.steps, 253 + 5);
+  EXPECT_EQ(views.frame.progressClosed, 1);
+  EXPECT_EQ(views.newNodeList.cleared, 1);
+  EXPECT_EQ(views.newNodeList.rows.size(), 5u);
+}
+
+TEST_F(NetworkScanTest, SecondScanFindsNothingNewAndAsksNoName) {
+  Scan();
+  std::vector<ScanEvent> second = Scan();
+  EXPECT_TRUE(Addresses(second, Kind::New).empty());
+  EXPECT_EQ(Addresses(second, Kind::Up).size(), 5u);
+  EXPECT_EQ(second.back().kind, Kind::SweepDone);
+  EXPECT_EQ(second.back().message, "新たなノードは見つかりませんでした。");
+  EXPECT_EQ(net.SocketsOpened(), 1);
+  EXPECT_EQ(store.newNodes.Count(), 0);
+  EXPECT_EQ(store.nodes.Count(), 5);
+}
+
+TEST_F(NetworkScanTest, DhcpNodeIsFollowedAndAFixedTwinAlsoYieldsANewNode) {
+  Scan();
+  store.nodes.FindByKey("10.77.0.7")->dhcpAssigned = 1;
+  // A fixed-address node that carries the same MAC as the DHCP node.
+  auto twin = std::make_unique<CItemNode>();
+  CopyText(twin->ipAddress, "10.77.0.70");
+  CopyText(twin->macAddress, "02:48:57:4C:00:07");
+  store.AddNode(std::move(twin));
+  net.hosts["10.77.0.77"] = net.hosts["10.77.0.7"];
+  net.hosts.erase("10.77.0.7");
+  log.clear();
+
+  std::vector<ScanEvent> second = Scan();
+  EXPECT_EQ(Addresses(second, Kind::Moved), std::vector<std::string>{"10.77.0.77"});
+  EXPECT_EQ(FieldText(store.nodes.FindByKey("10.77.0.77")->macAddress), "02:48:57:4C:00:07");
+  EXPECT_NE(store.nodes.FindByKey("10.77.0.70"), nullptr) << "the fixed node keeps its address";
+  EXPECT_EQ(store.nodes.FindByKey("10.77.0.7"), nullptr);
+  EXPECT_NE(log.find("DHCPノードのIPアドレスが変更されました。\r\n  (02:48:57:4C:00:07) のIPが "
+                     "10.77.0.7 から 10.77.0.77 へ変更されました！"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(Addresses(second, Kind::New), std::vector<std::string>{"10.77.0.77"});
+  EXPECT_EQ(store.newNodes.Count(), 1);
+  EXPECT_EQ(store.nodes.Count(), 6) << "the moved node already holds the new address";
+  EXPECT_EQ(second.back().message, "1 件の新規ノードを検出しました");
+}
+
+TEST_F(NetworkScanTest, AbortDuringTheSweepEndsWithoutNameQuery) {
+  net.afterSend = [](int index) {
+    if (index == 5) CNotifyReceiver::Post({UM_SCAN_ABORT, {}});
+  };
+  std::vector<ScanEvent> run = Scan();
+  EXPECT_EQ(run.back().kind, Kind::SweepDone);
+  EXPECT_TRUE(run.back().stoppedEarly);
+  EXPECT_EQ(run.back().message, "処理を中断しました。");
+  EXPECT_EQ(views.frame.messages.back().icon, MessageIcon::Warning);
+  EXPECT_LT(net.Sent().size(), 254u);
+  EXPECT_EQ(net.SocketsOpened(), 0);
+  EXPECT_EQ(views.frame.progressClosed, 1);
+}
+
+TEST_F(NetworkScanTest, AbortDuringTheNameQueryStopsBeforeTheNextRequest) {
+  net.afterNameRequest = [this](int index) {
+    if (index == 1) threads.AbortNameQuery();
+  };
+  std::vector<ScanEvent> run = Scan();
+  EXPECT_EQ(net.NameRequests().size(), 1u);
+  EXPECT_EQ(run.back().kind, Kind::QueryDone);
+  EXPECT_TRUE(run.back().stoppedEarly);
+  EXPECT_EQ(run.back().message, "処理を中断しました。");
+}
+
+TEST_F(NetworkScanTest, SendHandleThatDoesNotOpenStillRecordsTheLocalNode) {
+  net.openFails = true;
+  std::vector<ScanEvent> run = Scan();
+  EXPECT_EQ(Addresses(run, Kind::New), std::vector<std::string>{"10.77.0.1"});
+  EXPECT_TRUE(run.back().stoppedEarly);
+  EXPECT_EQ(run.back().result, int32_t(0x80033003));
+  EXPECT_NE(log.find("fake: permission denied: fake0"), std::string::npos) << log;
+}
+
+struct RefusalCase {
+  const char* what;
+  std::string address, netmask;
+  bool noInterface;
+};
+
+class ScanRefusal : public NetworkScanTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(ScanRefusal, SweepsNothingAndSaysWhy) {
+  const RefusalCase& c = GetParam();
+  SelectInterface(c.address, c.netmask);
+  if (c.noInterface) gds.pairs.clear(), gds.SelectPair(0);
+  EXPECT_NE(scan.StartScanCommand(), 0) << c.what;
+  ASSERT_EQ(views.frame.messages.size(), 1u) << c.what;
+  EXPECT_EQ(views.frame.messages[0].icon, MessageIcon::Warning) << c.what;
+  EXPECT_FALSE(views.frame.messages[0].text.empty()) << c.what;
+  EXPECT_EQ(views.frame.opened, 0) << c.what;
+  EXPECT_FALSE(scan.Busy()) << c.what;
+  EXPECT_FALSE(threads.ScanReceiverExists()) << c.what;
+  EXPECT_FALSE(threads.ArpSenderExists()) << c.what;
+  EXPECT_EQ(store.segments.Count(), 0) << c.what;
+  EXPECT_TRUE(events.empty()) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Interfaces, ScanRefusal,
+                         ::testing::Values(RefusalCase{"no IPv4 address", "", "", false},
+                                           RefusalCase{"/31", "10.77.0.4", "255.255.255.254", false},
+                                           RefusalCase{"/32", "10.77.0.4", "255.255.255.255", false},
+                                           RefusalCase{"/8", "10.77.0.4", "255.0.0.0", false},
+                                           RefusalCase{"no interface", "", "", true}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+}  // namespace
+}  // namespace hw
