@@ -1,0 +1,38 @@
+#include "ui/aboutdialog.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "ui/icons.h"
+
+namespace hw::ui {
+
+CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName("aboutDialog");
+  setWindowTitle("バージョン情報");
+  auto* icon = new QLabel(this);
+  icon->setPixmap(Icon(IconId::App).pixmap(48, 48));
+  icon->setAlignment(Qt::AlignTop);
+  auto* version = new QLabel("- Hostwarden -\nVersion β0.3.8", this);
+  version->setObjectName("aboutVersion");
+  auto* note = new QLabel(QStringLiteral("LAN のノード台帳と監視\nQt %1").arg(qVersion()), this);
+  note->setForegroundRole(QPalette::PlaceholderText);
+  auto* texts = new QVBoxLayout;
+  texts->addWidget(version);
+  texts->addSpacing(6);
+  texts->addWidget(note);
+  auto* top = new QHBoxLayout;
+  top->addWidget(icon);
+  top->addSpacing(10);
+  top->addLayout(texts, 1);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+}  // namespace hw::ui

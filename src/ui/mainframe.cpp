@@ -1,0 +1,240 @@
+#include "ui/mainframe.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "core/globaldata.h"
+#include "core/outputlog.h"
+#include "discovery/networkscan.h"
+#include "model/datatree.h"
+#include "ui/commands.h"
+#include "ui/commandtable.h"
+#include "ui/icons.h"
+#include "ui/interfacebar.h"
+#include "ui/messagebox.h"
+#include "ui/nodelistview.h"
+#include "ui/nodetreeview.h"
+#include "ui/outputpane.h"
+#include "ui/outputview.h"
+#include "ui/progressstrip.h"
+#include "ui/progresswindow.h"
+#include "ui/proportionalsplitter.h"
+#include "ui/uitext.h"
+
+namespace hw::ui {
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr double kLeftShare = 0.25;
+constexpr double kListShare = 0.5;
+constexpr int kTreeHeight = 260;
+constexpr int kFallbackStripHeight = 90;
+
+const char kReady[] = "Ready";
+
+struct MenuSpec {
+  const char* title;
+  std::vector<int> commands;  // 0 is a separator
+};
+
+const std::vector<MenuSpec>& Menus() {
+  // The four profile commands of the File menu are removed: only a separator and exit remain.
+  static const std::vector<MenuSpec> menus = {
+      {"ファイル(&F)", {0, cmd::AppExit}},
+      {"表示(&V)", {cmd::ViewToolbar, cmd::ViewStatusBar, cmd::ViewInterfaceBar, cmd::ViewOutput}},
+      {"ノード操作(&N)", {cmd::NodeDetail, cmd::Ping, cmd::PortScan, cmd::Remote, cmd::WakeOnLan,
+                          cmd::SharedFolder, cmd::DeleteNode}},
+      {"ネットワーク操作(&L)", {cmd::Scan, cmd::Watch}},
+      {"設定(&C)", {cmd::ServiceList, cmd::Settings}},
+      {"ヘルプ(&H)", {cmd::About}},
+  };
+  return menus;
+}
+
+const std::vector<int>& ToolbarCommands() {
+  static const std::vector<int> buttons = {
+      cmd::ViewOutput, cmd::ViewInterfaceBar, 0, cmd::NodeDetail, cmd::Ping, cmd::PortScan,
+      cmd::Remote, cmd::WakeOnLan, cmd::SharedFolder, cmd::DeleteNode, 0, cmd::Scan, cmd::Watch, 0,
+      cmd::ServiceList, cmd::Settings, 0, cmd::About};
+  return buttons;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager& threads,
+                       CNotifyReceiver& receiver)
+    : gds_(gds), tree_(tree), commands_(new CCommandTable(this)),
+      scan_(std::make_unique<CNetworkScan>(tree, threads)) {
+  setObjectName("mainFrame");
+  setWindowTitle("Hostwarden Ver. β0.3.8");
+  setWindowIcon(Icon(IconId::App));
+  setContextMenuPolicy(Qt::NoContextMenu);  // the toolbar row is toggled by its command only
+  BuildMenus();
+  BuildToolbar();
+  BuildStatusBar();
+  for (int id : {cmd::ViewToolbar, cmd::ViewStatusBar, cmd::ViewInterfaceBar, cmd::ViewOutput})
+    commands_->SetChecked(id, true);
+  BuildLayout();
+  ConnectCommands();
+  resize(kWidth, kHeight);
+
+  strip_->InstallHandlers(receiver);
+  scan_->InstallHandlers(receiver);
+  SetOutputSink([view = OutputView()](const std::string& text) { view->AppendLog(text); });
+
+  tree_.LoadAll();
+  nodeTree_->setCurrentItem(nullptr);  // so that selecting the root fills the list
+  nodeTree_->SelectAllNodes();
+  strip_->hide();
+  RunCommand(cmd::ViewOutput);  // the output pane starts hidden
+  gds_.mainFrame = this;
+
+  Settings settings = gds_.GetSettings();
+  if (settings.hideIfcfg) RunCommand(cmd::ViewInterfaceBar);
+  if (settings.hideStatbar) {
+    statusBar()->hide();
+    statusBarVisible_ = false;
+    commands_->SetChecked(cmd::ViewStatusBar, false);
+  }
+}
+
+CMainFrame::~CMainFrame() {
+  CloseProgressWindow();
+  SetOutputSink({});
+  if (gds_.mainFrame == this) gds_.mainFrame = nullptr;
+  gds_.SaveSettings();
+}
+
+void CMainFrame::BuildMenus() {
+  for (const MenuSpec& spec : Menus()) {
+    QMenu* menu = menuBar()->addMenu(Qs(spec.title));
+    for (int id : spec.commands) {
+      if (id == 0)
+        menu->addSeparator();
+      else
+        menu->addAction(commands_->Action(id));
+    }
+  }
+}
+
+void CMainFrame::BuildToolbar() {
+  toolbar_ = addToolBar("toolbar");
+  toolbar_->setObjectName("toolbar");
+  toolbar_->setIconSize(QSize(16, 16));
+  toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  toolbar_->setMovable(false);
+  toolbar_->setFloatable(false);
+  for (int id : ToolbarCommands()) {
+    if (id == 0)
+      toolbar_->addSeparator();
+    else
+      toolbar_->addAction(commands_->Action(id));
+  }
+}
+
+void CMainFrame::BuildStatusBar() {
+  statusText_ = new QLabel(kReady, this);
+  statusText_->setObjectName("statusText");
+  statusBar()->setObjectName("statusBar");
+  statusBar()->addWidget(statusText_, 1);
+}
+
+void CMainFrame::BuildLayout() {
+  auto* central = new QWidget(this);
+  interfaceBar_ = new CInterfaceBar(gds_, central);
+  columns_ = new CProportionalSplitter(Qt::Horizontal, kLeftShare, central);
+  columns_->setObjectName("columns");
+
+  leftColumn_ = new QWidget(columns_);
+  leftColumn_->setObjectName("leftColumn");
+  nodeTree_ = new CNodeTreeView(tree_, leftColumn_);
+  strip_ = new CProgressStrip(leftColumn_);
+  auto* left = new QVBoxLayout(leftColumn_);
+  left->setContentsMargins(0, 0, 0, 0);
+  left->setSpacing(2);
+  left->addWidget(nodeTree_, 1);
+  left->addWidget(strip_);
+
+  rightColumn_ = new CProportionalSplitter(Qt::Vertical, kListShare, columns_);
+  rightColumn_->setObjectName("rightColumn");
+  nodeList_ = new CNodeListView(tree_, rightColumn_);
+  outputPane_ = new COutputPane(tree_, rightColumn_);
+  outputPane_->SetCloseHandler([this] { RunCommand(cmd::ViewOutput); });
+  // A deleted node may be the one the watch status rows refer to.
+  nodeList_->SetBeforeDelete([this] { OutputView()->WatchStatusList()->clear(); });
+
+  columns_->addWidget(leftColumn_);
+  columns_->addWidget(rightColumn_);
+  columns_->setStretchFactor(0, 1);
+  columns_->setStretchFactor(1, 3);
+  rightColumn_->addWidget(nodeList_);
+  rightColumn_->addWidget(outputPane_);
+
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(interfaceBar_);
+  layout->addWidget(columns_, 1);
+  setCentralWidget(central);
+}
+
+void CMainFrame::showEvent(QShowEvent* e) {
+  QMainWindow::showEvent(e);
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  // The strip takes what lies below the tree's first 260 pixels, and keeps it on resizing.
+  int stripHeight = leftColumn_->height() - kTreeHeight - leftColumn_->layout()->spacing();
+  strip_->setFixedHeight(stripHeight > 40 ? stripHeight : kFallbackStripHeight);
+  columns_->ApplyShare();
+  rightColumn_->ApplyShare();
+  QTimer::singleShot(0, this, [this] { OnFirstIdle(); });
+}
+
+void CMainFrame::OnFirstIdle() {
+  Settings settings = gds_.GetSettings();
+  if (settings.execScan) RunCommand(cmd::Scan);
+  if (settings.execWatching) RunCommand(cmd::Watch);
+}
+
+COutputView* CMainFrame::OutputView() const { return outputPane_->View(); }
+
+QString CMainFrame::StatusText() const { return statusText_->text(); }
+
+void CMainFrame::SetCommandEnabled(int command, bool enabled) { commands_->SetEnabled(command, enabled); }
+
+void CMainFrame::SetStatusText(const std::string& utf8) { statusText_->setText(Qs(utf8)); }
+
+void CMainFrame::ShowOutputTab(int tab) {
+  if (!outputVisible_) {
+    ToggleOutput();
+    outputPane_->repaint();
+  }
+  if (OutputView()->currentIndex() != tab) OutputView()->setCurrentIndex(tab);
+}
+
+void CMainFrame::SetInterfaceListEnabled(bool enabled) { interfaceBar_->SetListEnabled(enabled); }
+
+MessageAnswer CMainFrame::ShowMessage(const std::string& text, const std::string& caption,
+                                      MessageIcon icon, MessageButtons buttons) {
+  return ShowMessageBox({this, text, caption, icon, buttons});
+}
+
+IProgressWindow* CMainFrame::OpenProgressWindow() {
+  CloseProgressWindow();
+  progress_ = std::make_unique<CProgressWindow>(this);
+  progress_->adjustSize();
+  progress_->move(geometry().center() - progress_->rect().center());
+  progress_->show();
+  return progress_.get();
+}
+
+void CMainFrame::CloseProgressWindow() { progress_.reset(); }
+
+}  // namespace hw::ui

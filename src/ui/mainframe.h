@@ -1,0 +1,115 @@
+#pragma once
+// The main window: menus, toolbar and status bar over the interface bar, the node tree with
+// the progress strip, the node list and the output pane. It dispatches the commands, keeps the
+// command states, runs the start-up actions and the exit flow.
+#include <QMainWindow>
+#include <memory>
+
+#include "core/views.h"
+
+class QLabel;
+class QToolBar;
+
+namespace hw {
+class CGlobalDataStorage;
+class CDataTree;
+class CThreadManager;
+class CNotifyReceiver;
+class CNetworkScan;
+}  // namespace hw
+
+namespace hw::ui {
+
+class CCommandTable;
+class CInterfaceBar;
+class CNodeTreeView;
+class CNodeListView;
+class COutputPane;
+class COutputView;
+class CProgressStrip;
+class CProgressWindow;
+class CProportionalSplitter;
+
+class CMainFrame : public QMainWindow, public IMainFrame {
+ public:
+  CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager& threads,
+             CNotifyReceiver& receiver);
+  ~CMainFrame() override;
+
+  // IMainFrame
+  void SetCommandEnabled(int command, bool enabled) override;
+  void SetStatusText(const std::string& utf8) override;
+  void ShowOutputTab(int tab) override;
+  void SetInterfaceListEnabled(bool enabled) override;
+  MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon,
+                            MessageButtons buttons) override;
+  IProgressWindow* OpenProgressWindow() override;
+  void CloseProgressWindow() override;
+
+  // Runs a command as if chosen from the menu.
+  void RunCommand(int id);
+  CCommandTable& Commands() const { return *commands_; }
+  bool WatchMode() const { return watchMode_; }
+  bool OutputVisible() const { return outputVisible_; }
+  QString StatusText() const;
+
+  CNodeTreeView* NodeTree() const { return nodeTree_; }
+  CNodeListView* NodeList() const { return nodeList_; }
+  COutputPane* OutputPane() const { return outputPane_; }
+  COutputView* OutputView() const;
+  CProgressStrip* Strip() const { return strip_; }
+  CProgressWindow* ProgressWindow() const { return progress_.get(); }
+  CNetworkScan& Scan() const { return *scan_; }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  void BuildMenus();
+  void BuildToolbar();
+  void BuildStatusBar();
+  void BuildLayout();
+  void ConnectCommands();
+  void OnFirstIdle();
+
+  void ToggleToolbar();
+  void ToggleStatusBar();
+  void ToggleInterfaceBar();
+  void ToggleOutput();
+  void ToggleWatch();
+  void OpenSettings();
+  void OpenAbout();
+  void ShowUnderDevelopment();
+
+  // The exit question; true when the window may close (after saving on Yes).
+  bool ConfirmExit();
+  // Saves the profile; on a failure tells what failed and returns false.
+  bool SaveProfile();
+
+  CGlobalDataStorage& gds_;
+  CDataTree& tree_;
+  CCommandTable* commands_;
+  std::unique_ptr<CNetworkScan> scan_;
+  QToolBar* toolbar_ = nullptr;
+  QLabel* statusText_ = nullptr;
+  CInterfaceBar* interfaceBar_ = nullptr;
+  CProportionalSplitter* columns_ = nullptr;
+  QWidget* leftColumn_ = nullptr;
+  CNodeTreeView* nodeTree_ = nullptr;
+  CProgressStrip* strip_ = nullptr;
+  CProportionalSplitter* rightColumn_ = nullptr;
+  CNodeListView* nodeList_ = nullptr;
+  COutputPane* outputPane_ = nullptr;
+  std::unique_ptr<CProgressWindow> progress_;
+
+  bool toolbarVisible_ = true;
+  bool statusBarVisible_ = true;
+  bool interfaceBarVisible_ = true;
+  bool outputVisible_ = true;
+  bool watchMode_ = false;
+  bool closeApproved_ = false;
+  bool shownOnce_ = false;
+};
+
+}  // namespace hw::ui

@@ -1,0 +1,150 @@
+// The main frame's commands: view toggles, watch mode, dialogs and the exit flow.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include "core/globaldata.h"
+#include "core/result.h"
+#include "discovery/networkscan.h"
+#include "model/datatree.h"
+#include "ui/aboutdialog.h"
+#include "ui/commands.h"
+#include "ui/commandtable.h"
+#include "ui/interfacebar.h"
+#include "ui/mainframe.h"
+#include "ui/messagebox.h"
+#include "ui/nodelistview.h"
+#include "ui/nodetreeview.h"
+#include "ui/outputpane.h"
+#include "ui/outputview.h"
+#include "ui/progressstrip.h"
+#include "ui/proportionalsplitter.h"
+#include "ui/settingssheet.h"
+
+namespace hw::ui {
+
+namespace {
+const char kCaption[] = "Hostwarden";
+const char kReady[] = "Ready";
+const char kWatching[] = "監視モード実行中...";
+const char kLeavingWatch[] = "監視モードを終了しています...";
+}  // namespace
+
+void CMainFrame::ConnectCommands() {
+  for (int id : {cmd::FileNew, cmd::FileOpen, cmd::FileSave, cmd::FileSaveAs})
+    commands_->SetHandler(id, [this] { ShowUnderDevelopment(); });
+  commands_->SetHandler(cmd::AppExit, [this] {
+    if (!ConfirmExit()) return;
+    closeApproved_ = true;
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+  });
+  commands_->SetHandler(cmd::ViewToolbar, [this] { ToggleToolbar(); });
+  commands_->SetHandler(cmd::ViewStatusBar, [this] { ToggleStatusBar(); });
+  commands_->SetHandler(cmd::ViewInterfaceBar, [this] { ToggleInterfaceBar(); });
+  commands_->SetHandler(cmd::ViewOutput, [this] { ToggleOutput(); });
+  for (int id : cmd::kNodeCommands) {
+    commands_->SetHandler(id, [this, id] { nodeList_->RunCommand(id); });
+    // Operations not yet built into this program say so instead of doing nothing.
+    if (id != cmd::DeleteNode) nodeList_->SetCommandHandler(id, [this](CItemNode&) { ShowUnderDevelopment(); });
+  }
+  commands_->SetHandler(cmd::Scan, [this] { scan_->StartScanCommand(); });
+  commands_->SetHandler(cmd::Watch, [this] { ToggleWatch(); });
+  commands_->SetHandler(cmd::ServiceList, [this] { ShowUnderDevelopment(); });
+  commands_->SetHandler(cmd::Settings, [this] { OpenSettings(); });
+  commands_->SetHandler(cmd::About, [this] { OpenAbout(); });
+}
+
+void CMainFrame::RunCommand(int id) { commands_->Run(id); }
+
+void CMainFrame::ShowUnderDevelopment() {
+  ShowMessage("現在開発中の機能です...", kCaption, MessageIcon::Warning, MessageButtons::Ok);
+}
+
+void CMainFrame::ToggleToolbar() {
+  toolbarVisible_ = !toolbarVisible_;
+  toolbar_->setVisible(toolbarVisible_);
+  commands_->SetChecked(cmd::ViewToolbar, toolbarVisible_);
+}
+
+void CMainFrame::ToggleStatusBar() {
+  statusBarVisible_ = !statusBarVisible_;
+  statusBar()->setVisible(statusBarVisible_);
+  commands_->SetChecked(cmd::ViewStatusBar, statusBarVisible_);
+}
+
+void CMainFrame::ToggleInterfaceBar() {
+  interfaceBarVisible_ = !interfaceBarVisible_;
+  interfaceBar_->setVisible(interfaceBarVisible_);
+  commands_->SetChecked(cmd::ViewInterfaceBar, interfaceBarVisible_);
+}
+
+void CMainFrame::ToggleOutput() {
+  outputVisible_ = !outputVisible_;
+  outputPane_->setVisible(outputVisible_);
+  commands_->SetChecked(cmd::ViewOutput, outputVisible_);
+  if (outputVisible_) rightColumn_->ApplyShare();
+}
+
+void CMainFrame::ToggleWatch() {
+  if (!watchMode_) {
+    nodeTree_->SelectWatchedNodes();
+    watchMode_ = true;
+    commands_->SetChecked(cmd::Watch, true);
+    strip_->show();
+    ShowOutputTab(kTabWatchStatus);
+    SetStatusText(kWatching);
+    return;
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  watchMode_ = false;
+  SetStatusText(kLeavingWatch);
+  tree_.ResetWatchState();
+  nodeList_->ResetRowStates();
+  strip_->hide();
+  commands_->SetChecked(cmd::Watch, false);
+  SetStatusText(kReady);
+  QApplication::restoreOverrideCursor();
+}
+
+void CMainFrame::OpenSettings() {
+  CAppConfDlg sheet(gds_.GetSettings(), this);
+  if (sheet.exec() != QDialog::Accepted) return;
+  gds_.SetSettings(sheet.Result());
+  gds_.SaveSettings();
+}
+
+void CMainFrame::OpenAbout() {
+  CAboutDialog about(QApplication::activeWindow() ? QApplication::activeWindow() : this);
+  about.exec();
+}
+
+bool CMainFrame::SaveProfile() {
+  if (tree_.SaveAll() == rc::Ok) return true;
+  // Each failed file was recorded; the last one tells what could not be written.
+  ShowMessage("ネットワークプロファイルを保存できませんでした。終了を取りやめます。\r\n\r\n" + ResultBoxText(),
+              kCaption, MessageIcon::Warning, MessageButtons::Ok);
+  return false;
+}
+
+bool CMainFrame::ConfirmExit() {
+  switch (ShowMessage("データを保存して終了しますか？", kCaption, MessageIcon::Question,
+                      MessageButtons::YesNoCancel)) {
+    case MessageAnswer::Yes: return SaveProfile();
+    case MessageAnswer::No: return true;
+    default: return false;
+  }
+}
+
+void CMainFrame::closeEvent(QCloseEvent* e) {
+  // The close that the exit command posts has been answered already.
+  if (closeApproved_ || ConfirmExit()) {
+    closeApproved_ = true;
+    e->accept();
+  } else {
+    e->ignore();
+  }
+}
+
+}  // namespace hw::ui

@@ -1,0 +1,147 @@
+#include "ui/nodelistview.h"
+
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QHeaderView>
+#include <QMenu>
+#include <mutex>
+
+#include "core/globaldata.h"
+#include "model/datatree.h"
+#include "ui/commands.h"
+#include "ui/commandtable.h"
+#include "ui/icons.h"
+#include "ui/messagebox.h"
+#include "ui/reportlist.h"
+#include "ui/uitext.h"
+
+namespace hw::ui {
+
+namespace {
+constexpr int kStatusColumn = 4;
+}
+
+CNodeListModel::CNodeListModel(QObject* parent)
+    : CRecordRowModel({{"IP", 110, Qt::AlignLeft},
+                       {"MAC", 110, Qt::AlignLeft},
+                       {"ｺﾝﾋﾟｭｰﾀ名", 105, Qt::AlignLeft},
+                       {"ﾄﾞﾒｲﾝ/ﾜｰｸｸﾞﾙｰﾌﾟ", 105, Qt::AlignLeft},
+                       {"!", 17, Qt::AlignHCenter}},
+                      parent) {}
+
+QString CNodeListModel::CellText(const CItemNode& node, int column) const {
+  switch (column) {
+    case 0: return FieldQs(node.ipAddress);
+    case 1: return FieldQs(node.macAddress);
+    case 2: return FieldQs(node.computerName);
+    case 3: return FieldQs(node.workgroup);
+    default: return {};
+  }
+}
+
+QIcon CNodeListModel::CellIcon(const Row& row, int column) const {
+  if (column == 0) return NodeTypeIcon(row.record->nodeType);
+  if (column == kStatusColumn) return StateIcon(row.image);
+  return {};
+}
+
+CNodeListView::CNodeListView(CDataTree& tree, QWidget* parent)
+    : QTreeView(parent), tree_(tree), model_(new CNodeListModel(this)) {
+  setObjectName("nodeList");
+  setModel(model_);
+  SetUpReportList(this);
+  SetColumns(this, model_->Columns());
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  connect(this, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+    if (index.isValid()) RunCommand(cmd::NodeDetail);
+  });
+  if (CGlobalDataStorage* gds = CGlobalDataStorage::Instance()) gds->nodeList = this;
+}
+
+CNodeListView::~CNodeListView() {
+  CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
+  if (gds && gds->nodeList == this) gds->nodeList = nullptr;
+}
+
+void CNodeListView::DeleteAllRows() { model_->Clear(); }
+
+void CNodeListView::AppendRow(CItemNode* node, int statusImage) { model_->Append(node, statusImage); }
+
+void CNodeListView::SelectFirstRow() {
+  if (model_->RowCount() == 0) return;
+  QModelIndex first = model_->index(0, 0);
+  setCurrentIndex(first);
+  scrollTo(first);
+}
+
+void CNodeListView::SetRowState(CItemNode* node, int statusImage) {
+  if (int row = model_->RowOf(node); row >= 0) model_->SetImage(row, statusImage);
+}
+
+void CNodeListView::RefreshRow(CItemNode* node) {
+  if (int row = model_->RowOf(node); row >= 0) model_->EmitRowChanged(row);
+}
+
+void CNodeListView::ResetRowStates() {
+  for (int row = 0, n = model_->RowCount(); row < n; ++row)
+    model_->SetImage(row, model_->RecordAt(row)->watchState);
+}
+
+int CNodeListView::StatusImageAt(int row) {
+  return row >= 0 && row < model_->RowCount() ? model_->Image(row) : -1;
+}
+
+CItemNode* CNodeListView::SelectedNode() {
+  std::vector<int> rows = SelectedRows(this);
+  return rows.empty() ? nullptr : model_->RecordAt(rows.front());
+}
+
+void CNodeListView::SetCommandHandler(int id, NodeCommand handler) { handlers_[id] = std::move(handler); }
+
+void CNodeListView::RunCommand(int id) {
+  CItemNode* node = SelectedNode();
+  if (!node) return;
+  if (id == cmd::DeleteNode) {
+    DeleteSelected();
+    return;
+  }
+  if (auto it = handlers_.find(id); it != handlers_.end() && it->second) it->second(*node);
+}
+
+void CNodeListView::DeleteSelected() {
+  MessageRequest question{window(), "選択されているノードを削除します。よろしいですか？", "確認",
+                          MessageIcon::Warning, MessageButtons::YesNo};
+  if (ShowMessageBox(question) != MessageAnswer::Yes) return;
+  if (beforeDelete_) beforeDelete_();
+  std::vector<int> rows = SelectedRows(this);
+  for (int row : rows) model_->RecordAt(row)->removeMark = 1;
+  model_->RemoveRows(rows);
+  std::lock_guard lock(tree_.Mutex());
+  tree_.nodes.PurgeMarked();
+}
+
+void CNodeListView::contextMenuEvent(QContextMenuEvent* e) {
+  // Only over a row: the pointer's place decides, also for the keyboard's menu key.
+  QPoint global = e->reason() == QContextMenuEvent::Mouse ? e->globalPos() : QCursor::pos();
+  QPoint local = viewport()->mapFromGlobal(global);
+  QModelIndex index = viewport()->rect().contains(local) ? indexAt(local) : QModelIndex();
+  if (!index.isValid()) return;
+  setCurrentIndex(index);
+  QMenu menu(this);
+  menu.setObjectName("nodeContextMenu");
+  for (int id : cmd::kNodeCommands) {
+    for (const CommandInfo& info : CommandInfos())
+      if (info.id == id) menu.addAction(Icon(info.icon), Qs(info.text))->setData(id);
+  }
+  if (QAction* chosen = menu.exec(global)) RunCommand(chosen->data().toInt());
+}
+
+void CNodeListView::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Delete) {
+    RunCommand(cmd::DeleteNode);
+    return;
+  }
+  QTreeView::keyPressEvent(e);
+}
+
+}  // namespace hw::ui

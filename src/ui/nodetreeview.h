@@ -1,0 +1,46 @@
+#pragma once
+// The node tree: all nodes, the IP segments, the workgroups and the watched nodes by state.
+// Selecting a group refills the node list through the profile store.
+#include <QTreeWidget>
+
+#include "core/views.h"
+
+namespace hw {
+class CDataTree;
+}
+
+namespace hw::ui {
+
+class CNodeTreeView : public QTreeWidget, public INodeTreeView {
+ public:
+  // What an item stands for.
+  enum class Group { AllNodes, Segments, Workgroups, Segment, Workgroup, Watched, Up, Down, ServiceStopped };
+
+  CNodeTreeView(CDataTree& tree, QWidget* parent);
+  ~CNodeTreeView() override;
+
+  // INodeTreeView
+  void AppendSegment(CItemIpSegment* segment) override;
+  void AppendWorkgroup(CItemWinGroup* group, const std::string& text) override;
+  void SelectAllNodes() override;
+
+  void SelectWatchedNodes();
+  void Select(Group group);
+  QTreeWidgetItem* Root(Group group) const;
+
+ private:
+  QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, Group group, const QString& text,
+                           const QIcon& icon, void* record = nullptr);
+  void OnCurrentChanged(QTreeWidgetItem* item);
+
+  CDataTree& tree_;
+  QTreeWidgetItem* allNodes_;
+  QTreeWidgetItem* segments_;
+  QTreeWidgetItem* workgroups_;
+  QTreeWidgetItem* watched_;
+  QTreeWidgetItem* up_;
+  QTreeWidgetItem* down_;
+  QTreeWidgetItem* stopped_;
+};
+
+}  // namespace hw::ui

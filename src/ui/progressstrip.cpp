@@ -1,0 +1,58 @@
+#include "ui/progressstrip.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+#include "net/notify.h"
+#include "ui/progressstep.h"
+#include "ui/uitext.h"
+
+namespace hw::ui {
+
+namespace {
+
+QString LineText(const Notification& n) {
+  const auto* text = std::get_if<TextPayload>(&n.payload);
+  return text && !text->null ? Qs(text->text) : QString();
+}
+
+}  // namespace
+
+CProgressStrip::CProgressStrip(QWidget* parent) : QWidget(parent) {
+  setObjectName("progressStrip");
+  line1_ = new QLabel(this);
+  line1_->setObjectName("stripLine1");
+  line2_ = new QLabel(this);
+  line2_->setObjectName("stripLine2");
+  bar_ = new QProgressBar(this);
+  bar_->setObjectName("stripBar");
+  bar_->setTextVisible(false);
+  bar_->setMaximumHeight(12);
+  bar_->setRange(0, 100);
+  bar_->setValue(0);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->setSpacing(3);
+  layout->addWidget(line1_);
+  layout->addWidget(line2_);
+  layout->addWidget(bar_);
+  layout->addStretch(1);
+}
+
+void CProgressStrip::InstallHandlers(CNotifyReceiver& receiver) {
+  receiver.SetHandler(UM_STRIP_STEP, [this](Notification&) { StepIt(); });
+  receiver.SetHandler(UM_STRIP_LINE1, [this](Notification& n) { SetLine1(LineText(n)); });
+  receiver.SetHandler(UM_STRIP_LINE2, [this](Notification& n) { SetLine2(LineText(n)); });
+}
+
+void CProgressStrip::SetLine1(const QString& text) { line1_->setText(text); }
+void CProgressStrip::SetLine2(const QString& text) { line2_->setText(text); }
+QString CProgressStrip::Line1() const { return line1_->text(); }
+QString CProgressStrip::Line2() const { return line2_->text(); }
+void CProgressStrip::SetRange(int low, int high) { bar_->setRange(low, high); }
+void CProgressStrip::SetPosition(int position) { bar_->setValue(position); }
+void CProgressStrip::StepIt() { StepProgressBar(*bar_, step_); }
+int CProgressStrip::Position() const { return bar_->value(); }
+
+}  // namespace hw::ui

@@ -1,0 +1,136 @@
+#pragma once
+// A report list's rows over records it does not own. Appends are collected and inserted in
+// one batch on the next turn of the event loop (or before any operation that reads the rows),
+// so filling the list with thousands of nodes costs one insertion; cell texts are built only
+// when a view asks for them.
+#include <QAbstractTableModel>
+#include <QIcon>
+#include <QTimer>
+#include <algorithm>
+#include <vector>
+
+namespace hw::ui {
+
+struct ColumnInfo {
+  const char* header;  // UTF-8
+  int width;
+  Qt::Alignment alignment;
+};
+
+template <class Record>
+class CRecordRowModel : public QAbstractTableModel {
+ public:
+  struct Row {
+    Record* record;
+    int image;  // per-row image index, -1 for none
+  };
+
+  explicit CRecordRowModel(std::vector<ColumnInfo> columns, QObject* parent = nullptr)
+      : QAbstractTableModel(parent), columns_(std::move(columns)) {}
+
+  const std::vector<ColumnInfo>& Columns() const { return columns_; }
+
+  void Append(Record* record, int image = -1) {
+    pending_.push_back({record, image});
+    if (!flushQueued_) {
+      flushQueued_ = true;
+      QTimer::singleShot(0, this, [this] { Flush(); });
+    }
+  }
+
+  // Inserts the collected rows now.
+  void Flush() {
+    flushQueued_ = false;
+    if (pending_.empty()) return;
+    int first = static_cast<int>(rows_.size());
+    beginInsertRows({}, first, first + static_cast<int>(pending_.size()) - 1);
+    rows_.insert(rows_.end(), pending_.begin(), pending_.end());
+    pending_.clear();
+    endInsertRows();
+  }
+
+  void Clear() {
+    pending_.clear();
+    if (rows_.empty()) return;
+    beginResetModel();
+    rows_.clear();
+    endResetModel();
+  }
+
+  // Removes the rows given by index, in any order.
+  void RemoveRows(std::vector<int> indices) {
+    Flush();
+    std::sort(indices.begin(), indices.end(), std::greater<>());
+    for (int row : indices) {
+      if (row < 0 || row >= static_cast<int>(rows_.size())) continue;
+      beginRemoveRows({}, row, row);
+      rows_.erase(rows_.begin() + row);
+      endRemoveRows();
+    }
+  }
+
+  int RowOf(const Record* record) {
+    Flush();
+    for (size_t i = 0; i < rows_.size(); ++i)
+      if (rows_[i].record == record) return static_cast<int>(i);
+    return -1;
+  }
+
+  Record* RecordAt(int row) {
+    Flush();
+    return row >= 0 && row < static_cast<int>(rows_.size()) ? rows_[row].record : nullptr;
+  }
+
+  int RowCount() {
+    Flush();
+    return static_cast<int>(rows_.size());
+  }
+
+  void SetImage(int row, int image) {
+    rows_[row].image = image;
+    EmitRowChanged(row);
+  }
+  int Image(int row) const { return rows_[row].image; }
+
+  void EmitRowChanged(int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); }
+  void EmitAllChanged() {
+    if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+  }
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+  }
+
+  QVariant headerData(int section, Qt::Orientation o, int role) const override {
+    if (o != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
+    if (role == Qt::DisplayRole) return QString::fromUtf8(columns_[section].header);
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(columns_[section].alignment);
+    return {};
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const Row& row = rows_[index.row()];
+    switch (role) {
+      case Qt::DisplayRole: return CellText(*row.record, index.column());
+      case Qt::DecorationRole: return CellIcon(row, index.column());
+      case Qt::TextAlignmentRole: return QVariant::fromValue(columns_[index.column()].alignment | Qt::AlignVCenter);
+      default: return {};
+    }
+  }
+
+ protected:
+  virtual QString CellText(const Record& record, int column) const = 0;
+  virtual QIcon CellIcon(const Row& row, int column) const = 0;
+
+ private:
+  std::vector<ColumnInfo> columns_;
+  std::vector<Row> rows_;
+  std::vector<Row> pending_;
+  bool flushQueued_ = false;
+};
+
+}  // namespace hw::ui

@@ -1,0 +1,74 @@
+#pragma once
+// The settings sheet "動作設定": start-up, communication and watch pages. OK validates the
+// pages that were shown; a page with a value out of range keeps the sheet open on itself.
+#include <QDialog>
+#include <array>
+
+#include "core/settings.h"
+
+class QCheckBox;
+class QLineEdit;
+class QTabWidget;
+
+namespace hw::ui {
+
+// Start-up page: four flags.
+class CKidouPage : public QWidget {
+ public:
+  CKidouPage(const Settings& s, QWidget* parent);
+  void Read(Settings& s) const;
+
+ private:
+  QCheckBox* hideIfcfg_;
+  QCheckBox* hideStatbar_;
+  QCheckBox* execScan_;
+  QCheckBox* execWatching_;
+};
+
+// A page of four numeric fields, in the order they are validated.
+class CNumericPage : public QWidget {
+ public:
+  QLineEdit* Field(int index) const { return fields_[index]; }
+
+ protected:
+  explicit CNumericPage(QWidget* parent) : QWidget(parent) {}
+  std::array<QLineEdit*, 4> fields_{};
+};
+
+// Communication page: digits only.
+class CCommPage : public CNumericPage {
+ public:
+  CCommPage(const SettingsFields& f, QWidget* parent);
+  void Read(SettingsFields& f) const;
+};
+
+// Watch page: any characters may be typed; what is not a number reads as 0.
+class CKansiPage : public CNumericPage {
+ public:
+  CKansiPage(const SettingsFields& f, QWidget* parent);
+  void Read(SettingsFields& f) const;
+};
+
+class CAppConfDlg : public QDialog {
+ public:
+  CAppConfDlg(const Settings& current, QWidget* parent);
+  // The settings after OK.
+  const Settings& Result() const { return result_; }
+  QTabWidget* Pages() const { return pages_; }
+
+ public:
+  void accept() override;
+
+ private:
+  CNumericPage* NumericPage(SettingsPage page) const;
+
+  Settings result_;
+  QTabWidget* pages_;
+  CKidouPage* kidou_;
+  CCommPage* comm_;
+  CKansiPage* kansi_;
+  bool commShown_ = false;
+  bool watchShown_ = false;
+};
+
+}  // namespace hw::ui
