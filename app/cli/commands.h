@@ -10,5 +10,6 @@ int CmdSegments(CliContext& ctx);
 int CmdServices(CliContext& ctx);
 int CmdRepair(CliContext& ctx);
 int CmdInterfaces(CliContext& ctx);
+int CmdScan(CliContext& ctx);
 
 }  // namespace hw::cli

@@ -24,6 +24,7 @@ const std::map<std::string, Command> kCommands = {
     {"services", hw::cli::CmdServices},
     {"repair", hw::cli::CmdRepair},
     {"interfaces", hw::cli::CmdInterfaces},
+    {"scan", hw::cli::CmdScan},
 };
 
 int Usage() {

@@ -1,0 +1,146 @@
+// The scan command: a network scan with its computer-name query, printed as it happens.
+#include <QEventLoop>
+#include <cstdio>
+
+#include "commands.h"
+#include "core/result.h"
+#include "discovery/networkscan.h"
+#include "model/datatree.h"
+
+namespace hw::cli {
+namespace {
+
+enum ScanExit { kRan = 0, kNotStarted = 1, kUsage = 2, kSweepFailed = 3, kSaveFailed = 4 };
+
+// The progress window as one line on stderr, rewritten in place.
+class CConsoleProgress : public IProgressWindow {
+ public:
+  void SetCaption(const std::string& utf8) override { caption_ = utf8; Draw(); }
+  void SetRange(int low, int high) override { low_ = low, high_ = high; }
+  void SetStep(int step) override { step_ = step; }
+  void SetPosition(int position) override { position_ = position; Draw(); }
+  void StepIt() override {
+    position_ += step_;
+    Draw();
+  }
+  void SetAbortNotification(int) override {}
+  void StartAnimation() override {}
+  void Close() {
+    if (drawn_) std::fputc('\n', stderr);
+    drawn_ = false;
+  }
+
+ private:
+  void Draw() {
+    std::fprintf(stderr, "\r%s %d/%d", caption_.c_str(), position_ - low_, high_ - low_);
+    drawn_ = true;
+  }
+  std::string caption_;
+  int low_ = 0, high_ = 100, step_ = 1, position_ = 0;
+  bool drawn_ = false;
+};
+
+// The main frame of a console: messages are printed, commands and tabs have nothing to show.
+class CConsoleFrame : public IMainFrame {
+ public:
+  void SetCommandEnabled(int, bool) override {}
+  void SetStatusText(const std::string&) override {}
+  void ShowOutputTab(int) override {}
+  void SetInterfaceListEnabled(bool) override {}
+  MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageIcon,
+                            MessageButtons) override {
+    progress_.Close();
+    PrintRow({"message", caption, text});
+    std::fflush(stdout);
+    lastMessage = text;
+    return MessageAnswer::Ok;
+  }
+  IProgressWindow* OpenProgressWindow() override {
+    progress_ = CConsoleProgress();
+    return &progress_;
+  }
+  void CloseProgressWindow() override { progress_.Close(); }
+  std::string lastMessage;
+
+ private:
+  CConsoleProgress progress_;
+};
+
+void PrintEvent(const ScanEvent& e) {
+  using Kind = ScanEvent::Kind;
+  switch (e.kind) {
+    case Kind::Up: PrintRow({"up", e.address, e.mac}); break;
+    case Kind::Moved: PrintRow({"moved", e.address, e.mac, e.oldAddress}); break;
+    case Kind::New: PrintRow({"new", e.address, e.mac}); break;
+    case Kind::NameApplied:
+      PrintRow({"name", e.address, e.group ? "workgroup" : "computer", e.name});
+      break;
+    case Kind::SweepDone: PrintRow({"sweep", e.stoppedEarly ? "stopped" : "complete"}); break;
+    case Kind::QueryDone: PrintRow({"names", e.stoppedEarly ? "stopped" : "complete"}); break;
+  }
+  std::fflush(stdout);
+}
+
+bool SelectByName(CGlobalDataStorage& gds, const std::string& name) {
+  for (size_t i = 0; i < gds.pairs.size(); ++i) {
+    if (gds.pairs[i].adapterName == name || gds.pairs[i].deviceName == name) {
+      gds.SelectPair(static_cast<int>(i));
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+int CmdScan(CliContext& ctx) {
+  std::string iface = TakeOption(ctx.args, "--iface");
+  bool save = TakeFlag(ctx.args, "--save");
+  if (!ctx.args.empty()) {
+    std::fprintf(stderr, "usage: hostwarden-cli scan [--iface NAME] [--save]\n");
+    return kUsage;
+  }
+  CGlobalDataStorage& gds = *ctx.gds;
+  if (!iface.empty() && !SelectByName(gds, iface)) {
+    std::fprintf(stderr, "hostwarden-cli: no interface named %s (see \"interfaces\")\n", iface.c_str());
+    return kNotStarted;
+  }
+
+  CDataTree store;
+  store.SetDirectory(gds.programDirectory);
+  store.LoadAll();
+  CConsoleFrame frame;
+  gds.mainFrame = &frame;
+  CThreadManager threads;
+  CNotifyReceiver receiver;
+  CNetworkScan scan(store, threads);
+  scan.InstallHandlers(receiver);
+  QEventLoop loop;
+  int32_t sweepResult = 0;
+  scan.observer = [&](const ScanEvent& e) {
+    PrintEvent(e);
+    if (e.kind == ScanEvent::Kind::SweepDone) sweepResult = e.result;
+    if (e.finished) loop.quit();
+  };
+
+  int exitCode = kRan;
+  if (scan.StartScanCommand() != 0) {
+    std::fprintf(stderr, "hostwarden-cli: the scan did not start: %s\n", frame.lastMessage.c_str());
+    exitCode = kNotStarted;
+  } else {
+    loop.exec();
+    if (sweepResult != 0) {
+      std::fprintf(stderr, "hostwarden-cli: the sweep failed: %s\n", ResultText(sweepResult).c_str());
+      exitCode = kSweepFailed;
+    }
+  }
+  if (exitCode == kRan && save && store.SaveAll() != 0) {
+    std::fprintf(stderr, "hostwarden-cli: the profile could not be saved in %s\n",
+                 gds.programDirectory.c_str());
+    exitCode = kSaveFailed;
+  }
+  gds.mainFrame = nullptr;
+  return exitCode;
+}
+
+}  // namespace hw::cli
