@@ -18,6 +18,7 @@ void SetUpReportList(QTreeView* view) {
   view->header()->setSectionsClickable(false);
   view->header()->setSectionsMovable(false);
   view->header()->setStretchLastSection(false);
+  view->header()->setMinimumSectionSize(16);  // the status column is 17 pixels wide
 }
 
 void SetColumns(QTreeView* view, const std::vector<ColumnInfo>& columns) {

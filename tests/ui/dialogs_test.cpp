@@ -1,0 +1,249 @@
+// The settings sheet, the interface bar, the progress window and strip, and the About box.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include "ui/commands.h"
+#include "ui/interfacebar.h"
+#include "ui/progressstrip.h"
+#include "ui/progresswindow.h"
+#include "ui/settingssheet.h"
+#include "uifixture.h"
+
+namespace hw::test {
+namespace {
+
+using namespace ui;
+
+struct FieldEdit {
+  int page;
+  const char* field;
+  const char* text;
+};
+
+struct SheetCase {
+  const char* name;
+  std::vector<FieldEdit> edits;  // pages are visited in this order
+  const char* message;           // nullptr: OK is accepted
+  int stayPage;
+};
+
+class SettingsSheetTest : public ::testing::TestWithParam<SheetCase> {
+ protected:
+  MessageScript messages;
+};
+
+TEST_P(SettingsSheetTest, OkValidatesTheShownPages) {
+  const SheetCase& c = GetParam();
+  CAppConfDlg sheet(Settings{}, nullptr);
+  EXPECT_EQ(sheet.windowTitle(), "動作設定");
+  for (const FieldEdit& e : c.edits) {
+    sheet.Pages()->setCurrentIndex(e.page);
+    auto* field = sheet.findChild<QLineEdit*>(e.field);
+    ASSERT_NE(field, nullptr) << e.field;
+    field->setText(QString::fromUtf8(e.text));
+  }
+  sheet.Pages()->setCurrentIndex(0);
+  sheet.accept();
+  if (!c.message) {
+    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
+    return;
+  }
+  ASSERT_EQ(messages.Shown().size(), 1u);
+  EXPECT_EQ(messages.Shown()[0].text, c.message);
+  EXPECT_EQ(messages.Shown()[0].caption, "入力範囲エラー");
+  EXPECT_EQ(messages.Shown()[0].icon, MessageIcon::Warning);
+  EXPECT_NE(sheet.result(), QDialog::Accepted);
+  EXPECT_EQ(sheet.Pages()->currentIndex(), c.stayPage);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, SettingsSheetTest,
+    ::testing::Values(
+        SheetCase{"arpHigh", {{1, "arpDelay", "5000"}}, "ARP送信間隔は 10～1000(msec) として下さい", 1},
+        SheetCase{"arpLow", {{1, "arpDelay", "9"}}, "ARP送信間隔は 10～1000(msec) として下さい", 1},
+        SheetCase{"arpLeadingZero", {{1, "arpDelay", "0800"}}, nullptr, 0},
+        SheetCase{"threads", {{1, "pscanMaxThreads", "61"}}, "最大スレッド数は 5～60 として下さい", 1},
+        SheetCase{"pscanEmpty", {{1, "pscanTout", ""}}, "ポートスキャン時のタイムアウトは 500～3000(msec) として下さい", 1},
+        SheetCase{"wolZero", {{1, "wolPort", "0"}}, "WakeOnLANのポート番号は 1～65535 として下さい", 1},
+        SheetCase{"firstBadFieldWins", {{1, "wolPort", "0"}, {1, "pscanMaxThreads", "4"}}, "最大スレッド数は 5～60 として下さい", 1},
+        SheetCase{"idleText", {{2, "idleTime", "abc"}}, "アイドル時間は 1～600(秒) として下さい", 2},
+        SheetCase{"offline", {{2, "offlineCnt", "11"}}, "オフライン判定までの周回数は 2～10 として下さい", 2},
+        SheetCase{"conn", {{2, "connTout", "499"}}, "TCPサービスのコネクトタイムアウトは 500～3000(msec) として下さい", 2},
+        SheetCase{"recv", {{2, "recvTout", "3001"}}, "TCPサービスの受信タイムアウトは 500～3000(msec) として下さい", 2},
+        SheetCase{"commBeforeWatch", {{2, "recvTout", "1"}, {1, "arpDelay", "1"}}, "ARP送信間隔は 10～1000(msec) として下さい", 1},
+        SheetCase{"validEdits", {{1, "arpDelay", "1000"}, {2, "offlineCnt", "10"}}, nullptr, 0}),
+    [](const ::testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.name); });
+
+TEST(SettingsSheet, FieldsStartFromTheSettingsAndOkAppliesThem) {
+  MessageScript messages;
+  Settings s;
+  s.arpDelay = 25;
+  s.pscanTout = {2, 250000};
+  s.execScan = 1;
+  CAppConfDlg sheet(s, nullptr);
+  EXPECT_EQ(sheet.findChild<QLineEdit*>("arpDelay")->text(), "25");
+  EXPECT_EQ(sheet.findChild<QLineEdit*>("pscanTout")->text(), "2250");
+  EXPECT_TRUE(sheet.findChild<QCheckBox*>("execScan")->isChecked());
+  QStringList tabs;
+  for (int i = 0; i < sheet.Pages()->count(); ++i) tabs << sheet.Pages()->tabText(i);
+  EXPECT_EQ(tabs, QStringList({"起動時の設定", "通信設定", "監視設定"}));
+
+  sheet.Pages()->setCurrentIndex(1);
+  sheet.findChild<QLineEdit*>("arpDelay")->setText("0800");
+  sheet.findChild<QCheckBox*>("hideStatbar")->setChecked(true);
+  // A page never shown is neither checked nor taken over.
+  sheet.findChild<QLineEdit*>("idleTime")->setText("0");
+  sheet.accept();
+  ASSERT_EQ(sheet.result(), QDialog::Accepted);
+  EXPECT_EQ(sheet.Result().arpDelay, 800);
+  EXPECT_EQ(sheet.Result().hideStatbar, 1);
+  EXPECT_EQ(sheet.Result().execScan, 1);
+  EXPECT_EQ(sheet.Result().idleTime, 30);
+}
+
+TEST(SettingsSheet, CommunicationFieldsTakeDigitsOnlyUpToTheirLength) {
+  CAppConfDlg sheet(Settings{}, nullptr);
+  struct Case {
+    const char* field;
+    const char* typed;
+    const char* kept;
+  };
+  for (Case c : {Case{"arpDelay", "12a34567", "1234"}, Case{"pscanMaxThreads", "x789", "78"},
+                 Case{"wolPort", "6553599", "65535"}, Case{"idleTime", "ab12", "ab1"}}) {
+    auto* field = sheet.findChild<QLineEdit*>(c.field);
+    field->clear();
+    QTest::keyClicks(field, c.typed);
+    EXPECT_EQ(field->text(), c.kept) << c.field;
+  }
+}
+
+TEST_F(FrameTest, SettingsCommandSavesOnOkOnly) {
+  OpenFrame();
+  auto answerSheet = [](bool ok) {
+    QTimer::singleShot(0, [ok] {
+      auto* sheet = dynamic_cast<CAppConfDlg*>(QApplication::activeModalWidget());
+      ASSERT_NE(sheet, nullptr);
+      sheet->Pages()->setCurrentIndex(2);
+      sheet->findChild<QLineEdit*>("offlineCnt")->setText("7");
+      if (ok)
+        sheet->accept();
+      else
+        sheet->reject();
+    });
+  };
+  answerSheet(false);
+  frame->RunCommand(cmd::Settings);
+  EXPECT_FALSE(Exists("hostwarden.ini"));
+  EXPECT_EQ(gds.GetSettings().offlineCnt, 2);
+  answerSheet(true);
+  frame->RunCommand(cmd::Settings);
+  EXPECT_EQ(gds.GetSettings().offlineCnt, 7);
+  ASSERT_TRUE(Exists("hostwarden.ini"));
+  EXPECT_EQ(LoadSettingsFile(Path("hostwarden.ini")).offlineCnt, 7);
+}
+
+TEST_F(FrameTest, InterfaceBarShowsTheSelectedPairAndLocksDuringCapture) {
+  gds.SelectPair(1);
+  OpenFrame();
+  auto* list = frame->findChild<QComboBox*>("interfaceList");
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->itemText(0), "Test adapter");
+  EXPECT_EQ(list->currentIndex(), 1);
+  auto text = [&](const char* name) { return frame->findChild<QLineEdit*>(name)->text(); };
+  EXPECT_EQ(text("interfaceAddress"), "10.77.9.1");
+  EXPECT_EQ(text("interfaceNetmask"), "255.255.255.0");
+  EXPECT_EQ(text("interfaceMac"), "02:48:57:00:00:01");
+  EXPECT_EQ(text("interfaceDeviceName"), "hwtest1");
+  EXPECT_TRUE(frame->findChild<QLineEdit*>("interfaceDeviceName")->isHidden());
+  // Picking the first entry selects it; it has no address, so both fields empty.
+  list->setCurrentIndex(0);
+  emit list->activated(0);
+  EXPECT_EQ(gds.SelectedIndex(), 0);
+  EXPECT_TRUE(text("interfaceAddress").isEmpty());
+  EXPECT_TRUE(text("interfaceNetmask").isEmpty());
+  frame->SetInterfaceListEnabled(false);
+  EXPECT_FALSE(list->isEnabled());
+  frame->SetInterfaceListEnabled(true);
+  EXPECT_TRUE(list->isEnabled());
+  // The selection is what the settings file keeps.
+  CloseFrame();
+  EXPECT_EQ(LoadSettingsFile(Path("hostwarden.ini")).selnic, "hwtest0");
+}
+
+TEST_F(FrameTest, ProgressWindowAbortPostsItsNotificationAndStaysOpen) {
+  OpenFrame();
+  frame->show();
+  IProgressWindow* window = frame->OpenProgressWindow();
+  CProgressWindow* progress = frame->ProgressWindow();
+  ASSERT_EQ(static_cast<IProgressWindow*>(progress), window);
+  EXPECT_EQ(progress->windowTitle(), "Progress");
+  EXPECT_FALSE(progress->windowFlags() & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(progress->isModal());
+  int aborts = 0;
+  receiver.SetHandler(UM_PSCAN_ABORT, [&](Notification&) { ++aborts; });
+  window->SetAbortNotification(UM_PSCAN_ABORT);
+  window->SetCaption("[192.168.1.20] をポートスキャン中...");
+  window->SetRange(0, 3);
+  window->SetStep(1);
+  window->SetPosition(0);
+  window->StartAnimation();
+  EXPECT_TRUE(progress->Animating());
+  window->StepIt();
+  window->StepIt();
+  EXPECT_EQ(progress->Bar()->value(), 2);
+  EXPECT_EQ(progress->windowTitle(), "[192.168.1.20] をポートスキャン中...");
+  auto* abort = progress->findChild<QPushButton*>("abortButton");
+  EXPECT_EQ(abort->text(), "中断");
+  abort->click();
+  ASSERT_TRUE(PumpUntil([&] { return aborts == 1; }));
+  EXPECT_TRUE(progress->isVisible());
+  QTest::keyClick(progress, Qt::Key_Escape);
+  EXPECT_TRUE(progress->isVisible());
+  frame->CloseProgressWindow();
+  EXPECT_EQ(frame->ProgressWindow(), nullptr);
+}
+
+TEST_F(FrameTest, StripFollowsItsNotifications) {
+  OpenFrame();
+  CProgressStrip* strip = frame->Strip();
+  strip->SetRange(0, 4);
+  strip->SetPosition(0);
+  strip->SetStep(1);
+  CNotifyReceiver::Post({UM_STRIP_LINE1, TextPayload{"ARP 192.168.1.10", false}});
+  CNotifyReceiver::Post({UM_STRIP_LINE2, TextPayload{"Ok", false}});
+  CNotifyReceiver::Post({UM_STRIP_STEP, {}});
+  CNotifyReceiver::Post({UM_STRIP_STEP, {}});
+  ASSERT_TRUE(PumpUntil([&] { return strip->Position() == 2; }));
+  EXPECT_EQ(strip->Line1(), "ARP 192.168.1.10");
+  EXPECT_EQ(strip->Line2(), "Ok");
+  CNotifyReceiver::Post({UM_STRIP_LINE2, TextPayload{{}, true}});
+  ASSERT_TRUE(PumpUntil([&] { return strip->Line2().isEmpty(); }));
+  EXPECT_EQ(strip->Line1(), "ARP 192.168.1.10");
+}
+
+TEST_F(FrameTest, AboutBoxShowsTheVersion) {
+  OpenFrame();
+  QString title, version;
+  QTimer::singleShot(0, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr);
+    title = box->windowTitle();
+    version = box->findChild<QLabel*>("aboutVersion")->text();
+    box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  frame->RunCommand(cmd::About);
+  EXPECT_EQ(title, "バージョン情報");
+  EXPECT_EQ(version, "- Hostwarden -\nVersion β0.3.8");
+}
+
+}  // namespace
+}  // namespace hw::test

@@ -1,0 +1,112 @@
+#include "uifixture.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include "ui/nodelistview.h"
+#include "ui/uitext.h"
+
+namespace hw::test {
+
+MessageScript::MessageScript() {
+  former_ = ui::SetMessageFunction([this](const ui::MessageRequest& r) {
+    shown_.push_back(r);
+    if (answers_.empty()) return r.buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+    MessageAnswer a = answers_.front();
+    answers_.pop_front();
+    return a;
+  });
+}
+
+MessageScript::~MessageScript() { ui::SetMessageFunction(std::move(former_)); }
+
+std::vector<std::string> MessageScript::Texts() const {
+  std::vector<std::string> texts;
+  for (const auto& r : shown_) texts.push_back(r.text);
+  return texts;
+}
+
+void WriteProfile(const std::string& directory, const std::vector<NodeSpec>& nodes,
+                  const std::vector<std::pair<const char*, const char*>>& segments) {
+  CDataTree store;
+  store.SetDirectory(directory);
+  for (const NodeSpec& spec : nodes) {
+    auto node = std::make_unique<CItemNode>();
+    CopyText(node->ipAddress, spec.ip);
+    CopyText(node->macAddress, spec.mac);
+    CopyText(node->computerName, spec.computerName);
+    CopyText(node->workgroup, spec.workgroup);
+    node->nodeType = spec.nodeType;
+    node->watchEnabled = static_cast<uint8_t>(spec.watchEnabled);
+    store.AddNode(std::move(node));
+  }
+  for (const auto& [network, mask] : segments) store.CreateSegment(network, mask);
+  ASSERT_EQ(store.SaveAll(), 0);
+}
+
+const std::vector<NodeSpec>& SampleNodes() {
+  static const std::vector<NodeSpec> nodes = {
+      {"192.168.1.10", "00:11:22:33:44:01", "ALPHA", "OFFICE", 1, 1},
+      {"192.168.1.20", "00:11:22:33:44:02", "BRAVO", "OFFICE", 3, 1},
+      {"192.168.0.5", "00:11:22:33:44:03", "\xC3\xBD\xC4", "HOME", 2, 0},  // "ﾃｽﾄ"
+      {"192.168.1.30", "00:11:22:33:44:04", "", "", 4, 1},
+  };
+  return nodes;
+}
+
+void FrameTest::SetUp() {
+  ASSERT_TRUE(dir.isValid());
+  gds.SetPaths(Path("hostwarden"), dir.path().toStdString());
+  InterfacePair pair;
+  pair.deviceName = "hwtest0";
+  pair.description = "Test adapter";
+  pair.adapterName = "hwtest0";
+  pair.mac = {0x02, 0x48, 0x57, 0x00, 0x00, 0x01};
+  pair.deviceAddress = "";  // a scan on it is refused before anything is sent
+  gds.pairs = {pair};
+  pair.deviceName = pair.adapterName = "hwtest1";
+  pair.description = "Second adapter";
+  pair.deviceAddress = "10.77.9.1";
+  pair.deviceNetmask = "255.255.255.0";
+  gds.pairs.push_back(pair);
+  gds.SelectPair(0);
+  tree.SetDirectory(dir.path().toStdString());
+  WriteProfile(dir.path().toStdString(), SampleNodes(), {{"192.168.1.0", "255.255.255.0"}});
+}
+
+void FrameTest::TearDown() { frame.reset(); }
+
+void FrameTest::OpenFrame(const Settings& settings) {
+  gds.SetSettings(settings);
+  frame = std::make_unique<ui::CMainFrame>(gds, tree, threads, receiver);
+  QApplication::processEvents();
+}
+
+std::string FrameTest::Path(const std::string& file) const { return dir.filePath(QString::fromStdString(file)).toStdString(); }
+
+bool FrameTest::Exists(const std::string& file) const { return QFile::exists(QString::fromStdString(Path(file))); }
+
+void FrameTest::RemoveProfileFiles() {
+  for (const char* file : {"node.hwd", "ipseg.hwd", "service.hwd"}) QFile::remove(QString::fromStdString(Path(file)));
+}
+
+std::vector<std::string> FrameTest::ListedAddresses() {
+  std::vector<std::string> out;
+  ui::CNodeListView* list = frame->NodeList();
+  for (int row = 0; row < list->RowCount(); ++row) out.emplace_back(FieldText(list->NodeAt(row)->ipAddress));
+  return out;
+}
+
+bool PumpUntil(const std::function<bool()>& pred, int timeoutMs) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!pred()) {
+    if (timer.elapsed() > timeoutMs) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(2);
+  }
+  return true;
+}
+
+}  // namespace hw::test

@@ -1,0 +1,79 @@
+#pragma once
+// A main window over a profile of a few nodes in a temporary directory, with every message
+// box answered from a script and recorded.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/globaldata.h"
+#include "model/datatree.h"
+#include "net/notify.h"
+#include "net/threadmanager.h"
+#include "ui/mainframe.h"
+#include "ui/messagebox.h"
+
+namespace hw::test {
+
+struct NodeSpec {
+  const char* ip;
+  const char* mac;
+  const char* computerName;  // code page 932 bytes
+  const char* workgroup;
+  int nodeType = 0;
+  int watchEnabled = 0;
+};
+
+// Records every message box and answers from a queue (Ok / Cancel-like default when empty).
+class MessageScript {
+ public:
+  MessageScript();
+  ~MessageScript();
+  void Answer(MessageAnswer a) { answers_.push_back(a); }
+  const std::vector<ui::MessageRequest>& Shown() const { return shown_; }
+  std::vector<std::string> Texts() const;
+  void Clear() { shown_.clear(); }
+
+ private:
+  std::deque<MessageAnswer> answers_;
+  std::vector<ui::MessageRequest> shown_;
+  ui::MessageFunction former_;
+};
+
+// Writes a profile with these nodes (and the segments they imply) into directory.
+void WriteProfile(const std::string& directory, const std::vector<NodeSpec>& nodes,
+                  const std::vector<std::pair<const char*, const char*>>& segments);
+
+// The nodes most tests use: two segments, two workgroups and one node without workgroup.
+const std::vector<NodeSpec>& SampleNodes();
+
+class FrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Builds the window (loading the profile) with the given settings.
+  void OpenFrame(const Settings& settings = {});
+  void CloseFrame() { frame.reset(); }
+  std::string Path(const std::string& file) const;
+  bool Exists(const std::string& file) const;
+  void RemoveProfileFiles();
+  // The node list's IP column, top to bottom.
+  std::vector<std::string> ListedAddresses();
+
+  QTemporaryDir dir;
+  CGlobalDataStorage gds;
+  CDataTree tree;
+  CNotifyReceiver receiver;
+  CThreadManager threads;
+  MessageScript messages;
+  std::unique_ptr<ui::CMainFrame> frame;
+};
+
+// Runs the event loop until pred holds or the time runs out.
+bool PumpUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
+
+}  // namespace hw::test

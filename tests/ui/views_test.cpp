@@ -1,0 +1,288 @@
+// The node tree, the node list and the output view.
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest/QTest>
+
+#include "core/outputlog.h"
+#include "core/result.h"
+#include "ui/commands.h"
+#include "ui/nodelistview.h"
+#include "ui/nodetreeview.h"
+#include "ui/outputpane.h"
+#include "ui/outputview.h"
+#include "uifixture.h"
+
+namespace hw::test {
+namespace {
+
+using namespace ui;
+using Group = CNodeTreeView::Group;
+using Addresses = std::vector<std::string>;
+
+QTreeWidgetItem* ChildNamed(QTreeWidgetItem* parent, const QString& text) {
+  for (int i = 0; i < parent->childCount(); ++i)
+    if (parent->child(i)->text(0) == text) return parent->child(i);
+  return nullptr;
+}
+
+TEST_F(FrameTest, TreeHoldsRootsSegmentsAndWorkgroups) {
+  OpenFrame();
+  CNodeTreeView* t = frame->NodeTree();
+  ASSERT_EQ(t->topLevelItemCount(), 4);
+  QStringList roots;
+  for (int i = 0; i < 4; ++i) roots << t->topLevelItem(i)->text(0);
+  EXPECT_EQ(roots, QStringList({"全ノード一覧", "IPｾｸﾞﾒﾝﾄ", "Winﾄﾞﾒｲﾝ/ﾜｰｸｸﾞﾙｰﾌﾟ", "監視対象ノード"}));
+  QTreeWidgetItem* watched = t->Root(Group::Watched);
+  ASSERT_EQ(watched->childCount(), 3);
+  EXPECT_EQ(watched->child(0)->text(0), "Ok");
+  EXPECT_EQ(watched->child(1)->text(0), "Down");
+  EXPECT_EQ(watched->child(2)->text(0), "サービス停止");
+  EXPECT_TRUE(watched->isExpanded());
+  QTreeWidgetItem* segments = t->Root(Group::Segments);
+  ASSERT_EQ(segments->childCount(), 1);
+  EXPECT_EQ(segments->child(0)->text(0), "192.168.1.0");
+  QStringList groups;
+  for (int i = 0; i < t->Root(Group::Workgroups)->childCount(); ++i) groups << t->Root(Group::Workgroups)->child(i)->text(0);
+  EXPECT_EQ(groups, QStringList({"OFFICE", "HOME", "None Windows"}));
+  for (QTreeWidgetItem* item : {t->Root(Group::AllNodes), segments->child(0), watched->child(1)})
+    EXPECT_FALSE(item->icon(0).isNull()) << item->text(0).toStdString();
+}
+
+TEST_F(FrameTest, TreeSelectionsFillTheList) {
+  OpenFrame();
+  CNodeTreeView* t = frame->NodeTree();
+  tree.nodes.FindByKey("192.168.1.20")->watchState = 2;  // down
+  tree.nodes.FindByKey("192.168.1.10")->watchState = 1;  // up
+  struct Case {
+    std::function<QTreeWidgetItem*()> item;
+    Addresses expected;
+  };
+  const std::vector<Case> cases = {
+      {[&] { return ChildNamed(t->Root(Group::Segments), "192.168.1.0"); },
+       {"192.168.1.10", "192.168.1.20", "192.168.1.30"}},
+      // The group roots keep the rows of the former selection.
+      {[&] { return t->Root(Group::Segments); }, {"192.168.1.10", "192.168.1.20", "192.168.1.30"}},
+      {[&] { return ChildNamed(t->Root(Group::Workgroups), "HOME"); }, {"192.168.0.5"}},
+      {[&] { return t->Root(Group::Workgroups); }, {"192.168.0.5"}},
+      {[&] { return ChildNamed(t->Root(Group::Workgroups), "None Windows"); }, {"192.168.1.30"}},
+      {[&] { return t->Root(Group::Watched); }, {"192.168.1.10", "192.168.1.20", "192.168.1.30"}},
+      {[&] { return t->Root(Group::Up); }, {"192.168.1.10"}},
+      {[&] { return t->Root(Group::Down); }, {"192.168.1.20"}},
+      {[&] { return t->Root(Group::ServiceStopped); }, {}},
+      {[&] { return t->Root(Group::AllNodes); }, {"192.168.1.10", "192.168.1.20", "192.168.0.5", "192.168.1.30"}},
+  };
+  for (const Case& c : cases) {
+    QTreeWidgetItem* item = c.item();
+    ASSERT_NE(item, nullptr);
+    t->setCurrentItem(item);
+    EXPECT_EQ(ListedAddresses(), c.expected) << item->text(0).toStdString();
+  }
+  // With nobody down, "Down" lists nothing.
+  tree.nodes.FindByKey("192.168.1.20")->watchState = 1;
+  t->setCurrentItem(t->Root(Group::Down));
+  EXPECT_TRUE(ListedAddresses().empty());
+}
+
+TEST_F(FrameTest, ReselectingTheCurrentGroupDoesNotRefill) {
+  OpenFrame();
+  CNodeTreeView* t = frame->NodeTree();
+  frame->NodeList()->DeleteAllRows();
+  t->SelectAllNodes();
+  EXPECT_TRUE(ListedAddresses().empty());
+}
+
+TEST_F(FrameTest, ListShowsRecordTextsIconsAndStates) {
+  OpenFrame();
+  CNodeListView* list = frame->NodeList();
+  QAbstractItemModel* m = list->model();
+  QStringList headers;
+  for (int c = 0; c < m->columnCount(); ++c) headers << m->headerData(c, Qt::Horizontal).toString();
+  EXPECT_EQ(headers, QStringList({"IP", "MAC", "ｺﾝﾋﾟｭｰﾀ名", "ﾄﾞﾒｲﾝ/ﾜｰｸｸﾞﾙｰﾌﾟ", "!"}));
+  const int widths[] = {110, 110, 105, 105, 17};
+  for (int c = 0; c < 5; ++c) EXPECT_EQ(list->header()->sectionSize(c), widths[c]);
+  EXPECT_FALSE(list->header()->sectionsClickable());
+  // A code page 932 name shows converted.
+  EXPECT_EQ(m->index(2, 2).data().toString(), "ﾃｽﾄ");
+  EXPECT_EQ(m->index(0, 1).data().toString(), "00:11:22:33:44:01");
+  // Row image: the category; status column: the display state.
+  EXPECT_FALSE(m->index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+  list->SetRowState(tree.nodes.At(1), 2);
+  EXPECT_EQ(list->StatusImageAt(1), 2);
+  EXPECT_FALSE(m->index(1, 4).data(Qt::DecorationRole).value<QIcon>().isNull());
+  list->AppendRow(tree.nodes.At(0), -1);
+  EXPECT_TRUE(m->index(4, 4).data(Qt::DecorationRole).value<QIcon>().isNull());
+}
+
+TEST_F(FrameTest, ThousandsOfNodesAreInsertedInOneBatch) {
+  OpenFrame();
+  for (int i = 0; i < 3000; ++i) {
+    auto node = std::make_unique<CItemNode>();
+    std::string ip = "10.1." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1);
+    CopyText(node->ipAddress, ip);
+    std::lock_guard lock(tree.Mutex());
+    tree.nodes.Add(std::move(node));
+  }
+  QSignalSpy inserts(frame->NodeList()->model(), &QAbstractItemModel::rowsInserted);
+  tree.ShowAllNodes();
+  EXPECT_EQ(frame->NodeList()->RowCount(), 3004);
+  EXPECT_EQ(inserts.count(), 1);
+  EXPECT_EQ(frame->NodeList()->SelectedNode(), tree.nodes.At(0));
+}
+
+TEST_F(FrameTest, DeleteAsksAndRemovesOnlyOnYes) {
+  OpenFrame();
+  CNodeListView* list = frame->NodeList();
+  list->setCurrentIndex(list->model()->index(1, 0));
+  messages.Answer(MessageAnswer::No);
+  frame->RunCommand(cmd::DeleteNode);
+  ASSERT_EQ(messages.Shown().size(), 1u);
+  EXPECT_EQ(messages.Shown()[0].text, "選択されているノードを削除します。よろしいですか？");
+  EXPECT_EQ(messages.Shown()[0].caption, "確認");
+  EXPECT_EQ(messages.Shown()[0].icon, MessageIcon::Warning);
+  EXPECT_EQ(messages.Shown()[0].buttons, MessageButtons::YesNo);
+  EXPECT_EQ(list->RowCount(), 4);
+  EXPECT_EQ(tree.nodes.Count(), 4);
+
+  messages.Answer(MessageAnswer::Yes);
+  QTest::keyClick(list, Qt::Key_Delete);
+  EXPECT_EQ(messages.Shown().size(), 2u);
+  EXPECT_EQ(tree.nodes.Count(), 3);
+  EXPECT_EQ(tree.nodes.FindByKey("192.168.1.20"), nullptr);
+  EXPECT_EQ(ListedAddresses(), Addresses({"192.168.1.10", "192.168.0.5", "192.168.1.30"}));
+  frame->NodeTree()->setCurrentItem(frame->NodeTree()->Root(Group::Watched));
+  frame->NodeTree()->SelectAllNodes();
+  EXPECT_EQ(ListedAddresses(), Addresses({"192.168.1.10", "192.168.0.5", "192.168.1.30"}));
+  // The tree keeps its groups.
+  EXPECT_EQ(frame->NodeTree()->Root(Group::Segments)->childCount(), 1);
+}
+
+TEST_F(FrameTest, NodeCommandsOnAnEmptyListDoNothing) {
+  OpenFrame();
+  CNodeListView* list = frame->NodeList();
+  list->DeleteAllRows();
+  for (int id : cmd::kNodeCommands) frame->RunCommand(id);
+  QTest::keyClick(list, Qt::Key_Delete);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_TRUE(messages.Shown().empty());
+  EXPECT_EQ(tree.nodes.Count(), 4);
+}
+
+// Sends a context-menu request at pos (viewport coordinates); returns the popup's entries, or
+// nothing when no menu opened.
+std::optional<QStringList> ContextMenuAt(CNodeListView* list, QPoint pos) {
+  std::optional<QStringList> seen;
+  QTimer::singleShot(50, [&] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      QStringList entries;
+      for (QAction* a : menu->actions()) entries << a->text() + (a->isEnabled() ? "" : "(disabled)");
+      seen = entries;
+      menu->close();
+    }
+  });
+  QContextMenuEvent e(QContextMenuEvent::Mouse, pos, list->viewport()->mapToGlobal(pos));
+  QApplication::sendEvent(list->viewport(), &e);
+  QTest::qWait(120);
+  return seen;
+}
+
+TEST_F(FrameTest, ContextMenuOnlyOverARow) {
+  OpenFrame();
+  frame->show();
+  QApplication::processEvents();
+  CNodeListView* list = frame->NodeList();
+  QRect row2 = list->visualRect(list->model()->index(2, 1));
+  std::optional<QStringList> menu = ContextMenuAt(list, row2.center());
+  ASSERT_TRUE(menu.has_value());
+  EXPECT_EQ(*menu, QStringList({"ノード詳細(&N)", "Ping(&P)", "ポートスキャン(&S)", "リモート接続(&R)",
+                                "WakeOnLAN(&W)", "共有フォルダを開く(&F)", "削除(&D)"}));
+  EXPECT_EQ(list->SelectedNode(), tree.nodes.At(2));  // the row under the pointer was selected
+  QRect last = list->visualRect(list->model()->index(3, 0));
+  EXPECT_FALSE(ContextMenuAt(list, QPoint(20, last.bottom() + 30)).has_value());
+}
+
+TEST_F(FrameTest, PaneTitleFollowsTheTab) {
+  OpenFrame();
+  COutputView* view = frame->OutputView();
+  const std::vector<std::pair<int, QString>> cases = {
+      {kTabPortScan, "ﾎﾟｰﾄｽｷｬﾝ結果 -[ *** ]-"},
+      {kTabWatchStatus, "監視ｽﾃｰﾀｽ -[ *** ]-"},
+      {kTabNewNodes, "新規検出ﾉｰﾄﾞ"},
+      {kTabOutput, "出力"},
+  };
+  for (const auto& [tab, title] : cases) {
+    frame->ShowOutputTab(tab);
+    EXPECT_EQ(frame->OutputPane()->Title(), title) << tab;
+    EXPECT_EQ(view->currentIndex(), tab);
+  }
+  // Set title nodes show up; the title is cut at 79 bytes.
+  view->SetPortScanTitleNode("192.168.1.20");
+  frame->ShowOutputTab(kTabPortScan);
+  EXPECT_EQ(frame->OutputPane()->Title(), "ﾎﾟｰﾄｽｷｬﾝ結果 -[ 192.168.1.20 ]-");
+  view->SetWatchTitleNode(std::string(200, '9'));
+  frame->ShowOutputTab(kTabWatchStatus);
+  EXPECT_EQ(Utf8ToCp932(frame->OutputPane()->Title().toStdString()).size(), 79u);
+  // The watch page's text box goes with its list.
+  EXPECT_TRUE(view->WatchText()->isVisibleTo(view));
+  frame->ShowOutputTab(kTabOutput);
+  EXPECT_FALSE(view->WatchText()->isVisibleTo(view));
+}
+
+TEST_F(FrameTest, NewNodeDeleteKeyDropsSelectedRowsFromListAndContainer) {
+  OpenFrame();
+  CNewNodeListView* list = frame->OutputView()->NewNodeList();
+  for (const char* ip : {"10.0.0.1", "10.0.0.2", "10.0.0.3"}) {
+    auto node = std::make_unique<CItemNewNode>();
+    CopyText(node->ipAddress, ip);
+    CItemNewNode* raw = node.get();
+    tree.newNodes.Add(std::move(node));
+    list->AppendRow(raw);
+  }
+  QTest::keyClick(list, Qt::Key_Delete);  // nothing selected
+  EXPECT_EQ(list->RowCount(), 3);
+  auto* sel = list->selectionModel();
+  sel->select(list->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  sel->select(list->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  QTest::keyClick(list, Qt::Key_Delete);
+  EXPECT_TRUE(messages.Shown().empty());  // no question
+  ASSERT_EQ(list->RowCount(), 1);
+  EXPECT_STREQ(list->NodeAt(0)->ipAddress, "10.0.0.2");
+  ASSERT_EQ(tree.newNodes.Count(), 1);
+  EXPECT_STREQ(tree.newNodes.At(0)->ipAddress, "10.0.0.2");
+  EXPECT_EQ(frame->NodeList()->RowCount(), 4);
+}
+
+TEST_F(FrameTest, RecordedResultsReachTheOutputLogAndOldLinesAreTrimmed) {
+  OpenFrame();
+  RecordResult(rc::CaptureOpenFailed, "scan0: permission denied");
+  ASSERT_TRUE(PumpUntil([&] { return frame->OutputView()->LogText().contains("scan0: permission denied"); }));
+  EXPECT_TRUE(frame->OutputView()->LogText().contains(QString::fromStdString(ResultText(rc::CaptureOpenFailed))));
+  std::string many;
+  for (int i = 0; i < COutputView::kMaxLogLines + 500; ++i) many += "line " + std::to_string(i) + "\r\n";
+  frame->OutputView()->AppendLog(many);
+  auto* log = frame->OutputView()->findChild<QPlainTextEdit*>("outputLog");
+  EXPECT_LE(log->document()->blockCount(), COutputView::kMaxLogLines);
+  EXPECT_TRUE(log->toPlainText().contains(QString("line %1").arg(COutputView::kMaxLogLines + 499)));
+  EXPECT_FALSE(log->toPlainText().contains("line 0\n"));
+}
+
+TEST_F(FrameTest, WatchStatusRowShowsItsReceivedText) {
+  OpenFrame();
+  QTreeWidget* list = frame->OutputView()->WatchStatusList();
+  WatchItem item;
+  CopyText(item.receivedText, "220 ready");
+  auto* arp = new QTreeWidgetItem(list, QStringList{"ARP"});
+  auto* service = new QTreeWidgetItem(list, QStringList{"ftp"});
+  service->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(&item)));
+  list->setCurrentItem(service);
+  EXPECT_EQ(frame->OutputView()->WatchText()->toPlainText(), "220 ready");
+  list->setCurrentItem(arp);
+  EXPECT_TRUE(frame->OutputView()->WatchText()->toPlainText().isEmpty());
+}
+
+}  // namespace
+}  // namespace hw::test
