@@ -15,7 +15,9 @@ class FakeNodeList : public INodeListView {
     rows.clear();
     ++clears;
   }
-  void AppendRow(CItemNode* node, int statusImage) override { rows.emplace_back(node, statusImage); }
+  void AppendRow(CItemNode* node, int statusImage) override {
+    rows.emplace_back(node, statusImage);
+  }
   void SelectFirstRow() override { ++selections; }
   void SetRowState(CItemNode*, int) override {}
   void RefreshRow(CItemNode*) override {}

@@ -50,10 +50,9 @@ std::vector<std::pair<int, std::string>> Fields(std::string_view bytes, size_t& 
 TEST(ProfileFile, ServiceFileIsByteExact) {
   auto echo = Service(7, "echo", "Echo");
   const unsigned char expected[] = {
-      0x01, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x90, 0x04, 0x00, 0x00, 0x00,
-      0x07, 0x00, 0x00, 0x00, 0x91, 0x01, 0x00, 0x00, 0x00, 0x01, 0x92, 0x05, 0x00,
-      0x00, 0x00, 0x65, 0x63, 0x68, 0x6F, 0x00, 0x93, 0x05, 0x00, 0x00, 0x00, 0x45,
-      0x63, 0x68, 0x6F, 0x00};
+      0x01, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x90, 0x04, 0x00, 0x00, 0x00, 0x07, 0x00,
+      0x00, 0x00, 0x91, 0x01, 0x00, 0x00, 0x00, 0x01, 0x92, 0x05, 0x00, 0x00, 0x00, 0x65, 0x63,
+      0x68, 0x6F, 0x00, 0x93, 0x05, 0x00, 0x00, 0x00, 0x45, 0x63, 0x68, 0x6F, 0x00};
   std::string bytes = EncodeServiceFile({echo.get()});
   ASSERT_EQ(bytes.size(), 43u);
   EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(expected), sizeof expected));
@@ -114,7 +113,7 @@ TEST(ProfileFile, RecordsRoundTripIncludingCodePage932Text) {
   node.dhcpAssigned = 1;
   node.arpItemChecked = 0;
   node.spareFlag = 1;
-  node.watchState = 1;     // run-time state is not stored
+  node.watchState = 1;  // run-time state is not stored
   node.missCountdown = 2;
   node.ResizeWatchItems(2);
   node.watchItems[0] = WatchItem{1, 515, 1, 99, {}};
@@ -171,8 +170,8 @@ TEST(ProfileFile, UnknownTagsAreSkippedAndFieldsMayComeInAnyOrder) {
 
 TEST(ProfileFile, ValuesLongerOrShorterThanTheirFieldAreCutOrMerged) {
   std::string sjis = Utf8ToCp932("経理部のプリンター");  // 18 bytes
-  std::string node = Int32(4) + Field(2, Text(std::string(40, '1'))) +
-                     Field(4, Text("ab" + sjis)) + Field(1, std::string("\x07\x00\x00\x00\xFF\xFF", 6)) +
+  std::string node = Int32(4) + Field(2, Text(std::string(40, '1'))) + Field(4, Text("ab" + sjis)) +
+                     Field(1, std::string("\x07\x00\x00\x00\xFF\xFF", 6)) +
                      Field(13, std::string("\x01\x50\x00\x00", 4));
   ParsedFile<CItemNode> file = ParseNodeFile(Int32(1) + node);
   ASSERT_EQ(file.records.size(), 1u);
@@ -234,7 +233,8 @@ TEST(ProfileFile, HugeCountsAndLengthsStopAtTheEndOfTheFile) {
       {"negative record count", Int32(-5) + body, 0},
       {"field count 2^31-1", Int32(2) + oneService + Int32(0x7FFFFFFF) + Field(0x90, Int32(1)), 1},
       {"negative field count", Int32(2) + oneService + Int32(-1), 1},
-      {"field length 2^31-1", Int32(2) + oneService + Int32(1) + "\x92" + Int32(0x7FFFFFFF) + "abc", 1},
+      {"field length 2^31-1", Int32(2) + oneService + Int32(1) + "\x92" + Int32(0x7FFFFFFF) + "abc",
+       1},
       {"negative field length", Int32(2) + oneService + Int32(1) + "\x92" + Int32(-2) + "abc", 1},
   };
   auto start = std::chrono::steady_clock::now();
