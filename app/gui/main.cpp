@@ -1,7 +1,5 @@
 // hostwarden: the desktop program.
 #include <QApplication>
-#include <QFont>
-#include <QFontDatabase>
 
 #include "core/globaldata.h"
 #include "core/instancelock.h"
@@ -10,28 +8,13 @@
 #include "net/notify.h"
 #include "net/startup.h"
 #include "net/threadmanager.h"
+#include "ui/appfont.h"
 #include "ui/mainframe.h"
 #include "ui/messagebox.h"
 
-namespace {
-
-// Japanese texts read best in a Japanese face; other scripts fall back as usual.
-void UseJapaneseFont(QApplication& app) {
-  for (const char* family : {"Noto Sans CJK JP", "Noto Sans JP", "IPAGothic"}) {
-    if (QFontDatabase::families().contains(family)) {
-      QFont font(family);
-      font.setPointSize(9);
-      app.setFont(font);
-      return;
-    }
-  }
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  UseJapaneseFont(app);
+  hw::ui::UseJapaneseFont(app);
 
   hw::CInstanceLock instance;
   if (!instance.Acquire()) {

@@ -33,6 +33,7 @@ CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent) {
   layout->addLayout(top);
   layout->addWidget(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+  setMinimumWidth(280);
 }
 
 }  // namespace hw::ui

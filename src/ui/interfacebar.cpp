@@ -17,6 +17,7 @@ QLineEdit* ReadOnlyField(const char* name, QWidget* parent) {
   auto* field = new QLineEdit(parent);
   field->setObjectName(name);
   field->setReadOnly(true);
+  field->setFocusPolicy(Qt::ClickFocus);  // the window opens with the node list in focus
   field->setMinimumWidth(60);
   return field;
 }

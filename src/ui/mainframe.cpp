@@ -92,6 +92,7 @@ CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager&
   tree_.LoadAll();
   nodeTree_->setCurrentItem(nullptr);  // so that selecting the root fills the list
   nodeTree_->SelectAllNodes();
+  nodeList_->setFocus();
   strip_->hide();
   RunCommand(cmd::ViewOutput);  // the output pane starts hidden
   gds_.mainFrame = this;

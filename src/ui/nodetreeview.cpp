@@ -18,6 +18,9 @@ CNodeTreeView::CNodeTreeView(CDataTree& tree, QWidget* parent) : QTreeWidget(par
   setObjectName("nodeTree");
   setHeaderHidden(true);
   setColumnCount(1);
+  // Long group names scroll sideways instead of being cut short.
+  header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  header()->setStretchLastSection(false);
   setRootIsDecorated(true);
   setIconSize(QSize(16, 16));
   setSelectionMode(QAbstractItemView::SingleSelection);

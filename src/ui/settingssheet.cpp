@@ -10,6 +10,8 @@
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "ui/messagebox.h"
 #include "ui/uitext.h"
@@ -46,6 +48,8 @@ std::array<QLineEdit*, 4> BuildFields(QWidget* page, const std::array<FieldSpec,
   std::array<QLineEdit*, 4> fields{};
   auto* column = new QVBoxLayout(page);
   QGridLayout* grid = nullptr;
+  std::vector<QGridLayout*> grids;
+  int labelWidth = 0;
   const char* currentGroup = "";
   for (size_t i = 0; i < specs.size(); ++i) {
     const FieldSpec& spec = specs[i];
@@ -61,6 +65,7 @@ std::array<QLineEdit*, 4> BuildFields(QWidget* page, const std::array<FieldSpec,
         column->addLayout(grid);
       }
       grid->setColumnStretch(3, 1);
+      grids.push_back(grid);
       currentGroup = spec.group;
     }
     auto* field = new QLineEdit(Qs(values[i]), page);
@@ -71,11 +76,15 @@ std::array<QLineEdit*, 4> BuildFields(QWidget* page, const std::array<FieldSpec,
     if (digitsOnly)
       field->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), field));
     int row = grid->rowCount();
-    grid->addWidget(new QLabel(Qs(spec.label), page), row, 0);
+    auto* label = new QLabel(Qs(spec.label), page);
+    labelWidth = std::max(labelWidth, label->sizeHint().width());
+    grid->addWidget(label, row, 0);
     grid->addWidget(field, row, 1);
     grid->addWidget(new QLabel(Qs(spec.unit), page), row, 2);
     fields[i] = field;
   }
+  // The fields of every group line up under each other.
+  for (QGridLayout* g : grids) g->setColumnMinimumWidth(0, labelWidth);
   column->addStretch(1);
   return fields;
 }

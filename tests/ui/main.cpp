@@ -2,11 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFontDatabase>
+
+#include "ui/appfont.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  if (QFontDatabase::families().contains("Noto Sans CJK JP")) app.setFont(QFont("Noto Sans CJK JP", 9));
+  hw::ui::UseJapaneseFont(app);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
