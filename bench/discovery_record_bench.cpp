@@ -1,0 +1,68 @@
+// The cost of recording one ARP reply against a large profile, and of reading one answer.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "discovery/nodestatus.h"
+#include "discovery/replyrecorder.h"
+#include "net/addresstext.h"
+
+namespace {
+
+std::string MacOf(uint32_t i) {
+  char text[20];
+  std::snprintf(text, sizeof text, "02:48:57:%02X:%02X:%02X", (i >> 16) & 255, (i >> 8) & 255, i & 255);
+  return text;
+}
+
+// A /16 profile: one node per host address.
+void FillProfile(hw::CDataTree& store, uint32_t count) {
+  for (uint32_t i = 1; i <= count; ++i) {
+    auto node = std::make_unique<hw::CItemNode>();
+    hw::CopyText(node->ipAddress, hw::HostToAddrText(0x0A4D0000 + i));
+    hw::CopyText(node->macAddress, MacOf(i));
+    store.nodes.Add(std::move(node));
+  }
+}
+
+// The reply of the last node: every lookup walks the whole container.
+void BM_RecordKnownReply(benchmark::State& state) {
+  hw::CDataTree store;
+  const uint32_t count = static_cast<uint32_t>(state.range(0));
+  FillProfile(store, count);
+  const std::string ip = hw::HostToAddrText(0x0A4D0000 + count);
+  const std::string mac = MacOf(count);
+  for (auto _ : state) benchmark::DoNotOptimize(hw::RecordScanReply(store, ip, mac));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RecordKnownReply)->Arg(254)->Arg(65534)->Unit(benchmark::kMicrosecond);
+
+// A DHCP node that moved, and back again: lookup, the log line and the address change.
+void BM_RecordDhcpMove(benchmark::State& state) {
+  hw::CDataTree store;
+  FillProfile(store, 65534);
+  hw::CItemNode* node = store.nodes.At(65533);
+  node->dhcpAssigned = 1;
+  const std::string mac(hw::FieldText(node->macAddress));
+  const std::string addresses[2] = {"10.78.0.1", std::string(hw::FieldText(node->ipAddress))};
+  int flip = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(hw::RecordScanReply(store, addresses[flip ^= 1], mac));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RecordDhcpMove)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseNodeStatusAnswer(benchmark::State& state) {
+  std::vector<uint8_t> answer(57 + 18 * 6 + 46, 0);
+  answer[2] = 0x84;
+  answer[7] = 1;
+  answer[56] = 6;
+  for (auto _ : state) {
+    for (const hw::NameEntry& e : hw::ParseNodeStatusAnswer(answer.data(), answer.size()))
+      benchmark::DoNotOptimize(hw::EntryName(e));
+  }
+}
+BENCHMARK(BM_ParseNodeStatusAnswer);
+
+}  // namespace
+
+BENCHMARK_MAIN();
