@@ -40,7 +40,13 @@ CProgressStrip::CProgressStrip(QWidget* parent) : QWidget(parent) {
   layout->addStretch(1);
 }
 
+CProgressStrip::~CProgressStrip() {
+  if (!receiver_) return;
+  for (int id : {UM_STRIP_STEP, UM_STRIP_LINE1, UM_STRIP_LINE2}) receiver_->SetHandler(id, nullptr);
+}
+
 void CProgressStrip::InstallHandlers(CNotifyReceiver& receiver) {
+  receiver_ = &receiver;
   receiver.SetHandler(UM_STRIP_STEP, [this](Notification&) { StepIt(); });
   receiver.SetHandler(UM_STRIP_LINE1, [this](Notification& n) { SetLine1(LineText(n)); });
   receiver.SetHandler(UM_STRIP_LINE2, [this](Notification& n) { SetLine2(LineText(n)); });

@@ -15,7 +15,8 @@ namespace hw::ui {
 class CProgressStrip : public QWidget {
  public:
   explicit CProgressStrip(QWidget* parent);
-  // Takes the strip's notifications (step, first line, second line).
+  ~CProgressStrip() override;
+  // Takes the strip's notifications (step, first line, second line) until it goes.
   void InstallHandlers(CNotifyReceiver& receiver);
 
   void SetLine1(const QString& text);
@@ -33,6 +34,7 @@ class CProgressStrip : public QWidget {
   QLabel* line2_;
   QProgressBar* bar_;
   int step_ = 1;
+  CNotifyReceiver* receiver_ = nullptr;
 };
 
 }  // namespace hw::ui

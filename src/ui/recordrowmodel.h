@@ -57,15 +57,21 @@ class CRecordRowModel : public QAbstractTableModel {
     endResetModel();
   }
 
-  // Removes the rows given by index, in any order.
+  // Removes the rows given by index, in any order; each run of adjacent rows goes at once.
   void RemoveRows(std::vector<int> indices) {
     Flush();
+    const int count = static_cast<int>(rows_.size());
+    std::erase_if(indices, [count](int row) { return row < 0 || row >= count; });
     std::sort(indices.begin(), indices.end(), std::greater<>());
-    for (int row : indices) {
-      if (row < 0 || row >= static_cast<int>(rows_.size())) continue;
-      beginRemoveRows({}, row, row);
-      rows_.erase(rows_.begin() + row);
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    for (size_t i = 0; i < indices.size();) {
+      size_t j = i;
+      while (j + 1 < indices.size() && indices[j + 1] == indices[j] - 1) ++j;
+      const int first = indices[j], last = indices[i];
+      beginRemoveRows({}, first, last);
+      rows_.erase(rows_.begin() + first, rows_.begin() + last + 1);
       endRemoveRows();
+      i = j + 1;
     }
   }
 

@@ -228,6 +228,10 @@ TEST_F(FrameTest, StripFollowsItsNotifications) {
   CNotifyReceiver::Post({UM_STRIP_LINE2, TextPayload{{}, true}});
   ASSERT_TRUE(PumpUntil([&] { return strip->Line2().isEmpty(); }));
   EXPECT_EQ(strip->Line1(), "ARP 192.168.1.10");
+  // A line that arrives after the window has gone finds no strip to write to.
+  CNotifyReceiver::Post({UM_STRIP_LINE1, TextPayload{"late", false}});
+  CloseFrame();
+  QApplication::processEvents();
 }
 
 TEST_F(FrameTest, AboutBoxShowsTheVersion) {

@@ -256,6 +256,30 @@ TEST_F(FrameTest, NewNodeDeleteKeyDropsSelectedRowsFromListAndContainer) {
   EXPECT_EQ(frame->NodeList()->RowCount(), 4);
 }
 
+TEST_F(FrameTest, NewNodeDeleteRemovesRunsOfRowsKeepingTheOthersInOrder) {
+  OpenFrame();
+  CNewNodeListView* list = frame->OutputView()->NewNodeList();
+  for (int i = 0; i < 10; ++i) {
+    auto node = std::make_unique<CItemNewNode>();
+    CopyText(node->ipAddress, "10.0.0." + std::to_string(i));
+    CItemNewNode* raw = node.get();
+    tree.newNodes.Add(std::move(node));
+    list->AppendRow(raw);
+  }
+  ASSERT_EQ(list->RowCount(), 10);
+  auto* sel = list->selectionModel();
+  for (int row : {1, 2, 3, 6, 8, 9})
+    sel->select(list->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  QSignalSpy removals(list->model(), &QAbstractItemModel::rowsRemoved);
+  QTest::keyClick(list, Qt::Key_Delete);
+  EXPECT_EQ(removals.count(), 3);
+  std::vector<std::string> rows, kept;
+  for (int row = 0; row < list->RowCount(); ++row) rows.emplace_back(list->NodeAt(row)->ipAddress);
+  for (CItemNewNode* node : tree.newNodes.Snapshot()) kept.emplace_back(node->ipAddress);
+  EXPECT_EQ(rows, Addresses({"10.0.0.0", "10.0.0.4", "10.0.0.5", "10.0.0.7"}));
+  EXPECT_EQ(kept, rows);
+}
+
 TEST_F(FrameTest, RecordedResultsReachTheOutputLogAndOldLinesAreTrimmed) {
   OpenFrame();
   RecordResult(rc::CaptureOpenFailed, "scan0: permission denied");
