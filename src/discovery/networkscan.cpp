@@ -101,7 +101,10 @@ int32_t CNetworkScan::StartArpSweep(const SweepSetup& setup) {
   }
   ArpSweepPlan plan = setup.plan;
   plan.tailMs = sweepTailMs_;
-  int32_t result = threads_.StartArpSender(plan.base, plan.count, [plan](RunFlag& run) {
+  CConsumerTable& consumers = threads_.Consumers();
+  int32_t result = threads_.StartArpSender(plan.base, plan.count, [plan, &consumers](RunFlag& run) {
+    // Replies to the first requests would be lost while the capture is still opening.
+    consumers.WaitWhileOpening(std::chrono::seconds(2));
     return RunArpSender(run, plan, FrameDevices());
   });
   if (result != 0) return result;

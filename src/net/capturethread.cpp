@@ -7,18 +7,16 @@
 
 namespace hw {
 namespace {
-constexpr int kNonPromiscuous = 0;
-}
 
-int32_t RunCapture(std::atomic<int32_t>& run, const std::string& device,
-                   CConsumerTable& consumers) {
-  std::string error;
-  std::unique_ptr<IFrameDevice> handle = FrameDevices().Open(device, kNonPromiscuous, error);
-  if (!handle) return RecordResult(rc::CaptureOpenFailed, error + ": " + device);
+constexpr int kNonPromiscuous = 0;
+using CaptureState = CConsumerTable::CaptureState;
+
+// Hands every frame to the consumers until run is cleared or the device fails.
+int32_t ReadFrames(std::atomic<int32_t>& run, IFrameDevice& handle, CConsumerTable& consumers) {
   while (run.load() != 0) {
     const uint8_t* data = nullptr;
     size_t length = 0;
-    int r = handle->Next(&data, &length);
+    int r = handle.Next(&data, &length);
     if (r < 0) {
       // A worker opens no window: the box's text goes to the log as the detail.
       char detail[64];
@@ -30,6 +28,22 @@ int32_t RunCapture(std::atomic<int32_t>& run, const std::string& device,
       RecordResult(rc::CapturePostFailed);
   }
   return rc::Ok;
+}
+
+}  // namespace
+
+int32_t RunCapture(std::atomic<int32_t>& run, const std::string& device,
+                   CConsumerTable& consumers) {
+  std::string error;
+  std::unique_ptr<IFrameDevice> handle = FrameDevices().Open(device, kNonPromiscuous, error);
+  if (!handle) {
+    consumers.SetCaptureState(CaptureState::Stopped);
+    return RecordResult(rc::CaptureOpenFailed, error + ": " + device);
+  }
+  consumers.SetCaptureState(CaptureState::Open);
+  int32_t result = ReadFrames(run, *handle, consumers);
+  consumers.SetCaptureState(CaptureState::Stopped);
+  return result;
 }
 
 }  // namespace hw

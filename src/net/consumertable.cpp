@@ -36,6 +36,20 @@ int CConsumerTable::Deliver(const uint8_t* data, size_t length) {
   return failed;
 }
 
+void CConsumerTable::SetCaptureState(CaptureState state) {
+  {
+    std::lock_guard lock(mutex_);
+    state_ = state;
+  }
+  stateChanged_.notify_all();
+}
+
+bool CConsumerTable::WaitWhileOpening(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  stateChanged_.wait_for(lock, timeout, [this] { return state_ != CaptureState::Opening; });
+  return state_ == CaptureState::Open;
+}
+
 int CConsumerTable::Count() const {
   std::lock_guard lock(mutex_);
   int n = 0;

@@ -1,6 +1,8 @@
 #pragma once
 // The five consumer slots of the capture: every frame is copied to each registered queue.
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 
@@ -20,8 +22,17 @@ class CConsumerTable {
   int Deliver(const uint8_t* data, size_t length);
   int Count() const;
 
+  // Whether the capture feeding this table is listening yet. A sender waits for it, so that
+  // replies to its first requests are not lost while the capture device is still opening.
+  enum class CaptureState { Stopped, Opening, Open };
+  void SetCaptureState(CaptureState state);
+  // Waits while the capture is opening, at most timeout; true when it is open.
+  bool WaitWhileOpening(std::chrono::milliseconds timeout);
+
  private:
   mutable std::mutex mutex_;
+  std::condition_variable stateChanged_;
+  CaptureState state_ = CaptureState::Stopped;
   std::array<std::shared_ptr<CFrameQueue>, kSlots> slots_;
 };
 

@@ -75,8 +75,11 @@ int32_t CThreadManager::StartCapture() {
   if (!pair) return RecordResult(rc::CaptureOpenFailed, "no network interface is selected");
   CaptureBody body = captureBody_;
   std::string device = pair->deviceName;
-  if (!capture_.Start([this, body, device](RunFlag& run) { return body(run, device, consumers_); }))
+  consumers_.SetCaptureState(CConsumerTable::CaptureState::Opening);
+  if (!capture_.Start([this, body, device](RunFlag& run) { return body(run, device, consumers_); })) {
+    consumers_.SetCaptureState(CConsumerTable::CaptureState::Stopped);
     return RecordResult(rc::CaptureStartFailed);
+  }
   ++captureRefs_;
   SetInterfaceListEnabled(false);
   return 0;

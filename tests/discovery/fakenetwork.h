@@ -49,6 +49,7 @@ class FakeNetwork : public IFrameDeviceOpener {
   // The capture loop: hands every reply frame on the wire to the consumers.
   CaptureBody Capture() {
     return [this](RunFlag& run, const std::string&, CConsumerTable& consumers) {
+      consumers.SetCaptureState(CConsumerTable::CaptureState::Open);
       while (run.load()) {
         std::vector<uint8_t> frame;
         {

@@ -108,6 +108,33 @@ TEST_F(ThreadManagerTest, ScanReceiverGetsFramesAndStopsCleanly) {
   EXPECT_FALSE(manager.ScanReceiverExists());
 }
 
+TEST_F(ThreadManagerTest, SendersCanWaitUntilTheCaptureListens) {
+  std::atomic<bool> open{false};
+  manager.SetCaptureBody([&](RunFlag& run, const std::string&, CConsumerTable& consumers) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    consumers.SetCaptureState(CConsumerTable::CaptureState::Open);
+    open = true;
+    while (run.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    consumers.SetCaptureState(CConsumerTable::CaptureState::Stopped);
+    return 0;
+  });
+  ASSERT_EQ(manager.StartCapture(), 0);
+  EXPECT_TRUE(manager.Consumers().WaitWhileOpening(std::chrono::seconds(5)));
+  EXPECT_TRUE(open.load());
+  manager.StopCapture();
+
+  // A capture that fails to open releases the waiter at once.
+  manager.SetCaptureBody([](RunFlag&, const std::string&, CConsumerTable& consumers) {
+    consumers.SetCaptureState(CConsumerTable::CaptureState::Stopped);
+    return int32_t(0x80031004);
+  });
+  ASSERT_EQ(manager.StartCapture(), 0);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(manager.Consumers().WaitWhileOpening(std::chrono::seconds(5)));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_EQ(manager.StopCapture(), int32_t(0x80031004));
+}
+
 TEST_F(ThreadManagerTest, JoinReturnsTheWorkersExitCode) {
   ASSERT_EQ(manager.StartArpSender(10, 254, [](RunFlag&) { return int32_t(0x80033004); }), 0);
   EXPECT_EQ(manager.SweepCount(), 254u);
