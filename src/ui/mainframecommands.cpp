@@ -20,6 +20,7 @@
 #include "ui/outputpane.h"
 #include "ui/outputview.h"
 #include "ui/progressstrip.h"
+#include "ui/progresswindow.h"
 #include "ui/proportionalsplitter.h"
 #include "ui/settingssheet.h"
 
@@ -142,6 +143,10 @@ void CMainFrame::closeEvent(QCloseEvent* e) {
   if (closeApproved_ || ConfirmExit()) {
     closeApproved_ = true;
     e->accept();
+    // A running operation's progress window must not keep the loop alive; the operation
+    // still refers to it, so it is only hidden here and goes with the frame.
+    if (progress_) progress_->hide();
+    QCoreApplication::quit();
   } else {
     e->ignore();
   }
