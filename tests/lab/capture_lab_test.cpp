@@ -305,7 +305,7 @@ TEST(LabOperations, MoveKeepsTheMacAndLinkDownSilencesTheHost) {
   EXPECT_EQ(WhoHas(moved.Address(), std::chrono::milliseconds(300)), std::nullopt);
   ASSERT_EQ(lab::LabCommand({"move", "2", moved.ip}), 0);
 
-  const lab::LabHost& h = Hosts().at(3);
+  const lab::LabHost h = Hosts().at(3);
   ASSERT_EQ(lab::LabCommand({"link-down", "3"}), 0);
   EXPECT_EQ(WhoHas(h.Address(), std::chrono::milliseconds(300)), std::nullopt);
   ASSERT_EQ(lab::LabCommand({"link-up", "3"}), 0);
