@@ -114,9 +114,9 @@ CMainFrame::~CMainFrame() {
 }
 
 void CMainFrame::BuildMenus() {
-  for (const MenuSpec& spec : Menus()) {
-    QMenu* menu = menuBar()->addMenu(Qs(spec.title));
-    for (int id : spec.commands) {
+  for (const MenuSpec& entry : Menus()) {
+    QMenu* menu = menuBar()->addMenu(Qs(entry.title));
+    for (int id : entry.commands) {
       if (id == 0)
         menu->addSeparator();
       else

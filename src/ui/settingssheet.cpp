@@ -52,12 +52,12 @@ std::array<QLineEdit*, 4> BuildFields(QWidget* page, const std::array<FieldSpec,
   int labelWidth = 0;
   const char* currentGroup = "";
   for (size_t i = 0; i < specs.size(); ++i) {
-    const FieldSpec& spec = specs[i];
-    bool sameGroup = grid && ((spec.group == nullptr && currentGroup == nullptr) ||
-                              (spec.group && currentGroup && std::string(spec.group) == currentGroup));
+    const FieldSpec& def = specs[i];
+    bool sameGroup = grid && ((def.group == nullptr && currentGroup == nullptr) ||
+                              (def.group && currentGroup && std::string(def.group) == currentGroup));
     if (!sameGroup) {
-      if (spec.group) {
-        auto* box = new QGroupBox(Qs(spec.group), page);
+      if (def.group) {
+        auto* box = new QGroupBox(Qs(def.group), page);
         column->addWidget(box);
         grid = new QGridLayout(box);
       } else {
@@ -66,21 +66,21 @@ std::array<QLineEdit*, 4> BuildFields(QWidget* page, const std::array<FieldSpec,
       }
       grid->setColumnStretch(3, 1);
       grids.push_back(grid);
-      currentGroup = spec.group;
+      currentGroup = def.group;
     }
     auto* field = new QLineEdit(Qs(values[i]), page);
-    field->setObjectName(spec.objectName);
-    field->setMaxLength(spec.maxLength);
+    field->setObjectName(def.objectName);
+    field->setMaxLength(def.maxLength);
     field->setFixedWidth(64);
     field->setAlignment(Qt::AlignRight);
     if (digitsOnly)
       field->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), field));
     int row = grid->rowCount();
-    auto* label = new QLabel(Qs(spec.label), page);
+    auto* label = new QLabel(Qs(def.label), page);
     labelWidth = std::max(labelWidth, label->sizeHint().width());
     grid->addWidget(label, row, 0);
     grid->addWidget(field, row, 1);
-    grid->addWidget(new QLabel(Qs(spec.unit), page), row, 2);
+    grid->addWidget(new QLabel(Qs(def.unit), page), row, 2);
     fields[i] = field;
   }
   // The fields of every group line up under each other.

@@ -31,14 +31,14 @@ void WriteProfile(const std::string& directory, const std::vector<NodeSpec>& nod
                   const std::vector<std::pair<const char*, const char*>>& segments) {
   CDataTree store;
   store.SetDirectory(directory);
-  for (const NodeSpec& spec : nodes) {
+  for (const NodeSpec& def : nodes) {
     auto node = std::make_unique<CItemNode>();
-    CopyText(node->ipAddress, spec.ip);
-    CopyText(node->macAddress, spec.mac);
-    CopyText(node->computerName, spec.computerName);
-    CopyText(node->workgroup, spec.workgroup);
-    node->nodeType = spec.nodeType;
-    node->watchEnabled = static_cast<uint8_t>(spec.watchEnabled);
+    CopyText(node->ipAddress, def.ip);
+    CopyText(node->macAddress, def.mac);
+    CopyText(node->computerName, def.computerName);
+    CopyText(node->workgroup, def.workgroup);
+    node->nodeType = def.nodeType;
+    node->watchEnabled = static_cast<uint8_t>(def.watchEnabled);
     store.AddNode(std::move(node));
   }
   for (const auto& [network, mask] : segments) store.CreateSegment(network, mask);
