@@ -30,13 +30,7 @@ CNodeListModel::CNodeListModel(QObject* parent)
                       parent) {}
 
 QString CNodeListModel::CellText(const CItemNode& node, int column) const {
-  switch (column) {
-    case 0: return FieldQs(node.ipAddress);
-    case 1: return FieldQs(node.macAddress);
-    case 2: return FieldQs(node.computerName);
-    case 3: return FieldQs(node.workgroup);
-    default: return {};
-  }
+  return AddressCellText(node, column);
 }
 
 QIcon CNodeListModel::CellIcon(const Row& row, int column) const {

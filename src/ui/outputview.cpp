@@ -46,13 +46,7 @@ CNewNodeListModel::CNewNodeListModel(QObject* parent)
                       parent) {}
 
 QString CNewNodeListModel::CellText(const CItemNewNode& node, int column) const {
-  switch (column) {
-    case 0: return FieldQs(node.ipAddress);
-    case 1: return FieldQs(node.macAddress);
-    case 2: return FieldQs(node.computerName);
-    case 3: return FieldQs(node.workgroup);
-    default: return {};
-  }
+  return AddressCellText(node, column);
 }
 
 QIcon CNewNodeListModel::CellIcon(const Row&, int column) const {

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "ui/uitext.h"
+
 namespace hw::ui {
 
 struct ColumnInfo {
@@ -138,5 +140,17 @@ class CRecordRowModel : public QAbstractTableModel {
   std::vector<Row> pending_;
   bool flushQueued_ = false;
 };
+
+// The four address columns that known and new nodes share: IP, MAC, computer name, workgroup.
+template <class Node>
+QString AddressCellText(const Node& node, int column) {
+  switch (column) {
+    case 0: return FieldQs(node.ipAddress);
+    case 1: return FieldQs(node.macAddress);
+    case 2: return FieldQs(node.computerName);
+    case 3: return FieldQs(node.workgroup);
+    default: return {};
+  }
+}
 
 }  // namespace hw::ui
