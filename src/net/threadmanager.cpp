@@ -27,12 +27,15 @@ void SetCommandEnabled(int command, bool enabled) {
   if (IMainFrame* frame = MainFrame()) frame->SetCommandEnabled(command, enabled);
 }
 
+// Joins a worker that still exists, then starts the body in its slot.
+int32_t Restart(CWorker& worker, WorkerBody body, int32_t failureCode) {
+  worker.StopAndJoin();
+  return worker.Start(std::move(body)) ? 0 : RecordResult(failureCode);
+}
+
 }  // namespace
 
-CWorker::~CWorker() {
-  Stop();
-  Join();
-}
+CWorker::~CWorker() { StopAndJoin(); }
 
 bool CWorker::Start(WorkerBody body) {
   run_.store(1);
@@ -44,6 +47,11 @@ bool CWorker::Start(WorkerBody body) {
     return false;
   }
   return true;
+}
+
+int32_t CWorker::StopAndJoin() {
+  Stop();
+  return Join();
 }
 
 int32_t CWorker::Join() {
@@ -131,38 +139,21 @@ int32_t CThreadManager::StartArpSender(uint32_t base, uint32_t count, WorkerBody
   JoinArpSweep();
   sweepBase_ = base;
   sweepCount_ = count;
-  if (!arpSender_.Start(std::move(body))) return RecordResult(rc::SenderStartFailed);
-  return 0;
+  return Restart(arpSender_, std::move(body), rc::SenderStartFailed);
 }
 
-int32_t CThreadManager::JoinArpSweep() {
-  if (!arpSender_.Exists()) return 0;
-  arpSender_.Stop();
-  return arpSender_.Join();
-}
+int32_t CThreadManager::JoinArpSweep() { return arpSender_.StopAndJoin(); }
 
 int32_t CThreadManager::StartNameQuery(WorkerBody body) {
-  JoinNameQuery();
-  if (!nameSender_.Start(std::move(body))) return RecordResult(rc::SenderStartFailed);
-  return 0;
+  return Restart(nameSender_, std::move(body), rc::SenderStartFailed);
 }
 
-int32_t CThreadManager::JoinNameQuery() {
-  if (!nameSender_.Exists()) return 0;
-  nameSender_.Stop();
-  return nameSender_.Join();
-}
+int32_t CThreadManager::JoinNameQuery() { return nameSender_.StopAndJoin(); }
 
 int32_t CThreadManager::StartNameReceiver(WorkerBody body) {
-  JoinNameReceiver();
-  if (!nameReceiver_.Start(std::move(body))) return RecordResult(rc::SenderStartFailed);
-  return 0;
+  return Restart(nameReceiver_, std::move(body), rc::SenderStartFailed);
 }
 
-int32_t CThreadManager::JoinNameReceiver() {
-  if (!nameReceiver_.Exists()) return 0;
-  nameReceiver_.Stop();
-  return nameReceiver_.Join();
-}
+int32_t CThreadManager::JoinNameReceiver() { return nameReceiver_.StopAndJoin(); }
 
 }  // namespace hw

@@ -31,6 +31,7 @@ class CWorker {
   void Stop() { run_.store(0); }
   // Waits for the thread and returns its exit code; 0 when no thread exists.
   int32_t Join();
+  int32_t StopAndJoin();
   RunFlag& Run() { return run_; }
 
  private:
