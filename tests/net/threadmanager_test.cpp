@@ -112,8 +112,8 @@ TEST_F(ThreadManagerTest, SendersCanWaitUntilTheCaptureListens) {
   std::atomic<bool> open{false};
   manager.SetCaptureBody([&](RunFlag& run, const std::string&, CConsumerTable& consumers) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    consumers.SetCaptureState(CConsumerTable::CaptureState::Open);
     open = true;
+    consumers.SetCaptureState(CConsumerTable::CaptureState::Open);
     while (run.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     consumers.SetCaptureState(CConsumerTable::CaptureState::Stopped);
     return 0;
