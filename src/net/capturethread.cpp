@@ -40,7 +40,7 @@ int32_t RunCapture(std::atomic<int32_t>& run, const std::string& device,
     consumers.SetCaptureState(CaptureState::Stopped);
     return RecordResult(rc::CaptureOpenFailed, error + ": " + device);
   }
-  consumers.SetCaptureState(CaptureState::Open);
+  consumers.SetCaptureState(CaptureState::Open, [device = handle.get()] { device->Wake(); });
   int32_t result = ReadFrames(run, *handle, consumers);
   consumers.SetCaptureState(CaptureState::Stopped);
   return result;

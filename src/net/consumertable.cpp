@@ -36,12 +36,19 @@ int CConsumerTable::Deliver(const uint8_t* data, size_t length) {
   return failed;
 }
 
-void CConsumerTable::SetCaptureState(CaptureState state) {
+void CConsumerTable::SetCaptureState(CaptureState state, std::function<void()> waker) {
   {
     std::lock_guard lock(mutex_);
     state_ = state;
+    waker_ = state == CaptureState::Open ? std::move(waker) : nullptr;
   }
   stateChanged_.notify_all();
+}
+
+void CConsumerTable::WakeCapture() {
+  // Under the lock, so the capture cannot close its device while it is being woken.
+  std::lock_guard lock(mutex_);
+  if (waker_) waker_();
 }
 
 bool CConsumerTable::WaitWhileOpening(std::chrono::milliseconds timeout) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -25,7 +26,10 @@ class CConsumerTable {
   // Whether the capture feeding this table is listening yet. A sender waits for it, so that
   // replies to its first requests are not lost while the capture device is still opening.
   enum class CaptureState { Stopped, Opening, Open };
-  void SetCaptureState(CaptureState state);
+  // waker, given with Open, interrupts the capture's wait for the next frame.
+  void SetCaptureState(CaptureState state, std::function<void()> waker = {});
+  // Wakes the capture so that it sees a cleared run flag now, not after its read time-out.
+  void WakeCapture();
   // Waits while the capture is opening, at most timeout; true when it is open.
   bool WaitWhileOpening(std::chrono::milliseconds timeout);
 
@@ -33,6 +37,7 @@ class CConsumerTable {
   mutable std::mutex mutex_;
   std::condition_variable stateChanged_;
   CaptureState state_ = CaptureState::Stopped;
+  std::function<void()> waker_;
   std::array<std::shared_ptr<CFrameQueue>, kSlots> slots_;
 };
 

@@ -1,6 +1,7 @@
 #include "net/framedevice.h"
 
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <pcap/pcap.h>
 #include <unistd.h>
 
@@ -38,8 +39,12 @@ std::string ActivationError(pcap_t* p, int status) {
 // still returns after the read time-out.
 class CLiveDevice : public IFrameDevice {
  public:
-  explicit CLiveDevice(pcap_t* p) : p_(p), fd_(pcap_get_selectable_fd(p)) {}
-  ~CLiveDevice() override { pcap_close(p_); }
+  explicit CLiveDevice(pcap_t* p)
+      : p_(p), fd_(pcap_get_selectable_fd(p)), wake_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+  ~CLiveDevice() override {
+    if (wake_ >= 0) close(wake_);
+    pcap_close(p_);
+  }
 
   int Next(const uint8_t** data, size_t* length) override {
     using Clock = std::chrono::steady_clock;
@@ -56,9 +61,19 @@ class CLiveDevice : public IFrameDevice {
       if (r < 0) return r;
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
       if (left.count() <= 0) return 0;
-      pollfd pfd{fd_, POLLIN, 0};
-      if (poll(&pfd, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) return PCAP_ERROR;
+      pollfd pfd[2] = {{fd_, POLLIN, 0}, {wake_, POLLIN, 0}};
+      if (poll(pfd, wake_ >= 0 ? 2 : 1, static_cast<int>(left.count())) < 0 && errno != EINTR)
+        return PCAP_ERROR;
+      if (pfd[1].revents & POLLIN) {
+        eventfd_t count;
+        eventfd_read(wake_, &count);
+        return 0;
+      }
     }
+  }
+
+  void Wake() override {
+    if (wake_ >= 0) eventfd_write(wake_, 1);
   }
 
   int Send(const uint8_t* data, size_t length) override {
@@ -70,6 +85,7 @@ class CLiveDevice : public IFrameDevice {
  private:
   pcap_t* p_;
   int fd_;
+  int wake_;
 };
 
 class CLiveOpener : public IFrameDeviceOpener {

@@ -17,6 +17,9 @@ class IFrameDevice {
   // Sends one whole frame as it is; 0 on success, else the error text is in LastError.
   virtual int Send(const uint8_t* data, size_t length) = 0;
   virtual std::string LastError() const = 0;
+  // Any thread: makes a pending or the next Next return 0 at once, so a stop need not wait
+  // out the read time-out.
+  virtual void Wake() {}
 };
 
 // Opens devices by name: snapshot 65536, the promiscuous flag, 500 ms read time-out.

@@ -98,6 +98,7 @@ int32_t CThreadManager::StopCapture() {
   if (--captureRefs_ >= 1) return 0;
   captureRefs_ = 0;
   capture_.Stop();
+  consumers_.WakeCapture();
   int32_t result = capture_.Join();
   SetInterfaceListEnabled(true);
   return result;

@@ -79,15 +79,17 @@ class CTimedConsumer {
 class CCaptureRun {
  public:
   explicit CCaptureRun(CConsumerTable& consumers)
-      : thread_([this, &consumers] { result_ = RunCapture(run_, lab::kScannerInterface, consumers); }) {}
+      : consumers_(consumers), thread_([this, &consumers] { result_ = RunCapture(run_, lab::kScannerInterface, consumers); }) {}
   ~CCaptureRun() { Stop(); }
-  int32_t Stop() {
+  int32_t Stop(bool wake = false) {
     run_ = 0;
+    if (wake) consumers_.WakeCapture();
     if (thread_.joinable()) thread_.join();
     return result_;
   }
 
  private:
+  CConsumerTable& consumers_;
   std::atomic<int32_t> run_{1};
   std::atomic<int32_t> result_{-2};
   std::thread thread_;
@@ -269,6 +271,25 @@ TEST(LabCapture, QuietCaptureStopsWithinHalfASecond) {
   std::printf("stop latency on a quiet interface: max %.1f ms over 3 stops\n", worst);
   RecordProperty("stop_latency_max_ms", static_cast<int>(worst));
   EXPECT_LT(worst, 600.0);
+}
+
+// The thread manager wakes the capture when it stops it, so the UI thread's join does not wait
+// out the read time-out.
+TEST(LabCapture, WokenCaptureStopsAtOnce) {
+  CGlobalDataStorage gds;
+  CConsumerTable consumers;
+  double worst = 0;
+  for (int offsetMs : {120, 290, 460}) {
+    consumers.SetCaptureState(CConsumerTable::CaptureState::Opening);  // as StartCapture does
+    CCaptureRun capture(consumers);
+    ASSERT_TRUE(consumers.WaitWhileOpening(std::chrono::seconds(2)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(offsetMs));
+    Clock::time_point stop = Clock::now();
+    EXPECT_EQ(capture.Stop(true), rc::Ok);
+    worst = std::max(worst, Ms(Clock::now() - stop));
+  }
+  std::printf("woken stop latency on a quiet interface: max %.1f ms over 3 stops\n", worst);
+  EXPECT_LT(worst, 50.0);
 }
 
 // The MAC that answers an ARP request for the address, if one answers within the time-out.
