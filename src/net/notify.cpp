@@ -57,10 +57,10 @@ bool CNotifyReceiver::Exists() {
 }
 
 bool CNotifyReceiver::event(QEvent* e) {
-  if (e->type() != kNotifyEventType) return QObject::event(e);
   // Pairs with the lock held while posting: Qt's own queue locking is invisible to the
-  // thread sanitizer, this makes the hand-over of the payload visible to it.
+  // thread sanitizer, this makes the hand-over of the event visible to it.
   { std::lock_guard lock(g_mutex); }
+  if (e->type() != kNotifyEventType) return QObject::event(e);
   Dispatch(static_cast<CNotifyEvent*>(e)->notification);
   return true;
 }
