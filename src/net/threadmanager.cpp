@@ -12,6 +12,8 @@ namespace hw {
 namespace {
 
 constexpr int kScanCommand = 32807;
+constexpr int kPortScanCommand = 32790;
+constexpr int kPingCommand = 32785;
 std::atomic<CThreadManager*> g_instance{nullptr};
 
 IMainFrame* MainFrame() {
@@ -65,8 +67,11 @@ CThreadManager::CThreadManager() : captureBody_(RunCapture) { g_instance.store(t
 CThreadManager::~CThreadManager() {
   JoinArpSweep();
   StopScanReceiver();
+  StopWatch();
   while (captureRefs_ > 0) StopCapture();
   JoinNameQuery();
+  JoinPortScan();
+  ping_.Join();  // the ping worker ends by itself; it has no run flag to clear
   CThreadManager* self = this;
   g_instance.compare_exchange_strong(self, nullptr);
 }
@@ -104,22 +109,37 @@ int32_t CThreadManager::StopCapture() {
   return result;
 }
 
-int32_t CThreadManager::StartScanReceiver(ConsumerBody body) {
-  if (scanReceiver_.Exists()) return 0;
-  auto queue = std::make_shared<CFrameQueue>();
-  // Registered before the thread starts, so no frame of the sweep can slip past it.
-  RegisterConsumer(queue);
-  bool started = scanReceiver_.Start([this, queue, body = std::move(body)](RunFlag& run) {
-    int32_t result = body(run, *queue);
-    int32_t unregistered = UnregisterConsumer(queue.get());
-    queue->Close();
+bool CThreadManager::StartConsumer(CWorker& worker, std::shared_ptr<CFrameQueue>& queue,
+                                   ConsumerBody body) {
+  auto q = std::make_shared<CFrameQueue>();
+  // Registered before the thread starts, so no frame can slip past it.
+  RegisterConsumer(q);
+  bool started = worker.Start([this, q, body = std::move(body)](RunFlag& run) {
+    int32_t result = body(run, *q);
+    int32_t unregistered = UnregisterConsumer(q.get());
+    q->Close();
     return result != 0 ? result : unregistered;
   });
   if (!started) {
-    UnregisterConsumer(queue.get());
-    return RecordResult(rc::ScanReceiverStartFailed);
+    UnregisterConsumer(q.get());
+    return false;
   }
-  scanQueue_ = queue;
+  queue = q;
+  return true;
+}
+
+int32_t CThreadManager::QuitConsumer(CWorker& worker, std::shared_ptr<CFrameQueue>& queue) {
+  worker.Stop();
+  queue->PostQuit();
+  int32_t joined = worker.Join();
+  queue.reset();
+  return joined;
+}
+
+int32_t CThreadManager::StartScanReceiver(ConsumerBody body) {
+  if (scanReceiver_.Exists()) return 0;
+  if (!StartConsumer(scanReceiver_, scanQueue_, std::move(body)))
+    return RecordResult(rc::ScanReceiverStartFailed);
   StartCapture();
   SetCommandEnabled(kScanCommand, false);
   return 0;
@@ -127,10 +147,7 @@ int32_t CThreadManager::StartScanReceiver(ConsumerBody body) {
 
 int32_t CThreadManager::StopScanReceiver() {
   if (!scanReceiver_.Exists()) return 0;
-  scanReceiver_.Stop();
-  scanQueue_->PostQuit();
-  int32_t joined = scanReceiver_.Join();
-  scanQueue_.reset();
+  int32_t joined = QuitConsumer(scanReceiver_, scanQueue_);
   int32_t stopped = StopCapture();
   SetCommandEnabled(kScanCommand, true);
   return joined != 0 ? joined : stopped;
@@ -156,5 +173,57 @@ int32_t CThreadManager::StartNameReceiver(WorkerBody body) {
 }
 
 int32_t CThreadManager::JoinNameReceiver() { return nameReceiver_.StopAndJoin(); }
+
+int32_t CThreadManager::StartPortScan(const std::string& target, WorkerBody body) {
+  if (portScan_.Exists()) return rc::Failure;
+  portScanTarget_ = target.substr(0, 255);
+  if (!portScan_.Start(std::move(body))) return RecordResult(rc::Failure);
+  SetCommandEnabled(kPortScanCommand, false);
+  return 0;
+}
+
+int32_t CThreadManager::JoinPortScan() {
+  int32_t result = portScan_.StopAndJoin();
+  SetCommandEnabled(kPortScanCommand, true);
+  return result;
+}
+
+int32_t CThreadManager::StartPing(WorkerBody body) {
+  if (ping_.Exists()) return 0;
+  if (IMainFrame* frame = MainFrame()) frame->ShowOutputTab(0);
+  if (!ping_.Start(std::move(body))) return RecordResult(rc::PingStartFailed);
+  SetCommandEnabled(kPingCommand, false);
+  if (IMainFrame* frame = MainFrame()) frame->SetStatusText("Ping実行中...");
+  return 0;
+}
+
+int32_t CThreadManager::JoinPing() {
+  if (!ping_.Exists()) return 0;
+  int32_t result = ping_.Join();
+  SetCommandEnabled(kPingCommand, true);
+  if (IMainFrame* frame = MainFrame())
+    frame->SetStatusText(WatchExists() ? "監視モード実行中..." : "Ready");
+  return result;
+}
+
+int32_t CThreadManager::StartWatch(ConsumerBody replyBody, WorkerBody loopBody) {
+  if (watchReceiver_.Exists()) return rc::Failure;
+  if (!StartConsumer(watchReceiver_, watchQueue_, std::move(replyBody)))
+    return RecordResult(rc::Failure);
+  StartCapture();
+  if (watchLoop_.Exists()) return rc::Failure;
+  if (!watchLoop_.Start(std::move(loopBody))) return RecordResult(rc::Failure);
+  return 0;
+}
+
+int32_t CThreadManager::StopWatch() {
+  int32_t loop = watchLoop_.StopAndJoin();
+  int32_t replies = 0;
+  if (watchReceiver_.Exists()) {
+    StopCapture();
+    replies = QuitConsumer(watchReceiver_, watchQueue_);
+  }
+  return loop != 0 ? loop : replies;
+}
 
 }  // namespace hw

@@ -84,7 +84,30 @@ class CThreadManager {
   std::atomic<int> sharedSocket{-1};
   std::atomic<int32_t> namePacingMs{50};
 
+  // Port-scan manager over the target's services; -1 when one is already running.
+  int32_t StartPortScan(const std::string& target, WorkerBody body);
+  // Re-enables the port-scan command whether or not a manager existed.
+  int32_t JoinPortScan();
+  void AbortPortScan() { portScan_.Stop(); }
+  bool PortScanExists() const { return portScan_.Exists(); }
+  std::string PortScanTarget() const { return portScanTarget_; }
+
+  // Ping worker: shows the output tab, locks the Ping command and says so in the status bar.
+  // The body carries its target address text.
+  int32_t StartPing(WorkerBody body);
+  int32_t JoinPing();
+  bool PingExists() const { return ping_.Exists(); }
+
+  // Watch mode: a reply processor holding one capture reference, and the watch loop.
+  int32_t StartWatch(ConsumerBody replyBody, WorkerBody loopBody);
+  int32_t StopWatch();
+  bool WatchExists() const { return watchLoop_.Exists() || watchReceiver_.Exists(); }
+
  private:
+  // A frame consumer in a worker slot: its queue is registered before it starts.
+  bool StartConsumer(CWorker& worker, std::shared_ptr<CFrameQueue>& queue, ConsumerBody body);
+  int32_t QuitConsumer(CWorker& worker, std::shared_ptr<CFrameQueue>& queue);
+
   CaptureBody captureBody_;
   CConsumerTable consumers_;
   int32_t captureRefs_ = 0;
@@ -96,6 +119,12 @@ class CThreadManager {
   uint32_t sweepCount_ = 0;
   CWorker nameSender_;
   CWorker nameReceiver_;
+  std::string portScanTarget_;
+  CWorker portScan_;
+  CWorker ping_;
+  CWorker watchLoop_;
+  CWorker watchReceiver_;
+  std::shared_ptr<CFrameQueue> watchQueue_;
 };
 
 }  // namespace hw

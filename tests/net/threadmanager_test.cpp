@@ -135,6 +135,57 @@ TEST_F(ThreadManagerTest, SendersCanWaitUntilTheCaptureListens) {
   EXPECT_EQ(manager.StopCapture(), int32_t(0x80031004));
 }
 
+// A consumer that reads its queue until the quit message.
+int32_t DrainUntilQuit(RunFlag&, CFrameQueue& queue) {
+  QueueMessage m;
+  while (queue.Wait(m) && m.kind != QueueMessage::Kind::Quit) {}
+  return 0;
+}
+
+int32_t LoopUntilStopped(RunFlag& run) {
+  while (run.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return 0;
+}
+
+TEST_F(ThreadManagerTest, ScanDuringWatchSharesTheCapture) {
+  ASSERT_EQ(manager.StartWatch(DrainUntilQuit, LoopUntilStopped), 0);
+  EXPECT_EQ(manager.StartWatch(DrainUntilQuit, LoopUntilStopped), -1);
+  ASSERT_EQ(manager.StartScanReceiver(DrainUntilQuit), 0);
+  EXPECT_EQ(manager.Consumers().Count(), 2);
+  EXPECT_EQ(manager.StopScanReceiver(), 0);
+  EXPECT_TRUE(manager.CaptureExists()) << "the watch lost its frames";
+  EXPECT_FALSE(frame.interfaceListEnabled);
+  EXPECT_EQ(manager.StopWatch(), 0);
+  EXPECT_FALSE(manager.CaptureExists());
+  EXPECT_TRUE(frame.interfaceListEnabled);
+  EXPECT_EQ(manager.Consumers().Count(), 0);
+  EXPECT_EQ(capture.starts.load(), 1);
+}
+
+TEST_F(ThreadManagerTest, PortScanAndPingCommandStates) {
+  EXPECT_EQ(manager.JoinPortScan(), 0);
+  EXPECT_TRUE(frame.commands[32790]) << "re-enabled even without a port scan";
+  ASSERT_EQ(manager.StartPortScan("10.77.0.5", LoopUntilStopped), 0);
+  EXPECT_EQ(manager.StartPortScan("10.77.0.6", LoopUntilStopped), -1);
+  EXPECT_EQ(manager.PortScanTarget(), "10.77.0.5");
+  EXPECT_FALSE(frame.commands[32790]);
+  EXPECT_EQ(manager.JoinPortScan(), 0);
+  EXPECT_TRUE(frame.commands[32790]);
+
+  auto ping = [](RunFlag&) { return 0; };
+  ASSERT_EQ(manager.StartPing(ping), 0);
+  EXPECT_EQ(frame.outputTab, 0);
+  EXPECT_FALSE(frame.commands[32785]);
+  EXPECT_EQ(frame.status, "Ping実行中...");
+  manager.JoinPing();
+  EXPECT_TRUE(frame.commands[32785]);
+  EXPECT_EQ(frame.status, "Ready");
+  manager.StartWatch(DrainUntilQuit, LoopUntilStopped);
+  manager.StartPing(ping);
+  manager.JoinPing();
+  EXPECT_EQ(frame.status, "監視モード実行中...");
+}
+
 TEST_F(ThreadManagerTest, JoinReturnsTheWorkersExitCode) {
   ASSERT_EQ(manager.StartArpSender(10, 254, [](RunFlag&) { return int32_t(0x80033004); }), 0);
   EXPECT_EQ(manager.SweepCount(), 254u);
@@ -166,8 +217,17 @@ TEST(ThreadManagerLifetime, DestructionStopsEveryWorker) {
     manager.StartCapture();  // a second user of the capture
     manager.StartArpSender(0, 10, loop);
     manager.StartNameQuery(loop);
+    manager.StartPortScan("10.77.0.5", loop);
+    manager.StartWatch(
+        [&](RunFlag&, CFrameQueue& q) {
+          QueueMessage m;
+          while (q.Wait(m) && m.kind != QueueMessage::Kind::Quit) {}
+          ++ended;
+          return 0;
+        },
+        loop);
   }
-  EXPECT_EQ(ended.load(), 3);
+  EXPECT_EQ(ended.load(), 6);
 }
 
 }  // namespace
