@@ -1,10 +1,9 @@
 #include "discovery/arpsender.h"
 
 #include <chrono>
-#include <thread>
 
 #include "core/result.h"
-#include "discovery/pacer.h"
+#include "core/clock.h"
 #include "net/notify.h"
 
 namespace hw {
@@ -17,7 +16,7 @@ Ipv4Bytes HostToBytes(uint32_t host) {
 // Sends base+1 .. base+count while run stays set; returns the index reached and the result.
 uint32_t SendRequests(RunFlag& run, const ArpSweepPlan& plan, IFrameDevice& device,
                       int32_t& result) {
-  CPacer pacer(std::chrono::milliseconds(plan.delayMs));
+  CPacer pacer(SystemClock(), std::chrono::milliseconds(plan.delayMs));
   uint32_t i = 1;
   ArpFrame frame = BuildArpRequest(plan.sourceMac, plan.sourceAddress, HostToBytes(plan.base + i));
   while (run.load()) {
@@ -28,7 +27,7 @@ uint32_t SendRequests(RunFlag& run, const ArpSweepPlan& plan, IFrameDevice& devi
     if (i >= plan.count) break;
     // The next request is built while this one is on the wire.
     frame = BuildArpRequest(plan.sourceMac, plan.sourceAddress, HostToBytes(plan.base + i + 1));
-    pacer.Wait();
+    pacer.Wait(run);  // a stop ends the wait; the loop test then ends the sweep
     ++i;
     CNotifyReceiver::Post({UM_PROGRESS_STEP, {}});
   }
@@ -43,7 +42,7 @@ int32_t RunArpSender(RunFlag& run, const ArpSweepPlan& plan, IFrameDeviceOpener&
   std::string error;
   if (std::unique_ptr<IFrameDevice> device = opener.Open(plan.device, plan.promiscuous, error)) {
     i = SendRequests(run, plan, *device, result);
-    std::this_thread::sleep_for(std::chrono::milliseconds(plan.tailMs));
+    SystemClock().WaitFor(run, std::chrono::milliseconds(plan.tailMs));
   } else {
     result = RecordResult(rc::SenderOpenFailed, error + ": " + plan.device);
   }

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "core/result.h"
-#include "discovery/pacer.h"
+#include "core/clock.h"
 #include "net/notify.h"
 
 namespace hw {
@@ -53,7 +53,7 @@ int32_t RunNameQuerySender(RunFlag& run, CThreadManager& threads,
   if (!socket || !socket->SetReceiveTimeout(options.receiveTimeoutMs)) {
     RecordSocketError("setsockopt エラー!");
   } else {
-    CPacer pacer(std::chrono::milliseconds(threads.namePacingMs.load()));
+    CPacer pacer(SystemClock(), std::chrono::milliseconds(threads.namePacingMs.load()));
     for (; sent < n && run.load(); ++sent) {
       socket->SendTo(addresses[sent], options.port, request.data(), request.size());
       if (sent == 0) {
@@ -63,9 +63,9 @@ int32_t RunNameQuerySender(RunFlag& run, CThreadManager& threads,
         threads.StartNameReceiver([&shared](RunFlag& r) { return RunNameQueryReceiver(r, shared); });
       }
       CNotifyReceiver::Post({UM_PROGRESS_STEP, {}});
-      pacer.Wait();
+      pacer.Wait(run);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(options.tailMs));
+    SystemClock().WaitFor(run, std::chrono::milliseconds(options.tailMs));
     result = threads.JoinNameReceiver();
   }
   socket.reset();

@@ -12,7 +12,7 @@ constexpr int kNonPromiscuous = 0;
 using CaptureState = CConsumerTable::CaptureState;
 
 // Hands every frame to the consumers until run is cleared or the device fails.
-int32_t ReadFrames(std::atomic<int32_t>& run, IFrameDevice& handle, CConsumerTable& consumers) {
+int32_t ReadFrames(CRunFlag& run, IFrameDevice& handle, CConsumerTable& consumers) {
   while (run.load() != 0) {
     const uint8_t* data = nullptr;
     size_t length = 0;
@@ -32,7 +32,7 @@ int32_t ReadFrames(std::atomic<int32_t>& run, IFrameDevice& handle, CConsumerTab
 
 }  // namespace
 
-int32_t RunCapture(std::atomic<int32_t>& run, const std::string& device,
+int32_t RunCapture(CRunFlag& run, const std::string& device,
                    CConsumerTable& consumers) {
   std::string error;
   std::unique_ptr<IFrameDevice> handle = FrameDevices().Open(device, kNonPromiscuous, error);

@@ -9,12 +9,12 @@
 #include <string>
 #include <thread>
 
+#include "core/runflag.h"
 #include "net/consumertable.h"
 #include "net/framequeue.h"
 
 namespace hw {
 
-using RunFlag = std::atomic<int32_t>;
 using WorkerBody = std::function<int32_t(RunFlag& run)>;
 // A frame consumer's body: reads its queue until the quit message; returns its result.
 using ConsumerBody = std::function<int32_t(RunFlag& run, CFrameQueue& queue)>;

@@ -82,7 +82,7 @@ class CCaptureRun {
       : consumers_(consumers), thread_([this, &consumers] { result_ = RunCapture(run_, lab::kScannerInterface, consumers); }) {}
   ~CCaptureRun() { Stop(); }
   int32_t Stop(bool wake = false) {
-    run_ = 0;
+    run_.store(0);
     if (wake) consumers_.WakeCapture();
     if (thread_.joinable()) thread_.join();
     return result_;
@@ -90,7 +90,7 @@ class CCaptureRun {
 
  private:
   CConsumerTable& consumers_;
-  std::atomic<int32_t> run_{1};
+  CRunFlag run_{1};
   std::atomic<int32_t> result_{-2};
   std::thread thread_;
 };
@@ -340,12 +340,12 @@ TEST(LabPrivilege, ChildOpenFailsWithoutNetRaw) {
   if (!std::getenv(kNoRawVar)) GTEST_SKIP() << "runs in a child without CAP_NET_RAW";
   CGlobalDataStorage gds;
   CConsumerTable consumers;
-  std::atomic<int32_t> run{1};
+  CRunFlag run{1};
   // Should the open succeed after all, the loop still ends.
   std::jthread watchdog([&](std::stop_token stop) {
     for (int i = 0; i < 100 && !stop.stop_requested(); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    run = 0;
+    run.store(0);
   });
   EXPECT_EQ(RunCapture(run, lab::kScannerInterface, consumers), rc::CaptureOpenFailed);
   watchdog.request_stop();

@@ -40,7 +40,7 @@ struct Step {
 
 struct Script {
   std::vector<Step> steps;
-  std::atomic<int32_t>* run = nullptr;  // cleared when the script is used up
+  CRunFlag* run = nullptr;  // cleared when the script is used up
   size_t next = 0;
   bool opened = false, closed = false;
   std::string openError;  // non-empty: the open fails with it
@@ -111,13 +111,13 @@ class CaptureLoop : public ::testing::Test {
   int32_t Run(std::vector<Step> steps) {
     script.steps = std::move(steps);
     script.run = &run;
-    run = 1;
+    run.store(1);
     return RunCapture(run, "lab0", consumers);
   }
   CGlobalDataStorage gds;
   Script script;
   CFakeOpener opener{script};
-  std::atomic<int32_t> run{1};
+  CRunFlag run{1};
   CConsumerTable consumers;
   LogCapture log;
 };
@@ -188,7 +188,7 @@ TEST_F(CaptureLoop, FailedOpenNamesTheDevice) {
 TEST_F(CaptureLoop, ClearedRunFlagReadsNothing) {
   script.steps = {{{1}}};
   script.run = &run;
-  run = 0;
+  run.store(0);
   EXPECT_EQ(RunCapture(run, "lab0", consumers), rc::Ok);
   EXPECT_EQ(script.next, 0u);
   EXPECT_TRUE(script.opened);
@@ -217,11 +217,11 @@ TEST(CaptureStop, StopFromAnotherThreadEndsTheLoop) {
   CQuietOpener quiet;
   SetFrameDevices(&quiet);
   CConsumerTable consumers;
-  std::atomic<int32_t> run{1};
+  CRunFlag run{1};
   std::atomic<int32_t> result{-2};
   std::thread t([&] { result = RunCapture(run, "lab0", consumers); });
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  run = 0;
+  run.store(0);
   t.join();
   SetFrameDevices(nullptr);
   EXPECT_EQ(result, rc::Ok);
