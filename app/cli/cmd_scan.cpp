@@ -55,14 +55,15 @@ class CConsoleFrame : public IMainFrame {
     lastMessage = text;
     return MessageAnswer::Ok;
   }
-  IProgressWindow* OpenProgressWindow() override {
-    progress_ = CConsoleProgress();
-    return &progress_;
-  }
-  void CloseProgressWindow() override { progress_.Close(); }
   std::string lastMessage;
 
  private:
+  IProgressWindow* CreateProgressWindow() override {
+    progress_ = CConsoleProgress();
+    return &progress_;
+  }
+  void DestroyProgressWindow() override { progress_.Close(); }
+
   CConsoleProgress progress_;
 };
 

@@ -70,9 +70,35 @@ class IMainFrame {
   virtual void SetInterfaceListEnabled(bool enabled) = 0;
   virtual MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
                                     MessageIcon icon, MessageButtons buttons) = 0;
-  // Opens the progress window (replacing any), or closes it.
-  virtual IProgressWindow* OpenProgressWindow() = 0;
-  virtual void CloseProgressWindow() = 0;
+
+  // The one progress window belongs to the operation that opened it last. An operation
+  // keeps the ticket, never the window: once a newer operation's window has replaced its
+  // own, its steps and its close leave the newer window alone.
+  int OpenProgressWindow() {
+    current_ = CreateProgressWindow();
+    ticket_ = ++lastTicket_;
+    return ticket_;
+  }
+  // The window while it still belongs to the ticket; null once replaced or closed.
+  IProgressWindow* ProgressWindow(int ticket) const {
+    return ticket != 0 && ticket == ticket_ ? current_ : nullptr;
+  }
+  void CloseProgressWindow(int ticket) {
+    if (ticket == 0 || ticket != ticket_) return;
+    ticket_ = 0;
+    current_ = nullptr;
+    DestroyProgressWindow();
+  }
+
+ protected:
+  // Replaces any window by a new one, and destroys it.
+  virtual IProgressWindow* CreateProgressWindow() = 0;
+  virtual void DestroyProgressWindow() = 0;
+
+ private:
+  IProgressWindow* current_ = nullptr;
+  int ticket_ = 0;
+  int lastTicket_ = 0;
 };
 
 }  // namespace hw

@@ -19,6 +19,7 @@ struct ArpSweepPlan {
   int32_t delayMs = 15;   // ARP_DELAY, read once when the sender starts
   int32_t tailMs = 500;   // late replies still arrive through the capture
   int32_t promiscuous = 0;
+  int progressTicket = 0;  // whose progress window the steps go to
 };
 
 // The sender's body. Posts UM_PROGRESS_STEP after each request but the last and

@@ -62,7 +62,7 @@ int32_t RunNameQuerySender(RunFlag& run, CThreadManager& threads,
         INameSocket& shared = *socket;
         threads.StartNameReceiver([&shared](RunFlag& r) { return RunNameQueryReceiver(r, shared); });
       }
-      CNotifyReceiver::Post({UM_PROGRESS_STEP, {}});
+      CNotifyReceiver::Post({UM_PROGRESS_STEP, ProgressStep{options.progressTicket}});
       pacer.Wait(run);
     }
     SystemClock().WaitFor(run, std::chrono::milliseconds(options.tailMs));

@@ -17,6 +17,7 @@ struct NameQueryOptions {
   uint16_t port = kNetbiosNamePort;
   int receiveTimeoutMs = 500;
   int tailMs = 100;  // after the last request, before the receiver is stopped
+  int progressTicket = 0;  // whose progress window the steps go to
 };
 
 // The sender's body. targets is called once, on the worker, for the addresses to ask (copies

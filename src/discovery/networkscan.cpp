@@ -15,8 +15,7 @@ namespace hw {
 namespace {
 
 constexpr int kHandledNotifications[] = {UM_ARP_SWEEP_DONE,  UM_SCAN_ABORT,       UM_SCAN_ARP_REPLY,
-                                         UM_NAME_QUERY_DONE, UM_NAME_QUERY_ABORT, UM_NAME_ANSWER,
-                                         UM_PROGRESS_STEP};
+                                         UM_NAME_QUERY_DONE, UM_NAME_QUERY_ABORT, UM_NAME_ANSWER};
 
 const char kResultCaption[] = "スキャン結果";
 const char kAborted[] = "処理を中断しました。";
@@ -55,9 +54,6 @@ void CNetworkScan::InstallHandlers(CNotifyReceiver& receiver) {
   receiver.SetHandler(UM_NAME_QUERY_DONE,
                       [this](Notification& n) { OnNameQueryDone(std::get<DoneInfo>(n.payload)); });
   receiver.SetHandler(UM_NAME_QUERY_ABORT, [this](Notification&) { threads_.AbortNameQuery(); });
-  receiver.SetHandler(UM_PROGRESS_STEP, [this](Notification&) {
-    if (progress_) progress_->StepIt();
-  });
 }
 
 int32_t CNetworkScan::StartScanCommand() {
@@ -70,11 +66,11 @@ int32_t CNetworkScan::StartScanCommand() {
     return rc::Failure;
   }
   newNodeCount_ = 0;
-  if (IMainFrame* frame = MainFrame()) progress_ = frame->OpenProgressWindow();
-  if (progress_) {
-    progress_->SetAbortNotification(UM_SCAN_ABORT);
-    progress_->SetCaption("スキャンしています...");
-    progress_->StartAnimation();
+  if (IMainFrame* frame = MainFrame()) progressTicket_ = frame->OpenProgressWindow();
+  if (IProgressWindow* progress = Progress()) {
+    progress->SetAbortNotification(UM_SCAN_ABORT);
+    progress->SetCaption("スキャンしています...");
+    progress->StartAnimation();
   }
   if (gds->newNodeList) gds->newNodeList->DeleteAllRows();
   {
@@ -95,12 +91,13 @@ int32_t CNetworkScan::StartScanCommand() {
 
 int32_t CNetworkScan::StartArpSweep(const SweepSetup& setup) {
   store_.CreateSegment(setup.network.c_str(), setup.netmask.c_str());
-  if (progress_) {
-    progress_->SetStep(1);
-    progress_->SetRange(0, static_cast<int>((setup.plan.count + 1) % 65536));
+  if (IProgressWindow* progress = Progress()) {
+    progress->SetStep(1);
+    progress->SetRange(0, static_cast<int>((setup.plan.count + 1) % 65536));
   }
   ArpSweepPlan plan = setup.plan;
   plan.tailMs = sweepTailMs_;
+  plan.progressTicket = progressTicket_;
   CConsumerTable& consumers = threads_.Consumers();
   int32_t result = threads_.StartArpSender(plan.base, plan.count, [plan, &consumers](RunFlag& run) {
     // Replies to the first requests would be lost while the capture is still opening.
@@ -160,17 +157,20 @@ void CNetworkScan::FinishSweep(const DoneInfo& done) {
 
 int32_t CNetworkScan::StartNameQuery() {
   // Only a scan's own query takes its progress window over.
-  if (progress_ && state_ == State::Querying) {
-    progress_->SetStep(1);
-    progress_->SetRange(0, store_.newNodes.Count() & 0xFFFF);
-    progress_->SetPosition(0);
-    progress_->SetAbortNotification(UM_NAME_QUERY_ABORT);
-    progress_->SetCaption("コンピュータ名を問い合わせ中...");
-    progress_->StartAnimation();
+  IProgressWindow* progress = state_ == State::Querying ? Progress() : nullptr;
+  if (progress) {
+    progress->SetStep(1);
+    progress->SetRange(0, store_.newNodes.Count() & 0xFFFF);
+    progress->SetPosition(0);
+    progress->SetAbortNotification(UM_NAME_QUERY_ABORT);
+    progress->SetCaption("コンピュータ名を問い合わせ中...");
+    progress->StartAnimation();
   }
+  NameQueryOptions options = nameOptions_;
+  options.progressTicket = progress ? progressTicket_ : 0;
   CDataTree& store = store_;
   CThreadManager& threads = threads_;
-  return threads_.StartNameQuery([&store, &threads, options = nameOptions_](RunFlag& run) {
+  return threads_.StartNameQuery([&store, &threads, options](RunFlag& run) {
     return RunNameQuerySender(run, threads, [&store] { return store.NewNodeAddresses(); }, options);
   });
 }
@@ -209,9 +209,14 @@ void CNetworkScan::EndScan(ScanEvent event, const std::string& message, MessageI
   Notify(event);
 }
 
+IProgressWindow* CNetworkScan::Progress() const {
+  IMainFrame* frame = MainFrame();
+  return frame ? frame->ProgressWindow(progressTicket_) : nullptr;
+}
+
 void CNetworkScan::CloseProgress() {
-  progress_ = nullptr;
-  if (IMainFrame* frame = MainFrame()) frame->CloseProgressWindow();
+  if (IMainFrame* frame = MainFrame()) frame->CloseProgressWindow(progressTicket_);
+  progressTicket_ = 0;
 }
 
 void CNetworkScan::Notify(const ScanEvent& event) const {

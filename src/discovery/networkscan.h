@@ -45,7 +45,7 @@ class CNetworkScan {
   CNetworkScan& operator=(const CNetworkScan&) = delete;
 
   // Sets this object's handlers for UM_ARP_SWEEP_DONE, UM_SCAN_ABORT, UM_SCAN_ARP_REPLY,
-  // UM_NAME_QUERY_DONE, UM_NAME_QUERY_ABORT, UM_NAME_ANSWER and UM_PROGRESS_STEP.
+  // UM_NAME_QUERY_DONE, UM_NAME_QUERY_ABORT and UM_NAME_ANSWER.
   void InstallHandlers(CNotifyReceiver& receiver);
 
   // The scan command: 0, or non-zero (with a message) when nothing could be swept.
@@ -74,6 +74,8 @@ class CNetworkScan {
   void OnNameAnswer(const NameAnswer& answer);
   void OnNameQueryDone(const DoneInfo& done);
   void EndScan(ScanEvent event, const std::string& message, MessageIcon icon);
+  // The scan's own progress window; null once another operation has replaced it.
+  IProgressWindow* Progress() const;
   void CloseProgress();
   void Notify(const ScanEvent& event) const;
 
@@ -82,7 +84,7 @@ class CNetworkScan {
   CNotifyReceiver* receiver_ = nullptr;
   NameQueryOptions nameOptions_;
   int32_t sweepTailMs_ = 500;
-  IProgressWindow* progress_ = nullptr;
+  int progressTicket_ = 0;
   int newNodeCount_ = 0;
   State state_ = State::Idle;
   // Lives on the UI thread; steps queued on it run after every notification already posted.

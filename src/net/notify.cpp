@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <mutex>
 
+#include "core/globaldata.h"
+
 namespace hw {
 namespace {
 
@@ -20,6 +22,13 @@ CNotifyReceiver* g_receiver = nullptr;
 }  // namespace
 
 CNotifyReceiver::CNotifyReceiver() {
+  // Every operation steps its own window; a window since replaced is not stepped.
+  SetHandler(UM_PROGRESS_STEP, [](Notification& n) {
+    CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
+    if (!gds || !gds->mainFrame) return;
+    if (IProgressWindow* window = gds->mainFrame->ProgressWindow(std::get<ProgressStep>(n.payload).ticket))
+      window->StepIt();
+  });
   std::lock_guard lock(g_mutex);
   g_receiver = this;
 }

@@ -59,8 +59,13 @@ struct TextPayload {
   bool null = false;
 };
 
+// One step of the progress window of the operation that holds the ticket: 1044.
+struct ProgressStep {
+  int ticket = 0;
+};
+
 using Payload = std::variant<std::monostate, DoneInfo, ArpReply, NameAnswer, TextPayload,
-                             std::shared_ptr<const void>>;
+                             ProgressStep, std::shared_ptr<const void>>;
 
 struct Notification {
   int id = 0;

@@ -107,7 +107,7 @@ CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager&
 }
 
 CMainFrame::~CMainFrame() {
-  CloseProgressWindow();
+  progress_.reset();
   SetOutputSink({});
   if (gds_.mainFrame == this) gds_.mainFrame = nullptr;
   gds_.SaveSettings();
@@ -227,8 +227,8 @@ MessageAnswer CMainFrame::ShowMessage(const std::string& text, const std::string
   return ShowMessageBox({this, text, caption, icon, buttons});
 }
 
-IProgressWindow* CMainFrame::OpenProgressWindow() {
-  CloseProgressWindow();
+IProgressWindow* CMainFrame::CreateProgressWindow() {
+  progress_.reset();
   progress_ = std::make_unique<CProgressWindow>(this);
   progress_->adjustSize();
   progress_->move(geometry().center() - progress_->rect().center());
@@ -236,6 +236,6 @@ IProgressWindow* CMainFrame::OpenProgressWindow() {
   return progress_.get();
 }
 
-void CMainFrame::CloseProgressWindow() { progress_.reset(); }
+void CMainFrame::DestroyProgressWindow() { progress_.reset(); }
 
 }  // namespace hw::ui

@@ -43,8 +43,6 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   void SetInterfaceListEnabled(bool enabled) override;
   MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon,
                             MessageButtons buttons) override;
-  IProgressWindow* OpenProgressWindow() override;
-  void CloseProgressWindow() override;
 
   // Runs a command as if chosen from the menu.
   void RunCommand(int id);
@@ -58,12 +56,15 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   COutputPane* OutputPane() const { return outputPane_; }
   COutputView* OutputView() const;
   CProgressStrip* Strip() const { return strip_; }
+  using IMainFrame::ProgressWindow;
   CProgressWindow* ProgressWindow() const { return progress_.get(); }
   CNetworkScan& Scan() const { return *scan_; }
 
  protected:
   void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  IProgressWindow* CreateProgressWindow() override;
+  void DestroyProgressWindow() override;
 
  private:
   void BuildMenus();

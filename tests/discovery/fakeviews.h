@@ -61,13 +61,15 @@ class FakeProgress : public IProgressWindow {
 // A frame whose progress window records too.
 class FrameWithProgress : public FakeFrame {
  public:
-  IProgressWindow* OpenProgressWindow() override {
+  FakeProgress progress;
+  int opened = 0;
+
+ protected:
+  IProgressWindow* CreateProgressWindow() override {
     ++opened;
     progress = FakeProgress();
     return &progress;
   }
-  FakeProgress progress;
-  int opened = 0;
 };
 
 // Plugs the fakes into the global state for the life of a test.

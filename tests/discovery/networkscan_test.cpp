@@ -126,6 +126,20 @@ TEST_F(NetworkScanTest, FirstScanRecordsEveryHostOnceThenAsksTheirNames) {
   EXPECT_EQ(views.newNodeList.rows.size(), 5u);
 }
 
+TEST_F(NetworkScanTest, AWindowOpenedDuringTheScanIsNeitherSteppedNorClosedByIt) {
+  ASSERT_EQ(scan.StartScanCommand(), 0);
+  // Another operation (a port scan) takes the one progress window over.
+  const int other = views.frame.OpenProgressWindow();
+  ASSERT_TRUE(test::PumpUntil([this] { return !events.empty() && events.back().finished; }));
+  EXPECT_EQ(views.frame.opened, 2);
+  EXPECT_EQ(views.frame.progress.steps, 0);
+  EXPECT_TRUE(views.frame.progress.captions.empty());
+  EXPECT_EQ(views.frame.progressClosed, 0);
+  EXPECT_EQ(events.back().message, "5 件の新規ノードを検出しました");
+  views.frame.CloseProgressWindow(other);
+  EXPECT_EQ(views.frame.progressClosed, 1);
+}
+
 TEST_F(NetworkScanTest, SecondScanFindsNothingNewAndAsksNoName) {
   Scan();
   std::vector<ScanEvent> second = Scan();

@@ -23,8 +23,6 @@ class FakeFrame : public IMainFrame {
     messages.push_back({text, caption, icon});
     return answer;
   }
-  IProgressWindow* OpenProgressWindow() override { return nullptr; }
-  void CloseProgressWindow() override { ++progressClosed; }
 
   struct Message {
     std::string text, caption;
@@ -38,6 +36,10 @@ class FakeFrame : public IMainFrame {
   std::vector<Message> messages;
   MessageAnswer answer = MessageAnswer::Ok;
   int progressClosed = 0;
+
+ protected:
+  IProgressWindow* CreateProgressWindow() override { return nullptr; }
+  void DestroyProgressWindow() override { ++progressClosed; }
 };
 
 }  // namespace hw::test

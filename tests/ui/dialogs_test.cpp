@@ -182,7 +182,8 @@ TEST_F(FrameTest, InterfaceBarShowsTheSelectedPairAndLocksDuringCapture) {
 TEST_F(FrameTest, ProgressWindowAbortPostsItsNotificationAndStaysOpen) {
   OpenFrame();
   frame->show();
-  IProgressWindow* window = frame->OpenProgressWindow();
+  const int ticket = frame->OpenProgressWindow();
+  IProgressWindow* window = frame->ProgressWindow(ticket);
   CProgressWindow* progress = frame->ProgressWindow();
   ASSERT_EQ(static_cast<IProgressWindow*>(progress), window);
   EXPECT_EQ(progress->windowTitle(), "Progress");
@@ -208,8 +209,36 @@ TEST_F(FrameTest, ProgressWindowAbortPostsItsNotificationAndStaysOpen) {
   EXPECT_TRUE(progress->isVisible());
   QTest::keyClick(progress, Qt::Key_Escape);
   EXPECT_TRUE(progress->isVisible());
-  frame->CloseProgressWindow();
+  frame->CloseProgressWindow(ticket);
   EXPECT_EQ(frame->ProgressWindow(), nullptr);
+}
+
+TEST_F(FrameTest, AnOlderOperationLeavesTheNewerProgressWindowAlone) {
+  OpenFrame();
+  frame->show();
+  const int scan = frame->OpenProgressWindow();
+  frame->ProgressWindow(scan)->SetRange(0, 10);
+  const int portScan = frame->OpenProgressWindow();
+  ASSERT_NE(scan, portScan);
+  EXPECT_EQ(frame->ProgressWindow(scan), nullptr);
+  CProgressWindow* newer = frame->ProgressWindow();
+  ASSERT_EQ(static_cast<IProgressWindow*>(newer), frame->ProgressWindow(portScan));
+  newer->SetRange(0, 10);
+  newer->SetStep(1);
+  newer->SetPosition(0);
+  // Steps of both operations are queued; only the newer one's move its window.
+  for (int i = 0; i < 3; ++i) CNotifyReceiver::Post({UM_PROGRESS_STEP, ProgressStep{scan}});
+  CNotifyReceiver::Post({UM_PROGRESS_STEP, ProgressStep{portScan}});
+  bool drained = false;
+  QMetaObject::invokeMethod(frame.get(), [&] { drained = true; }, Qt::QueuedConnection);
+  ASSERT_TRUE(PumpUntil([&] { return drained; }));
+  EXPECT_EQ(newer->Bar()->value(), 1);
+  frame->CloseProgressWindow(scan);
+  EXPECT_EQ(frame->ProgressWindow(), newer);
+  EXPECT_TRUE(newer->isVisible());
+  frame->CloseProgressWindow(portScan);
+  EXPECT_EQ(frame->ProgressWindow(), nullptr);
+  EXPECT_EQ(frame->ProgressWindow(portScan), nullptr);
 }
 
 TEST_F(FrameTest, StripFollowsItsNotifications) {
