@@ -9,12 +9,14 @@
 #include "net/startup.h"
 #include "net/threadmanager.h"
 #include "ui/appfont.h"
+#include "ui/apptranslation.h"
 #include "ui/mainframe.h"
 #include "ui/messagebox.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   hw::ui::UseJapaneseFont(app);
+  hw::ui::UseJapaneseQtTexts(app);
 
   hw::CInstanceLock instance;
   if (!instance.Acquire()) {
@@ -26,7 +28,7 @@ int main(int argc, char** argv) {
   // Destroyed in reverse order: the window, then the workers, then the store and the state.
   hw::CGlobalDataStorage gds;
   if (hw::InitialiseGlobalState(gds, QCoreApplication::applicationFilePath().toStdString()) != 0) {
-    hw::ui::ShowMessageBox({nullptr, hw::ResultBoxText(), "Hostwarden ERROR!", hw::MessageIcon::Error,
+    hw::ui::ShowMessageBox({nullptr, hw::ResultBoxText(), "Hostwarden ERROR!", hw::MessageIcon::Warning,
                             hw::MessageButtons::Ok});
     return -1;
   }

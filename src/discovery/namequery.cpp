@@ -13,9 +13,13 @@ namespace {
 
 constexpr size_t kReceiveBufferLength = 4096;
 
-// Fatal socket errors are logged instead of shown in a box, so the worker never waits for
-// someone to press OK.
-void RecordSocketError(const std::string& text) { RecordResult(rc::Failure, text); }
+// A fatal socket error is logged with its reason and shown in a box by the UI thread, so the
+// worker never waits for someone to press OK.
+void ReportSocketError(const std::string& text, const std::string& caption,
+                       const std::string& detail) {
+  RecordResult(rc::Failure, text + detail);
+  CNotifyReceiver::Post({UM_WORKER_ERROR, ErrorBox{text, caption}});
+}
 
 }  // namespace
 
@@ -29,8 +33,8 @@ int32_t RunNameQueryReceiver(RunFlag& run, INameSocket& socket) {
       case INameSocket::ReceiveStatus::Quiet:
         continue;
       case INameSocket::ReceiveStatus::Error:
-        RecordSocketError("recvfrom エラー (errno = " + std::to_string(error) + ": " +
-                          std::strerror(error) + ")");
+        ReportSocketError("recvfrom エラー (WSAGetLastError = " + std::to_string(error) + ")",
+                          "致命的エラー", std::string(": ") + std::strerror(error));
         return 0;
       case INameSocket::ReceiveStatus::Datagram:
         for (const NameEntry& entry : ParseNodeStatusAnswer(buffer.data(), length))
@@ -51,7 +55,7 @@ int32_t RunNameQuerySender(RunFlag& run, CThreadManager& threads,
   int32_t result = 0;
   size_t sent = 0;
   if (!socket || !socket->SetReceiveTimeout(options.receiveTimeoutMs)) {
-    RecordSocketError("setsockopt エラー!");
+    ReportSocketError("setsockopt エラー!", "致命的なエラー", "");
   } else {
     CPacer pacer(SystemClock(), std::chrono::milliseconds(threads.namePacingMs.load()));
     for (; sent < n && run.load(); ++sent) {
@@ -70,7 +74,9 @@ int32_t RunNameQuerySender(RunFlag& run, CThreadManager& threads,
   }
   socket.reset();
   threads.sharedSocket.store(-1);
-  const int32_t stoppedEarly = sent < n ? 1 : 0;
+  // Only a stop makes the query end early; a socket that could not be set up sends nothing
+  // and ends it normally.
+  const int32_t stoppedEarly = sent < n && run.load() == 0 ? 1 : 0;
   CNotifyReceiver::Post({UM_NAME_QUERY_DONE, DoneInfo{stoppedEarly, result}});
   return result;
 }

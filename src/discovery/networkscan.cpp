@@ -20,6 +20,9 @@ constexpr int kHandledNotifications[] = {UM_ARP_SWEEP_DONE,  UM_SCAN_ABORT,     
 const char kResultCaption[] = "スキャン結果";
 const char kAborted[] = "処理を中断しました。";
 const char kNothingNew[] = "新たなノードは見つかりませんでした。";
+const char kQueryStillRunning[] =
+    "コンピュータ名の問い合わせ中です。終わってからスキャンしてください。";
+constexpr int kOutputTab = 0;
 
 IMainFrame* MainFrame() {
   CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
@@ -57,7 +60,12 @@ void CNetworkScan::InstallHandlers(CNotifyReceiver& receiver) {
 }
 
 int32_t CNetworkScan::StartScanCommand() {
-  if (Busy()) return rc::Failure;
+  if (Busy()) {
+    // The command stays enabled while the names are asked; say why it does nothing.
+    if (IMainFrame* frame = MainFrame(); frame && threads_.NameQueryExists())
+      frame->SetStatusText(kQueryStillRunning);
+    return rc::Failure;
+  }
   CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
   if (!gds) return RecordResult(rc::NotInitialised);
   SweepSetup setup = PlanSweep(gds->SelectedPair(), gds->GetSettings().arpDelay);
@@ -144,6 +152,8 @@ void CNetworkScan::FinishSweep(const DoneInfo& done) {
                   .result = done.result};
   if (done.stoppedEarly) {
     CloseProgress();
+    // A sweep that failed (not one the operator aborted) shows its reason beside the box.
+    if (IMainFrame* frame = MainFrame(); frame && done.result != 0) frame->ShowOutputTab(kOutputTab);
     EndScan(event, kAborted, MessageIcon::Warning);
   } else if (newNodeCount_ >= 1) {
     Notify(event);

@@ -19,15 +19,25 @@ class CNotifyEvent : public QEvent {
 std::mutex g_mutex;
 CNotifyReceiver* g_receiver = nullptr;
 
+IMainFrame* MainFrame() {
+  CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
+  return gds ? gds->mainFrame : nullptr;
+}
+
 }  // namespace
 
 CNotifyReceiver::CNotifyReceiver() {
   // Every operation steps its own window; a window since replaced is not stepped.
   SetHandler(UM_PROGRESS_STEP, [](Notification& n) {
-    CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
-    if (!gds || !gds->mainFrame) return;
-    if (IProgressWindow* window = gds->mainFrame->ProgressWindow(std::get<ProgressStep>(n.payload).ticket))
+    IMainFrame* frame = MainFrame();
+    if (!frame) return;
+    if (IProgressWindow* window = frame->ProgressWindow(std::get<ProgressStep>(n.payload).ticket))
       window->StepIt();
+  });
+  SetHandler(UM_WORKER_ERROR, [](Notification& n) {
+    const ErrorBox& box = std::get<ErrorBox>(n.payload);
+    if (IMainFrame* frame = MainFrame())
+      frame->ShowMessage(box.text, box.caption, MessageIcon::Error, MessageButtons::Ok);
   });
   std::lock_guard lock(g_mutex);
   g_receiver = this;

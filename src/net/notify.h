@@ -32,8 +32,10 @@ inline constexpr int UM_STRIP_LINE2 = 1042;
 inline constexpr int UM_WATCH_NODE_CHANGED = 1043;
 // Workers step the progress window by posting this instead of waiting for the UI thread.
 inline constexpr int UM_PROGRESS_STEP = 1044;
+// A worker's fatal error, shown in a box by the UI thread so that the worker never waits.
+inline constexpr int UM_WORKER_ERROR = 1045;
 inline constexpr int kFirstNotification = 1025;
-inline constexpr int kLastNotification = 1044;
+inline constexpr int kLastNotification = 1045;
 
 // The end of a worker's run: 1027, 1030, 1034.
 struct DoneInfo {
@@ -64,8 +66,14 @@ struct ProgressStep {
   int ticket = 0;
 };
 
+// A message box's text and caption: 1045.
+struct ErrorBox {
+  std::string text;
+  std::string caption;
+};
+
 using Payload = std::variant<std::monostate, DoneInfo, ArpReply, NameAnswer, TextPayload,
-                             ProgressStep, std::shared_ptr<const void>>;
+                             ProgressStep, ErrorBox, std::shared_ptr<const void>>;
 
 struct Notification {
   int id = 0;

@@ -116,6 +116,8 @@ CMainFrame::~CMainFrame() {
 void CMainFrame::BuildMenus() {
   for (const MenuSpec& entry : Menus()) {
     QMenu* menu = menuBar()->addMenu(Qs(entry.title));
+    // Qt hides a separator that leads the visible items; the menus draw each one given.
+    menu->setSeparatorsCollapsible(false);
     for (int id : entry.commands) {
       if (id == 0)
         menu->addSeparator();

@@ -31,6 +31,8 @@ class FakeNetwork : public IFrameDeviceOpener {
   std::map<std::string, FakeHost> hosts;
   bool openFails = false;
   int failSendAt = 0;  // 1-based index of the request that fails to go out; 0 never
+  bool receiveTimeoutFails = false;  // the name socket refuses its receive time-out
+  int receiveErrno = 0;              // the name socket's receives fail with this; 0 never
   // Called after each request went out, with its 1-based index (on the sender's thread).
   std::function<void(int)> afterSend;
   std::function<void(int)> afterNameRequest;
@@ -140,7 +142,7 @@ class FakeNetwork : public IFrameDeviceOpener {
     int Handle() const override { return 1000; }
     bool SetReceiveTimeout(int ms) override {
       timeout_ = std::chrono::milliseconds(ms);
-      return true;
+      return !net_.receiveTimeoutFails;
     }
     bool SendTo(const std::string& address, uint16_t port, const uint8_t*, size_t length) override {
       int index;
@@ -156,7 +158,9 @@ class FakeNetwork : public IFrameDeviceOpener {
       if (net_.afterNameRequest) net_.afterNameRequest(index);
       return true;
     }
-    ReceiveStatus Receive(uint8_t* buffer, size_t size, size_t& length, std::string& from, int&) override {
+    ReceiveStatus Receive(uint8_t* buffer, size_t size, size_t& length, std::string& from,
+                          int& error) override {
+      if ((error = net_.receiveErrno) != 0) return ReceiveStatus::Error;
       std::unique_lock lock(net_.mutex_);
       if (!ready_.wait_for(lock, timeout_, [this] { return !inbox_.empty(); })) return ReceiveStatus::Quiet;
       auto [address, datagram] = std::move(inbox_.front());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <latch>
 #include <set>
 
 #include "core/outputlog.h"
@@ -179,6 +181,36 @@ TEST_F(NetworkScanTest, DhcpNodeIsFollowedAndAFixedTwinAlsoYieldsANewNode) {
   EXPECT_EQ(second.back().message, "1 件の新規ノードを検出しました");
 }
 
+// A fatal socket error is shown in a box from the UI thread; the scan still ends with its count.
+TEST_F(NetworkScanTest, NameSocketFailuresAreShownAndTheQueryEndsNormally) {
+  struct Case {
+    bool timeoutFails;
+    int receiveErrno;
+    test::FakeFrame::Message box;
+    size_t requests;
+  };
+  const Case cases[] = {
+      {true, 0, {"setsockopt エラー!", "致命的なエラー", MessageIcon::Error}, 0},
+      {false, EIO, {"recvfrom エラー (WSAGetLastError = 5)", "致命的エラー", MessageIcon::Error}, 5},
+  };
+  for (const Case& c : cases) {
+    store.nodes.DeleteAll();
+    views.frame.messages.clear();
+    net.receiveTimeoutFails = c.timeoutFails;
+    net.receiveErrno = c.receiveErrno;
+    const size_t before = net.NameRequests().size();
+    std::vector<ScanEvent> run = Scan();
+    EXPECT_EQ(net.NameRequests().size() - before, c.requests) << c.box.text;
+    EXPECT_FALSE(run.back().stoppedEarly) << c.box.text;
+    EXPECT_EQ(run.back().message, "5 件の新規ノードを検出しました") << c.box.text;
+    ASSERT_EQ(views.frame.messages.size(), 2u) << c.box.text;
+    EXPECT_EQ(views.frame.messages[0].text, c.box.text);
+    EXPECT_EQ(views.frame.messages[0].caption, c.box.caption);
+    EXPECT_EQ(views.frame.messages[0].icon, c.box.icon);
+    EXPECT_NE(log.find(c.box.text), std::string::npos) << log;
+  }
+}
+
 TEST_F(NetworkScanTest, AbortDuringTheSweepEndsWithoutNameQuery) {
   net.afterSend = [](int index) {
     if (index == 5) CNotifyReceiver::Post({UM_SCAN_ABORT, {}});
@@ -191,6 +223,30 @@ TEST_F(NetworkScanTest, AbortDuringTheSweepEndsWithoutNameQuery) {
   EXPECT_LT(net.Sent().size(), 254u);
   EXPECT_EQ(net.SocketsOpened(), 0);
   EXPECT_EQ(views.frame.progressClosed, 1);
+  EXPECT_NE(views.frame.outputTab, 0) << "an abort needs no reason shown";
+}
+
+TEST_F(NetworkScanTest, AFailedSweepShowsTheOutputTabWithItsReason) {
+  net.failSendAt = 3;
+  std::vector<ScanEvent> run = Scan();
+  EXPECT_TRUE(run.back().stoppedEarly);
+  EXPECT_EQ(run.back().result, int32_t(0x80033004));
+  EXPECT_EQ(run.back().message, "処理を中断しました。");
+  EXPECT_EQ(views.frame.outputTab, 0);
+  EXPECT_NE(log.find("pcap_sendpacket に失敗しました"), std::string::npos) << log;
+}
+
+TEST_F(NetworkScanTest, ScanPressedDuringTheNameQuerySaysWhyNothingStarts) {
+  std::latch queryHeld(1);
+  net.afterNameRequest = [&](int index) {
+    if (index == 1) queryHeld.wait();
+  };
+  ASSERT_EQ(scan.StartScanCommand(), 0);
+  ASSERT_TRUE(test::PumpUntil([this] { return threads.NameQueryExists(); }));
+  EXPECT_NE(scan.StartScanCommand(), 0);
+  EXPECT_EQ(views.frame.status, "コンピュータ名の問い合わせ中です。終わってからスキャンしてください。");
+  queryHeld.count_down();
+  ASSERT_TRUE(test::PumpUntil([this] { return !events.empty() && events.back().finished; }));
 }
 
 TEST_F(NetworkScanTest, AbortDuringTheNameQueryStopsBeforeTheNextRequest) {

@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -211,6 +212,14 @@ TEST_F(FrameTest, ProgressWindowAbortPostsItsNotificationAndStaysOpen) {
   EXPECT_TRUE(progress->isVisible());
   frame->CloseProgressWindow(ticket);
   EXPECT_EQ(frame->ProgressWindow(), nullptr);
+}
+
+TEST(MessageBoxTexts, StandardButtonsReadInJapanese) {
+  QMessageBox box(QMessageBox::Question, "Hostwarden", "データを保存して終了しますか？",
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  EXPECT_EQ(box.button(QMessageBox::Yes)->text(), "はい(&Y)");
+  EXPECT_EQ(box.button(QMessageBox::No)->text(), "いいえ(&N)");
+  EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), "キャンセル");
 }
 
 TEST_F(FrameTest, AnOlderOperationLeavesTheNewerProgressWindowAlone) {

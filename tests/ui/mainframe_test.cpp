@@ -48,6 +48,11 @@ TEST_F(FrameTest, FrameMenusAndToolbarCarryTheCommandsInOrder) {
       {"TCPサービス一覧(&T)", "動作設定(&A)"},
       {"バージョン情報(&V)"}};
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(MenuEntries(menus[int(i)]->menu()), expected[i]);
+  // The File menu's leading separator is drawn, not collapsed away.
+  QMenu* file = menus[0]->menu();
+  file->popup(QPoint(0, 0));
+  EXPECT_GT(file->actionGeometry(file->actions()[0]).height(), 0);
+  file->hide();
 
   auto* toolbar = frame->findChild<QToolBar*>("toolbar");
   ASSERT_NE(toolbar, nullptr);
