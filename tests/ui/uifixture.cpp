@@ -1,8 +1,9 @@
 #include "uifixture.h"
 
-#include <QElapsedTimer>
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QFile>
-#include <QThread>
+#include <QTimer>
 
 #include "ui/nodelistview.h"
 #include "ui/uitext.h"
@@ -99,12 +100,15 @@ std::vector<std::string> FrameTest::ListedAddresses() {
 }
 
 bool PumpUntil(const std::function<bool()>& pred, int timeoutMs) {
-  QElapsedTimer timer;
-  timer.start();
+  // Sleeps until the next event (a posted notification, a timer) rather than polling; the
+  // deadline's own timer wakes the last wait.
+  QDeadlineTimer deadline(timeoutMs);
+  QTimer wake;
+  wake.setSingleShot(true);
+  wake.start(timeoutMs);
   while (!pred()) {
-    if (timer.elapsed() > timeoutMs) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(2);
+    if (deadline.hasExpired()) return false;
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   return true;
 }
