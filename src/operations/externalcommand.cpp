@@ -92,7 +92,7 @@ bool RunRemoteConnection(const CItemNode& node, const Launcher& launch) {
   std::string line =
       Cp932ToUtf8(RemoteCommandLine(FieldText(node.remoteCommand), FieldText(node.ipAddress)));
   std::optional<std::vector<std::string>> words = SplitCommandLine(line);
-  if (words && launch(*words)) return true;
+  if (words && !words->empty() && launch(*words)) return true;
   ShowBox("リモート接続用コマンド\r\n \"" + line +
               "\" \r\nを実行することができませんでした。\r\n\"ノード詳細\"画面を開き、"
               "\"リモート接続用コマンド\"の箇所を確認して下さい。",
