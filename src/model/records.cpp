@@ -21,7 +21,7 @@ const char* NodeTypeName(int nodeType) {
   return kNodeTypeNames[nodeType];
 }
 
-CItemNode::CItemNode() : CItemBase(kKindNode) { CopyText(remoteCommand, "mstsc.exe /v %IP"); }
+CItemNode::CItemNode() : CItemBase(kKindNode) { CopyText(remoteCommand, "xfreerdp /v:%IP"); }
 
 void CItemNode::ResizeWatchItems(int32_t count) {
   watchItems.reset();

@@ -82,17 +82,17 @@ struct StripBar {
   int step = 1;
 };
 
-// One watch TCP check's outcome: 1039. resultClass: 0 other failure, 1 connected, 2 time-out,
-// 3 refused; received holds what the service sent first.
-struct WatchTcpResult {
-  std::string address;
-  uint16_t port = 0;
-  int32_t resultClass = 0;
-  std::string received;
+// The outcome of one TCP check: 1033, 1039.
+struct TcpCheckResult {
+  int32_t connected = 0;    // 1 when the connect succeeded
+  int32_t resultClass = 0;  // 0 other failure, 1 connected, 2 time-out, 3 refused
+  std::array<uint8_t, 4> address{};  // network byte order; zero when the host did not resolve
+  uint16_t port = 0;                 // host byte order
+  std::string received;              // what the service sent first, at most 1023 bytes
 };
 
 using Payload = std::variant<std::monostate, DoneInfo, ArpReply, NameAnswer, TextPayload,
-                             ProgressStep, ErrorBox, StripBar, WatchTcpResult,
+                             ProgressStep, ErrorBox, StripBar, TcpCheckResult,
                              std::shared_ptr<const void>>;
 
 struct Notification {

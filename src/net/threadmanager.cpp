@@ -71,7 +71,7 @@ CThreadManager::~CThreadManager() {
   while (captureRefs_ > 0) StopCapture();
   JoinNameQuery();
   JoinPortScan();
-  ping_.Join();  // the ping worker ends by itself; it has no run flag to clear
+  ping_.StopAndJoin();  // the worker kills its program rather than wait for it
   CThreadManager* self = this;
   g_instance.compare_exchange_strong(self, nullptr);
 }

@@ -96,6 +96,8 @@ class CThreadManager {
   // The body carries its target address text.
   int32_t StartPing(WorkerBody body);
   int32_t JoinPing();
+  // Ends a running ping early (the worker kills its program).
+  void AbortPing() { ping_.Stop(); }
   bool PingExists() const { return ping_.Exists(); }
 
   // Watch mode: a reply processor holding one capture reference, and the watch loop.

@@ -69,12 +69,12 @@ class CWatchCycle {
       if (item.enabled != 1) continue;
       if (!seams_.clock.WaitFor(run_, kBeforeCheck)) return;
       Line1(ip + ":" + std::to_string(item.port) + " ｺﾈｸﾄ中");
-      std::optional<WatchCheckOutcome> outcome =
-          seams_.check(ip, item.port, seams_.settings(), run_);
+      const Settings settings = seams_.settings();
+      std::optional<TcpCheckResult> result =
+          seams_.check({ip, item.port, settings.connTout, settings.recvTout}, run_);
       // A check cut short by a stop says nothing about the service.
-      if (!outcome || !run_.load()) continue;
-      CNotifyReceiver::Post({UM_WATCH_TCP_RESULT, WatchTcpResult{ip, item.port, outcome->resultClass,
-                                                                 std::move(outcome->received)}});
+      if (!result || !run_.load()) continue;
+      CNotifyReceiver::Post({UM_WATCH_TCP_RESULT, std::move(*result)});
     }
   }
 

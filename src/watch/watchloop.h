@@ -13,6 +13,7 @@
 #include "model/datatree.h"
 #include "net/frames.h"
 #include "net/framedevice.h"
+#include "operations/tcpcheck.h"
 
 namespace hw {
 
@@ -24,15 +25,10 @@ struct WatchLoopPlan {
   int32_t promiscuous = 0;
 };
 
-struct WatchCheckOutcome {
-  int32_t resultClass = 0;  // 0 other failure, 1 connected, 2 time-out, 3 refused
-  std::string received;     // what the service sent first
-};
-
-// One TCP check, run to its end on the loop's thread; it ends early once run is cleared.
-// No outcome when the check could not run at all: the item keeps its state.
-using WatchCheck = std::function<std::optional<WatchCheckOutcome>(
-    const std::string& address, uint16_t port, const Settings& settings, const CRunFlag& run)>;
+// One TCP check, run to its end on the loop's thread (RunTcpCheck, or a fake in tests); it
+// ends early once run is cleared. None when the check could not run: the item keeps its state.
+using WatchCheck =
+    std::function<std::optional<TcpCheckResult>(const TcpCheckRequest& request, const CRunFlag& run)>;
 
 struct WatchLoopSeams {
   CDataTree& store;

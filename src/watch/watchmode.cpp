@@ -41,7 +41,7 @@ void CWatchMode::InstallHandlers(CNotifyReceiver& receiver) {
   receiver.SetHandler(UM_WATCH_ARP_REPLY,
                       [this](Notification& n) { OnArpReply(std::get<ArpReply>(n.payload)); });
   receiver.SetHandler(UM_WATCH_TCP_RESULT,
-                      [this](Notification& n) { OnTcpResult(std::get<WatchTcpResult>(n.payload)); });
+                      [this](Notification& n) { OnTcpResult(std::get<TcpCheckResult>(n.payload)); });
   receiver.SetHandler(UM_NODE_OFFLINE,
                       [this](Notification& n) { OnNodeOffline(std::get<TextPayload>(n.payload).text); });
   receiver.SetHandler(UM_WATCH_NODE_CHANGED,
@@ -117,15 +117,16 @@ void CWatchMode::OnArpReply(const ArpReply& reply) {
   scan_.StartNameQuery();
 }
 
-void CWatchMode::OnTcpResult(const WatchTcpResult& result) {
+void CWatchMode::OnTcpResult(const TcpCheckResult& result) {
   if (!on_) return;
-  CItemNode* node = store_.nodes.FindByKey(result.address.c_str());
+  const std::string ip = AddrToText(result.address.data());
+  CItemNode* node = store_.nodes.FindByKey(ip.c_str());
   if (!node) return;
   WatchItem* item = nullptr;
   for (int32_t i = 0; i < node->watchItemCount && !item; ++i)
     if (node->watchItems[i].port == result.port) item = &node->watchItems[i];
   if (!item) return;
-  const std::string where = result.address + ":" + std::to_string(result.port);
+  const std::string where = ip + ":" + std::to_string(result.port);
   int32_t before;
   {
     std::lock_guard lock(store_.Mutex());
@@ -141,7 +142,7 @@ void CWatchMode::OnTcpResult(const WatchTcpResult& result) {
   if (Stopped(result.resultClass) || result.resultClass == 1)
     Notify({.kind = Stopped(result.resultClass) ? WatchEvent::Kind::ServiceStopped
                                                 : WatchEvent::Kind::ServiceAnswering,
-            .address = result.address, .mac = std::string(FieldText(node->macAddress)),
+            .address = ip, .mac = std::string(FieldText(node->macAddress)),
             .port = result.port});
 }
 

@@ -34,7 +34,9 @@ struct WatchEvent {
 
 class CWatchMode {
  public:
-  CWatchMode(CDataTree& store, CThreadManager& threads, CNetworkScan& scan, WatchCheck check);
+  // check runs each TCP check; the live one by default.
+  CWatchMode(CDataTree& store, CThreadManager& threads, CNetworkScan& scan,
+             WatchCheck check = RunTcpCheck);
   ~CWatchMode();
   CWatchMode(const CWatchMode&) = delete;
   CWatchMode& operator=(const CWatchMode&) = delete;
@@ -57,7 +59,7 @@ class CWatchMode {
 
  private:
   void OnArpReply(const ArpReply& reply);
-  void OnTcpResult(const WatchTcpResult& result);
+  void OnTcpResult(const TcpCheckResult& result);
   void OnNodeOffline(const std::string& ip);
   void OnNodeChanged(const std::string& ip);
   void Notify(WatchEvent event) const;

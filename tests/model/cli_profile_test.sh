@@ -40,7 +40,7 @@ printf '\x01\x00\x00\x00\x04\x00\x00\x00\x90\x04\x00\x00\x00\x07\x00\x00\x00\x91
 
 tab=$'\t'
 expect nodes "10.77.0.7${tab}00:1B:21:0A:0B:0C${tab}MFP-2F${tab}OFFICE${tab}5${tab}1${tab}1${tab}0${tab}経理部の複合機${tab}xdg-open http://%IP/${tab}515:1,9099:0
-10.77.0.8${tab}${tab}${tab}${tab}0${tab}0${tab}0${tab}1${tab}${tab}mstsc.exe /v %IP${tab}" "$("$cli" --dir "$dir" nodes)"
+10.77.0.8${tab}${tab}${tab}${tab}0${tab}0${tab}0${tab}1${tab}${tab}xfreerdp /v:%IP${tab}" "$("$cli" --dir "$dir" nodes)"
 expect segments "10.77.0.0${tab}255.255.255.0" "$("$cli" --dir "$dir" segments)"
 expect services "7${tab}1${tab}echo${tab}Echo" "$("$cli" --dir "$dir" services)"
 

@@ -173,7 +173,7 @@ TEST_F(DataTreeTest, AdoptNewNodeAddsUnknownAddressesOnly) {
   ASSERT_NE(adopted, nullptr);
   EXPECT_STREQ(adopted->macAddress, "02:00:00:00:00:20");
   EXPECT_STREQ(adopted->computerName, "PC20");
-  EXPECT_STREQ(adopted->remoteCommand, "mstsc.exe /v %IP");
+  EXPECT_STREQ(adopted->remoteCommand, "xfreerdp /v:%IP");
   EXPECT_EQ(list.rows, (std::vector<std::pair<CItemNode*, int>>{{adopted, kStatusUp}}));
   EXPECT_EQ(tree.WorkgroupTexts(), std::vector<std::string>{"None Windows"});
 

@@ -89,7 +89,7 @@ TEST(ProfileFile, NodeFieldsAreWrittenInTagOrderWithTheirLengths) {
   EXPECT_EQ(fields[1].second, Text("10.77.0.5"));
   EXPECT_EQ(fields[2].second, Text(""));
   EXPECT_EQ(fields[4].second, Text("OFFICE"));
-  EXPECT_EQ(fields[6].second, Text("mstsc.exe /v %IP"));
+  EXPECT_EQ(fields[6].second, Text("xfreerdp /v:%IP"));
   EXPECT_EQ(fields[8].second, std::string(1, '\1'));
   EXPECT_EQ(fields[9].second, std::string(1, '\1'));  // arpItemChecked
   EXPECT_EQ(fields[11].second, std::string("\x01\x50\x00\x00\x90\x1F\x01\x3D\x0D", 9));
@@ -262,7 +262,7 @@ TEST(ProfileFile, EmptyFilesAndZeroCounts) {
   EXPECT_FALSE(ParseNodeFile("").damaged);  // an empty file is no damage, just nothing
   ParsedFile<CItemNode> defaults = ParseNodeFile(Int32(1) + Int32(0));
   ASSERT_EQ(defaults.records.size(), 1u);
-  EXPECT_STREQ(defaults.records[0]->remoteCommand, "mstsc.exe /v %IP");
+  EXPECT_STREQ(defaults.records[0]->remoteCommand, "xfreerdp /v:%IP");
 }
 
 }  // namespace

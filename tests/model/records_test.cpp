@@ -10,7 +10,7 @@ namespace {
 TEST(Records, StartWithTheirInitialValues) {
   CItemNode node;
   EXPECT_EQ(node.kind, kKindNode);
-  EXPECT_STREQ(node.remoteCommand, "mstsc.exe /v %IP");
+  EXPECT_STREQ(node.remoteCommand, "xfreerdp /v:%IP");
   EXPECT_EQ(node.arpItemChecked, 1);
   EXPECT_EQ(node.dhcpAssigned + node.watchEnabled + node.spareFlag, 0);
   EXPECT_EQ(node.ipAddress[0] | node.macAddress[0] | node.memo[0], 0);

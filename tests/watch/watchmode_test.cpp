@@ -25,26 +25,29 @@ std::string HostMacText(int i) { return MacToText(HostMac(i).data()); }
 // TCP checks answered from a table by port; records what it was asked.
 class FakeChecks {
  public:
-  void Set(uint16_t port, WatchCheckOutcome outcome) {
+  void Set(uint16_t port, int32_t resultClass, std::string received = {}) {
     std::lock_guard lock(mutex_);
-    outcomes_[port] = std::move(outcome);
+    outcomes_[port] = {resultClass == 1, resultClass, {}, port, std::move(received)};
   }
   std::vector<std::string> Asked() {
     std::lock_guard lock(mutex_);
     return asked_;
   }
   WatchCheck Check() {
-    return [this](const std::string& ip, uint16_t port, const Settings&, const CRunFlag&) {
+    return [this](const TcpCheckRequest& request, const CRunFlag&) -> std::optional<TcpCheckResult> {
       std::lock_guard lock(mutex_);
-      asked_.push_back(ip + ":" + std::to_string(port));
-      auto it = outcomes_.find(port);
-      return it == outcomes_.end() ? std::optional<WatchCheckOutcome>{} : it->second;
+      asked_.push_back(request.host + ":" + std::to_string(request.port));
+      auto it = outcomes_.find(request.port);
+      if (it == outcomes_.end()) return std::nullopt;
+      TcpCheckResult result = it->second;
+      TextToAddr(request.host, result.address.data());
+      return result;
     };
   }
 
  private:
   std::mutex mutex_;
-  std::map<uint16_t, WatchCheckOutcome> outcomes_;
+  std::map<uint16_t, TcpCheckResult> outcomes_;
   std::vector<std::string> asked_;
 };
 
@@ -136,7 +139,7 @@ TEST_F(WatchModeTest, ACycleSendsChecksAndIdlesForItsFormula) {
   AddWatched("10.77.0.6", 6);
   CItemNode* quiet = AddWatched("10.77.0.7", 7);
   quiet->watchEnabled = 0;
-  checks.Set(21, {1, "220 ready\r\n"});
+  checks.Set(21, 1, "220 ready\r\n");
   // Two nodes, two enabled items and two idle seconds: exactly one cycle fits.
   const auto cycle = 2 * 995ms + 2 * 500ms + 2 * 998ms;
   StartWith(cycle);
@@ -190,7 +193,7 @@ TEST_F(WatchModeTest, ASilentNodeIsDownAtTheEndOfTheSecondCycleAndAnAnsweringOne
 
 TEST_F(WatchModeTest, ServicesStopAndAnswerAgainOnTheFirstItemWithTheirPort) {
   AddWatched("10.77.0.5", 5, {Item(80), Item(80), Item(8080, 0)});
-  checks.Set(80, {3, ""});
+  checks.Set(80, 3);
   StartWith(std::chrono::hours(1));
   ASSERT_TRUE(Seen(Kind::ServiceStopped, "10.77.0.5"));
   ASSERT_TRUE(Seen(Kind::NodeChanged, "10.77.0.5"));
@@ -202,7 +205,7 @@ TEST_F(WatchModeTest, ServicesStopAndAnswerAgainOnTheFirstItemWithTheirPort) {
     EXPECT_EQ(NodeWatchStatus(node), kStatusServiceStopped);
   }
   EXPECT_EQ(views.nodeList.states.back().second, kStatusServiceStopped);
-  checks.Set(80, {1, "HTTP/1.0 200 OK\r\n\0tail"});
+  checks.Set(80, 1, std::string("HTTP/1.0 200 OK\r\n\0tail", 22));
   ASSERT_TRUE(Seen(Kind::ServiceAnswering, "10.77.0.5"));
   EXPECT_EQ(Count(Kind::ServiceStopped), 1) << "one event per change, not per check";
   std::lock_guard lock(store.Mutex());
@@ -242,10 +245,12 @@ TEST_F(WatchModeTest, ResultsForANodeDeletedOrReaddressedMeanwhileAreDropped) {
     std::promise<void> checking;
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
-    CWatchMode held(store, threads, scan, [&](const std::string&, uint16_t, const Settings&, const CRunFlag&) {
+    CWatchMode held(store, threads, scan, [&](const TcpCheckRequest& request, const CRunFlag&) {
       checking.set_value();
       released.wait();
-      return std::optional<WatchCheckOutcome>(WatchCheckOutcome{3, ""});
+      TcpCheckResult refused{0, 3, {}, request.port, {}};
+      TextToAddr(request.host, refused.address.data());
+      return std::optional<TcpCheckResult>(refused);
     });
     held.InstallHandlers(receiver);
     ASSERT_EQ(held.Start(), 0);
@@ -276,10 +281,10 @@ TEST_F(WatchModeTest, StopEndsAnIdlePhaseOrACheckAtOnce) {
     store.nodes.DeleteAll();
     AddWatched("10.77.0.5", 5, {Item(21)});
     std::atomic<bool> checking{false};
-    CWatchMode slow(store, threads, scan, [&](const std::string&, uint16_t, const Settings&, const CRunFlag& run) {
+    CWatchMode slow(store, threads, scan, [&](const TcpCheckRequest&, const CRunFlag& run) {
       checking = true;
       SystemClock().WaitFor(run, std::chrono::minutes(inCheck ? 10 : 0));
-      return std::optional<WatchCheckOutcome>{};
+      return std::optional<TcpCheckResult>{};
     });
     Settings s = gds.GetSettings();
     s.idleTime = 3600;

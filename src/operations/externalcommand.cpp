@@ -1,0 +1,115 @@
+#include "operations/externalcommand.h"
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include "core/cp932.h"
+#include "core/globaldata.h"
+#include "model/records.h"
+
+namespace hw {
+namespace {
+
+constexpr size_t kCommandLineMax = 1023;
+const char kErrorCaption[] = "エラー";
+
+void ShowBox(const std::string& text, MessageIcon icon) {
+  CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
+  if (IMainFrame* frame = gds ? gds->mainFrame : nullptr)
+    frame->ShowMessage(text, kErrorCaption, icon, MessageButtons::Ok);
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+}  // namespace
+
+std::optional<std::vector<std::string>> SplitCommandLine(std::string_view line) {
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    char c = line[i];
+    if (IsBlank(c)) {
+      if (inWord) words.push_back(std::move(word));
+      word.clear();
+      inWord = false;
+      continue;
+    }
+    inWord = true;
+    if (c == '\\') {
+      if (i + 1 == line.size()) {
+        word += c;
+      } else if (line[++i] != '\n') {
+        word += line[i];
+      }
+    } else if (c == '\'') {
+      size_t end = line.find('\'', i + 1);
+      if (end == std::string_view::npos) return std::nullopt;
+      word.append(line.substr(i + 1, end - i - 1));
+      i = end;
+    } else if (c == '"') {
+      for (++i;; ++i) {
+        if (i == line.size()) return std::nullopt;
+        if (line[i] == '"') break;
+        if (line[i] == '\\' && i + 1 < line.size() &&
+            std::string_view("\"\\$`\n").find(line[i + 1]) != std::string_view::npos) {
+          if (line[++i] != '\n') word += line[i];
+        } else {
+          word += line[i];
+        }
+      }
+    } else {
+      word += c;
+    }
+  }
+  if (inWord) words.push_back(std::move(word));
+  return words;
+}
+
+std::string RemoteCommandLine(std::string_view command, std::string_view ipText) {
+  std::string line(command);
+  if (size_t at = line.find("%IP"); at != std::string::npos) line.replace(at, 3, ipText);
+  return line.substr(0, Cp932PrefixLength(line, kCommandLineMax));
+}
+
+std::vector<std::string> SharedFolderCommand(std::string_view computerNameUtf8) {
+  QByteArray name = QUrl::toPercentEncoding(QString::fromUtf8(computerNameUtf8.data(),
+                                                              static_cast<qsizetype>(computerNameUtf8.size())));
+  return {"xdg-open", "smb://" + name.toStdString() + "/"};
+}
+
+bool LaunchDetached(const std::vector<std::string>& words) {
+  if (words.empty() || words.front().empty()) return false;
+  QStringList arguments;
+  for (size_t i = 1; i < words.size(); ++i) arguments << QString::fromStdString(words[i]);
+  return QProcess::startDetached(QString::fromStdString(words.front()), arguments);
+}
+
+bool RunRemoteConnection(const CItemNode& node, const Launcher& launch) {
+  std::string line =
+      Cp932ToUtf8(RemoteCommandLine(FieldText(node.remoteCommand), FieldText(node.ipAddress)));
+  std::optional<std::vector<std::string>> words = SplitCommandLine(line);
+  if (words && !words->empty() && launch(*words)) return true;
+  ShowBox("リモート接続用コマンド\r\n \"" + line +
+              "\" \r\nを実行することができませんでした。\r\n\"ノード詳細\"画面を開き、"
+              "\"リモート接続用コマンド\"の箇所を確認して下さい。",
+          MessageIcon::Warning);
+  return false;
+}
+
+bool OpenSharedFolder(const CItemNode& node, const Launcher& launch) {
+  std::string_view name = FieldText(node.computerName);
+  if (name.empty()) {
+    ShowBox("コンピュータ名が取得できていないノードに対しては実行できません。",
+            MessageIcon::Information);
+    return false;
+  }
+  if (launch(SharedFolderCommand(Cp932ToUtf8(name)))) return true;
+  ShowBox("エクスプローラーを起動することができませんでした。", MessageIcon::Warning);
+  return false;
+}
+
+}  // namespace hw

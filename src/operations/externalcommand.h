@@ -1,0 +1,34 @@
+#pragma once
+// The remote-connection and shared-folder commands: programs started for a node and not
+// waited for. Command lines are split into words and started without a shell, so a name or a
+// command that holds shell metacharacters never runs anything else.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hw {
+
+class CItemNode;
+
+// The words of a line as a POSIX shell splits them: blanks separate, single quotes keep
+// everything, double quotes keep everything but \" \\ \$ \`, a backslash outside quotes keeps
+// the next character. Nothing is expanded or interpreted. None when a quote is left open.
+std::optional<std::vector<std::string>> SplitCommandLine(std::string_view line);
+
+// The command with its first "%IP" (exact case) replaced by the address; at most 1023 bytes.
+std::string RemoteCommandLine(std::string_view command, std::string_view ipText);
+
+// The program and arguments that open a computer's shared folders.
+std::vector<std::string> SharedFolderCommand(std::string_view computerNameUtf8);
+
+// Starts a program detached; false when it could not be started.
+using Launcher = std::function<bool(const std::vector<std::string>& words)>;
+bool LaunchDetached(const std::vector<std::string>& words);
+
+// The node commands. Each shows its error box through the main frame; true when started.
+bool RunRemoteConnection(const CItemNode& node, const Launcher& launch = LaunchDetached);
+bool OpenSharedFolder(const CItemNode& node, const Launcher& launch = LaunchDetached);
+
+}  // namespace hw

@@ -1,0 +1,142 @@
+#include "operations/ping.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QMetaObject>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "core/result.h"
+
+extern char** environ;
+
+namespace hw {
+namespace {
+
+constexpr int kSliceMs = 50;
+
+std::string ErrorText(int error) { return std::system_category().message(error); }
+
+// Waits for the child; kills it once run is cleared, so the wait is never longer than that.
+void Reap(pid_t pid, const CRunFlag& run) {
+  bool killed = false;
+  for (;;) {
+    int status = 0;
+    pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid || (done < 0 && errno != EINTR)) return;
+    if (!killed && run.load() == 0) {
+      ::kill(pid, SIGKILL);
+      killed = true;
+    }
+    ::poll(nullptr, 0, killed ? 1 : kSliceMs);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> PingCommandLine(const std::string& address) {
+  return {"ping", "-c", "4", "-W", "0.5", address};
+}
+
+int32_t RunPingProgram(const CRunFlag& run, const std::vector<std::string>& argv,
+                       const PingOutputSink& sink) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return RecordResult(rc::PingPipeFailed, ErrorText(errno));
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  ::posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  ::posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = -1;
+  int spawned = argv.empty() ? ENOENT
+                             : ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  // Our copy of the write end goes at once, so the pipe ends when the program does.
+  ::close(fds[1]);
+  if (spawned != 0) {
+    ::close(fds[0]);
+    return RecordResult(rc::PingExecFailed,
+                        (argv.empty() ? std::string() : argv[0]) + ": " + ErrorText(spawned));
+  }
+  sink({.clear = true});
+  char buffer[kPingReadSize + 1];
+  for (int reads = 1; reads <= kPingShownReads;) {
+    if (run.load() == 0) break;
+    pollfd p{fds[0], POLLIN, 0};
+    int ready = ::poll(&p, 1, kSliceMs);
+    if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
+    ssize_t n = ::read(fds[0], buffer, kPingReadSize);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    ++reads;
+    sink({.text = std::string(buffer, static_cast<size_t>(n))});
+  }
+  ::close(fds[0]);
+  Reap(pid, run);
+  return 0;
+}
+
+CPing::CPing(CThreadManager& threads) : threads_(threads), commandLine_(PingCommandLine) {}
+
+CPing::~CPing() {
+  threads_.AbortPing();
+  threads_.JoinPing();
+  if (receiver_) receiver_->SetHandler(UM_PING_DONE, nullptr);
+}
+
+void CPing::InstallHandlers(CNotifyReceiver& receiver) {
+  receiver_ = &receiver;
+  receiver.SetHandler(UM_PING_DONE, [this](Notification&) { OnDone(); });
+}
+
+int32_t CPing::StartPing(const std::string& ipText) {
+  if (threads_.PingExists()) return 0;
+  // The worker keeps its own copy: the node may be deleted while it runs.
+  std::vector<std::string> argv = commandLine_(ipText);
+  return threads_.StartPing([this, argv](RunFlag& run) {
+    int32_t result = RunPingProgram(run, argv, [this](PingOutputEvent e) { Queue(std::move(e)); });
+    CNotifyReceiver::Post({UM_PING_DONE, DoneInfo{0, result}});
+    return result;
+  });
+}
+
+void CPing::Queue(PingOutputEvent event) {
+  std::lock_guard lock(mutex_);
+  bool first = pending_.empty();
+  pending_.push_back(std::move(event));
+  // One drain per batch: the UI thread takes everything queued so far.
+  if (first) QMetaObject::invokeMethod(&sequencer_, [this] { Drain(); }, Qt::QueuedConnection);
+}
+
+void CPing::Drain() {
+  std::vector<PingOutputEvent> events;
+  {
+    std::lock_guard lock(mutex_);
+    events.swap(pending_);
+  }
+  if (!output_) return;
+  for (const PingOutputEvent& e : events) {
+    if (e.clear)
+      output_->ClearPingOutput();
+    else
+      output_->AppendPingOutput(e.text);
+  }
+}
+
+void CPing::OnDone() {
+  // Output queued just before the end is shown before the command comes back.
+  Drain();
+  int32_t result = threads_.JoinPing();
+  if (doneObserver) doneObserver(result);
+}
+
+}  // namespace hw

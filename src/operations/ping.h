@@ -1,0 +1,81 @@
+#pragma once
+// Ping: the system's ping program against one node, its output shown in the output tab.
+#include <QObject>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/runflag.h"
+#include "net/notify.h"
+#include "net/threadmanager.h"
+
+namespace hw {
+
+// Four echo requests, half a second each (iputils).
+std::vector<std::string> PingCommandLine(const std::string& address);
+
+inline constexpr size_t kPingReadSize = 2047;
+inline constexpr int kPingShownReads = 100;
+
+// What the ping worker hands on, on its own thread: a clear once the program has started,
+// then each chunk read (at most kPingShownReads of them).
+struct PingOutputEvent {
+  bool clear = false;
+  std::string text;
+};
+using PingOutputSink = std::function<void(PingOutputEvent)>;
+
+// The worker's body: runs argv (found on PATH, no shell) with standard output and error joined
+// into one pipe and reads it to its end. 0, or the failure code it recorded. When run is
+// cleared the program is killed, so a stop never waits longer than that.
+int32_t RunPingProgram(const CRunFlag& run, const std::vector<std::string>& argv,
+                       const PingOutputSink& sink);
+
+// The output tab as the ping writes it (UI thread; UTF-8 text).
+class IPingOutput {
+ public:
+  virtual ~IPingOutput() = default;
+  virtual void ClearPingOutput() = 0;
+  virtual void AppendPingOutput(const std::string& text) = 0;
+};
+
+class CPing {
+ public:
+  explicit CPing(CThreadManager& threads);
+  // Kills a ping still running and joins its worker.
+  ~CPing();
+  CPing(const CPing&) = delete;
+  CPing& operator=(const CPing&) = delete;
+
+  // Sets this object's handler for UM_PING_DONE.
+  void InstallHandlers(CNotifyReceiver& receiver);
+  void SetOutput(IPingOutput* output) { output_ = output; }
+  // The Ping command: 0 when started or already running, else the failure code.
+  int32_t StartPing(const std::string& ipText);
+  bool Running() const { return threads_.PingExists(); }
+
+  // Seam for tests: the command line for an address.
+  void SetCommandLine(std::function<std::vector<std::string>(const std::string&)> build) {
+    commandLine_ = std::move(build);
+  }
+  // Called after the worker was joined, with its result.
+  std::function<void(int32_t result)> doneObserver;
+
+ private:
+  void Queue(PingOutputEvent event);
+  void Drain();
+  void OnDone();
+
+  CThreadManager& threads_;
+  CNotifyReceiver* receiver_ = nullptr;
+  IPingOutput* output_ = nullptr;
+  std::function<std::vector<std::string>(const std::string&)> commandLine_;
+  std::mutex mutex_;
+  std::vector<PingOutputEvent> pending_;  // guarded by mutex_
+  // Lives on the UI thread; the worker's output is drained on it.
+  QObject sequencer_;
+};
+
+}  // namespace hw

@@ -1,0 +1,127 @@
+#include "operations/portscan.h"
+
+#include "core/cp932.h"
+#include "core/globaldata.h"
+#include "core/result.h"
+
+namespace hw {
+namespace {
+
+constexpr int kHandledNotifications[] = {UM_PSCAN_RESULT, UM_PSCAN_DONE, UM_PSCAN_ABORT};
+constexpr int kPortScanTab = 2;
+
+IMainFrame* MainFrame() {
+  CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
+  return gds ? gds->mainFrame : nullptr;
+}
+
+}  // namespace
+
+PortScanRow MakePortScanRow(const CDataTreeT<CItemPScan>& services, const TcpCheckResult& result) {
+  PortScanRow row{.port = result.port, .received = result.received};
+  if (const CItemPScan* service = services.FindByNumber(result.port)) {
+    row.serviceName = FieldText(service->serviceName);
+    row.description = FieldText(service->description);
+  } else {
+    row.serviceName = "***";
+    row.description = Utf8ToCp932("このポート番号に対する情報がありません");
+  }
+  return row;
+}
+
+std::string ReceivedExcerpt(const std::string& received, size_t maxBytes) {
+  std::string_view text(received.data(), received.find('\0') == std::string::npos
+                                              ? received.size()
+                                              : received.find('\0'));
+  return Cp932ToUtf8(text.substr(0, Cp932PrefixLength(text, maxBytes)));
+}
+
+CPortScan::CPortScan(CDataTree& store, CThreadManager& threads)
+    : store_(store), threads_(threads), check_(RunTcpCheck), clock_(&SystemClock()) {}
+
+CPortScan::~CPortScan() {
+  // The manager's checks report into this object's sink.
+  threads_.JoinPortScan();
+  if (receiver_)
+    for (int id : kHandledNotifications) receiver_->SetHandler(id, nullptr);
+}
+
+void CPortScan::InstallHandlers(CNotifyReceiver& receiver) {
+  receiver_ = &receiver;
+  receiver.SetHandler(UM_PSCAN_RESULT,
+                      [this](Notification& n) { OnResult(std::get<TcpCheckResult>(n.payload)); });
+  receiver.SetHandler(UM_PSCAN_DONE,
+                      [this](Notification& n) { OnDone(std::get<DoneInfo>(n.payload)); });
+  receiver.SetHandler(UM_PSCAN_ABORT, [this](Notification&) { threads_.AbortPortScan(); });
+}
+
+int32_t CPortScan::StartPortScanCommand(const std::string& ipText) {
+  if (threads_.PortScanExists()) return rc::Failure;
+  std::vector<CItemPScan> services = store_.ServiceCopies();
+  int enabled = 0;
+  for (const CItemPScan& service : services)
+    if (service.scanEnabled != 0) ++enabled;
+  IMainFrame* frame = MainFrame();
+  if (enabled == 0) {
+    if (frame) frame->ShowMessage("スキャン対象がありません。", "", MessageIcon::Information,
+                                  MessageButtons::Ok);
+    return rc::Failure;
+  }
+  if (frame) progressTicket_ = frame->OpenProgressWindow();
+  if (IProgressWindow* progress = frame ? frame->ProgressWindow(progressTicket_) : nullptr) {
+    progress->SetRange(0, enabled);
+    progress->SetStep(1);
+    progress->SetPosition(0);
+    progress->SetAbortNotification(UM_PSCAN_ABORT);
+    progress->SetCaption("[" + ipText + "] をポートスキャン中...");
+    progress->StartAnimation();
+  }
+  if (results_) results_->BeginPortScan(ipText);
+
+  CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
+  Settings settings = gds ? gds->GetSettings() : Settings{};
+  PortScanJob job{.target = ipText,
+                  .maxThreads = settings.pscanMaxThreads,
+                  .connectTimeout = settings.pscanTout,
+                  .receiveTimeout = gds ? gds->portScanReceiveTimeout : Duration{0, 500000}};
+  TcpCheckFunction check = check_;
+  IClock& clock = *clock_;
+  int32_t result = threads_.StartPortScan(
+      ipText, [job, services = std::move(services), check, &clock](RunFlag& run) {
+        PortScanRun outcome = RunPortScanManager(run, job, services, clock, check, [](TcpCheckResult&& r) {
+          CNotifyReceiver::Post({UM_PSCAN_RESULT, std::move(r)});
+        });
+        CNotifyReceiver::Post({UM_PSCAN_DONE, DoneInfo{outcome.stoppedEarly ? 1 : 0, 0}});
+        return 0;
+      });
+  if (result != 0 && frame) {
+    // Without a manager no end would ever close the window.
+    frame->CloseProgressWindow(progressTicket_);
+    progressTicket_ = 0;
+  }
+  return result;
+}
+
+void CPortScan::OnResult(const TcpCheckResult& result) {
+  IMainFrame* frame = MainFrame();
+  if (IProgressWindow* progress = frame ? frame->ProgressWindow(progressTicket_) : nullptr)
+    progress->StepIt();
+  if (!result.connected) return;
+  if (frame) frame->ShowOutputTab(kPortScanTab);
+  PortScanRow row = MakePortScanRow(store_.services, result);
+  if (results_) results_->AppendPortRow(row);
+  if (rowObserver) rowObserver(row);
+}
+
+void CPortScan::OnDone(const DoneInfo& done) {
+  threads_.JoinPortScan();
+  IMainFrame* frame = MainFrame();
+  if (frame) frame->CloseProgressWindow(progressTicket_);
+  progressTicket_ = 0;
+  if (done.stoppedEarly && frame)
+    frame->ShowMessage("処理を中断しました。", "ポートスキャン", MessageIcon::Warning,
+                       MessageButtons::Ok);
+  if (doneObserver) doneObserver(done.stoppedEarly != 0);
+}
+
+}  // namespace hw

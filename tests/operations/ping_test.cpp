@@ -1,0 +1,127 @@
+// The ping worker over stand-in programs: the read cut, the first chunk, start failures and
+// a stop that kills the program; and the command's states around it.
+#include "operations/ping.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "core/globaldata.h"
+#include "core/result.h"
+#include "discovery/eventpump.h"
+#include "support/fakeframe.h"
+
+namespace hw {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Collected {
+  std::vector<PingOutputEvent> events;
+  std::string Text() const {
+    std::string t;
+    for (const PingOutputEvent& e : events) t += e.text;
+    return t;
+  }
+};
+
+int32_t RunProgram(const std::vector<std::string>& argv, Collected& out, CRunFlag& run) {
+  return RunPingProgram(run, argv, [&out](PingOutputEvent e) { out.events.push_back(std::move(e)); });
+}
+
+TEST(PingProgramTest, TheCommandLineAsksForFourEchoesOfHalfASecond) {
+  EXPECT_EQ(PingCommandLine("10.77.0.2"),
+            (std::vector<std::string>{"ping", "-c", "4", "-W", "0.5", "10.77.0.2"}));
+}
+
+TEST(PingProgramTest, EveryChunkFromTheFirstIsShownWithStandardErrorJoined) {
+  Collected out;
+  CRunFlag run(1);
+  EXPECT_EQ(RunProgram({"sh", "-c", "printf 'PING header\\n64 bytes\\n'; printf 'oops\\n' >&2"}, out, run), 0);
+  ASSERT_FALSE(out.events.empty());
+  EXPECT_TRUE(out.events[0].clear);
+  EXPECT_EQ(out.Text(), "PING header\n64 bytes\noops\n");
+}
+
+TEST(PingProgramTest, OutputBeyondAHundredReadsIsCut) {
+  Collected out;
+  CRunFlag run(1);
+  // 400,000 bytes need at least 196 reads of 2047 bytes.
+  EXPECT_EQ(RunProgram({"sh", "-c", "head -c 400000 /dev/zero | tr '\\0' a"}, out, run), 0);
+  std::string text = out.Text();
+  EXPECT_EQ(out.events.size(), 101u);  // the clear and 100 chunks
+  EXPECT_LE(text.size(), 100u * kPingReadSize);
+  EXPECT_EQ(text, std::string(text.size(), 'a'));
+}
+
+TEST(PingProgramTest, AProgramThatCannotStartIsReported) {
+  Collected out;
+  CRunFlag run(1);
+  EXPECT_EQ(RunProgram({"/nonexistent/ping", "x"}, out, run), rc::PingExecFailed);
+  EXPECT_TRUE(out.events.empty());
+  EXPECT_EQ(RunProgram({}, out, run), rc::PingExecFailed);
+}
+
+TEST(PingProgramTest, AStopKillsTheProgram) {
+  Collected out;
+  CRunFlag run(1);
+  auto start = std::chrono::steady_clock::now();
+  std::thread stopper([&run] {
+    std::this_thread::sleep_for(100ms);
+    run.store(0);
+  });
+  EXPECT_EQ(RunProgram({"sleep", "30"}, out, run), 0);
+  stopper.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+}
+
+class RecordingOutput : public IPingOutput {
+ public:
+  void ClearPingOutput() override {
+    text.clear();
+    ++clears;
+  }
+  void AppendPingOutput(const std::string& t) override { text += t; }
+  std::string text = "former log";
+  int clears = 0;
+};
+
+TEST(PingCommandTest, TheCommandIsLockedWhileThePingRunsAndItsOutputReplacesTheLog) {
+  test::App();
+  CGlobalDataStorage gds;
+  test::FakeFrame frame;
+  gds.mainFrame = &frame;
+  CThreadManager threads;
+  CNotifyReceiver receiver;
+  RecordingOutput output;
+  std::vector<int32_t> results;
+  {
+    CPing ping(threads);
+    ping.InstallHandlers(receiver);
+    ping.SetOutput(&output);
+    ping.doneObserver = [&results](int32_t r) { results.push_back(r); };
+    ping.SetCommandLine([](const std::string& ip) {
+      return std::vector<std::string>{"sh", "-c", "sleep 0.2; echo reply from \"$0\"", ip};
+    });
+    ASSERT_EQ(ping.StartPing("10.77.0.9"), 0);
+    EXPECT_EQ(frame.commands[32785], false);
+    EXPECT_EQ(frame.status, "Ping実行中...");
+    EXPECT_EQ(frame.outputTab, 0);
+    EXPECT_EQ(ping.StartPing("10.77.0.10"), 0);  // one at a time
+    ASSERT_TRUE(test::PumpUntil([&results] { return !results.empty(); }));
+    EXPECT_EQ(results, std::vector<int32_t>{0});
+    EXPECT_EQ(output.clears, 1);
+    EXPECT_EQ(output.text, "reply from 10.77.0.9\n");
+    EXPECT_EQ(frame.commands[32785], true);
+    EXPECT_EQ(frame.status, "Ready");
+
+    // Closing while a ping runs does not wait for the program's own end.
+    ping.SetCommandLine([](const std::string&) { return std::vector<std::string>{"sleep", "30"}; });
+    ASSERT_EQ(ping.StartPing("10.77.0.9"), 0);
+  }
+  EXPECT_FALSE(threads.PingExists());
+  gds.mainFrame = nullptr;
+}
+
+}  // namespace
+}  // namespace hw
