@@ -11,5 +11,8 @@ int CmdServices(CliContext& ctx);
 int CmdRepair(CliContext& ctx);
 int CmdInterfaces(CliContext& ctx);
 int CmdScan(CliContext& ctx);
+int CmdPortScan(CliContext& ctx);
+int CmdPing(CliContext& ctx);
+int CmdWake(CliContext& ctx);
 
 }  // namespace hw::cli

@@ -25,6 +25,9 @@ const std::map<std::string, Command> kCommands = {
     {"repair", hw::cli::CmdRepair},
     {"interfaces", hw::cli::CmdInterfaces},
     {"scan", hw::cli::CmdScan},
+    {"portscan", hw::cli::CmdPortScan},
+    {"ping", hw::cli::CmdPing},
+    {"wake", hw::cli::CmdWake},
 };
 
 int Usage() {

@@ -1,4 +1,5 @@
 #include "ui/mainframe.h"
+#include "ui/nodeoperations.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -71,7 +72,8 @@ const std::vector<int>& ToolbarCommands() {
 CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager& threads,
                        CNotifyReceiver& receiver)
     : gds_(gds), tree_(tree), commands_(new CCommandTable(this)),
-      scan_(std::make_unique<CNetworkScan>(tree, threads)) {
+      scan_(std::make_unique<CNetworkScan>(tree, threads)),
+      operations_(std::make_unique<CNodeOperations>(*this, tree, threads)) {
   setObjectName("mainFrame");
   setWindowTitle("Hostwarden Ver. β0.3.8");
   setWindowIcon(Icon(IconId::App));
@@ -87,6 +89,7 @@ CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager&
 
   strip_->InstallHandlers(receiver);
   scan_->InstallHandlers(receiver);
+  operations_->InstallHandlers(receiver);
   SetOutputSink([view = OutputView()](const std::string& text) { view->AppendLog(text); });
 
   tree_.LoadAll();

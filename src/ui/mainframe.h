@@ -29,6 +29,7 @@ class COutputView;
 class CProgressStrip;
 class CProgressWindow;
 class CProportionalSplitter;
+class CNodeOperations;
 
 class CMainFrame : public QMainWindow, public IMainFrame {
  public:
@@ -59,6 +60,7 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   using IMainFrame::ProgressWindow;
   CProgressWindow* ProgressWindow() const { return progress_.get(); }
   CNetworkScan& Scan() const { return *scan_; }
+  CNodeOperations& Operations() const { return *operations_; }
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -92,6 +94,7 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   CDataTree& tree_;
   CCommandTable* commands_;
   std::unique_ptr<CNetworkScan> scan_;
+  std::unique_ptr<CNodeOperations> operations_;
   QToolBar* toolbar_ = nullptr;
   QLabel* statusText_ = nullptr;
   CInterfaceBar* interfaceBar_ = nullptr;

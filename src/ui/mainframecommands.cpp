@@ -16,6 +16,7 @@
 #include "ui/mainframe.h"
 #include "ui/messagebox.h"
 #include "ui/nodelistview.h"
+#include "ui/nodeoperations.h"
 #include "ui/nodetreeview.h"
 #include "ui/outputpane.h"
 #include "ui/outputview.h"
@@ -50,6 +51,7 @@ void CMainFrame::ConnectCommands() {
     // Operations not yet built into this program say so instead of doing nothing.
     if (id != cmd::DeleteNode) nodeList_->SetCommandHandler(id, [this](CItemNode&) { ShowUnderDevelopment(); });
   }
+  operations_->Connect(*nodeList_);
   commands_->SetHandler(cmd::Scan, [this] { scan_->StartScanCommand(); });
   commands_->SetHandler(cmd::Watch, [this] { ToggleWatch(); });
   commands_->SetHandler(cmd::ServiceList, [this] { ShowUnderDevelopment(); });

@@ -167,10 +167,14 @@ void COutputView::SetWatchTitleNode(const std::string& text) { watchTitleNode_ =
 QString COutputView::PaneTitle() const {
   std::string tab = tabText(currentIndex()).toStdString();
   switch (currentIndex()) {
-    case kTabPortScan: return CutTitle(tab + " -[ " + portScanTitleNode_ + " ]-");
+    case kTabPortScan: return PortScanTitle();
     case kTabWatchStatus: return CutTitle(tab + " -[ " + watchTitleNode_ + " ]-");
     default: return CutTitle(tab);
   }
+}
+
+QString COutputView::PortScanTitle() const {
+  return CutTitle(tabText(kTabPortScan).toStdString() + " -[ " + portScanTitleNode_ + " ]-");
 }
 
 void COutputView::UpdatePaneTitle() {

@@ -74,6 +74,8 @@ class COutputView : public QTabWidget {
   void SetWatchTitleNode(const std::string& text);
   // The pane title for the current tab, at most 79 bytes.
   QString PaneTitle() const;
+  // The title of the port-scan tab, whichever tab is current.
+  QString PortScanTitle() const;
   void UpdatePaneTitle();
   // Receives the pane title whenever it changes.
   void SetTitleSink(std::function<void(const QString&)> sink) { titleSink_ = std::move(sink); }

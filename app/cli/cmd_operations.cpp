@@ -1,0 +1,177 @@
+// The node operations headless: port scan, ping and Wake-on-LAN of one address.
+#include <QEventLoop>
+#include <cstdio>
+#include <regex>
+
+#include "commands.h"
+#include "core/cp932.h"
+#include "core/result.h"
+#include "model/datatree.h"
+#include "net/notify.h"
+#include "net/threadmanager.h"
+#include "operations/ping.h"
+#include "operations/portscan.h"
+#include "operations/wakeonlan.h"
+
+namespace hw::cli {
+namespace {
+
+enum OperationExit { kDone = 0, kNotStarted = 1, kUsage = 2, kFailed = 3 };
+
+// A console stands in for the window: boxes go to stderr, there is no progress window.
+class COperationsFrame : public IMainFrame {
+ public:
+  void SetCommandEnabled(int, bool) override {}
+  void SetStatusText(const std::string&) override {}
+  void ShowOutputTab(int) override {}
+  void SetInterfaceListEnabled(bool) override {}
+  MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageIcon,
+                            MessageButtons) override {
+    std::fprintf(stderr, "%s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ", text.c_str());
+    return MessageAnswer::Ok;
+  }
+
+ protected:
+  IProgressWindow* CreateProgressWindow() override { return nullptr; }
+  void DestroyProgressWindow() override {}
+};
+
+// The bytes a service sent, as one printable field: CR, LF, TAB, backslash and other control
+// bytes as escapes, the rest converted from code page 932.
+std::string EscapedBanner(const std::string& received) {
+  std::string escaped;
+  for (char c : received.substr(0, received.find('\0'))) {
+    unsigned char u = static_cast<unsigned char>(c);
+    switch (c) {
+      case '\r': escaped += "\\r"; break;
+      case '\n': escaped += "\\n"; break;
+      case '\t': escaped += "\\t"; break;
+      case '\\': escaped += "\\\\"; break;
+      default:
+        if (u < 0x20 || u == 0x7F) {
+          char hex[5];
+          std::snprintf(hex, sizeof hex, "\\x%02X", u);
+          escaped += hex;
+        } else {
+          escaped += c;
+        }
+    }
+  }
+  return Cp932ToUtf8(escaped);
+}
+
+// The program state every operation needs: the frame, threads and the notification receiver.
+struct OperationRun {
+  explicit OperationRun(CGlobalDataStorage& gds) : gds(gds) { gds.mainFrame = &frame; }
+  ~OperationRun() { gds.mainFrame = nullptr; }
+  CGlobalDataStorage& gds;
+  COperationsFrame frame;
+  CThreadManager threads;
+  CNotifyReceiver receiver;
+  QEventLoop loop;
+};
+
+class CStdoutPing : public IPingOutput {
+ public:
+  void ClearPingOutput() override {}
+  void AppendPingOutput(const std::string& text) override {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+  }
+};
+
+}  // namespace
+
+int CmdPortScan(CliContext& ctx) {
+  if (ctx.args.size() != 1 || ctx.args[0].empty() || ctx.args[0][0] == '-') {
+    std::fprintf(stderr, "usage: hostwarden-cli portscan ADDRESS\n");
+    return kUsage;
+  }
+  CDataTree store;
+  store.SetDirectory(ctx.gds->programDirectory);
+  store.LoadAll();
+  OperationRun run(*ctx.gds);
+  CPortScan scan(store, run.threads);
+  scan.InstallHandlers(run.receiver);
+  bool stopped = false;
+  scan.rowObserver = [](const PortScanRow& row) {
+    std::string line = EscapeField(std::to_string(row.port)) + '\t' +
+                       EscapeField(Cp932ToUtf8(row.serviceName)) + '\t' +
+                       EscapeField(Cp932ToUtf8(row.description)) + '\t' + EscapedBanner(row.received) + '\n';
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+  };
+  scan.doneObserver = [&](bool stoppedEarly) {
+    stopped = stoppedEarly;
+    run.loop.quit();
+  };
+  if (scan.StartPortScanCommand(ctx.args[0]) != 0) return kNotStarted;
+  run.loop.exec();
+  return stopped ? kFailed : kDone;
+}
+
+int CmdPing(CliContext& ctx) {
+  if (ctx.args.size() != 1 || ctx.args[0].empty() || ctx.args[0][0] == '-') {
+    std::fprintf(stderr, "usage: hostwarden-cli ping ADDRESS\n");
+    return kUsage;
+  }
+  OperationRun run(*ctx.gds);
+  CStdoutPing output;
+  CPing ping(run.threads);
+  ping.InstallHandlers(run.receiver);
+  ping.SetOutput(&output);
+  int32_t result = 0;
+  ping.doneObserver = [&](int32_t r) {
+    result = r;
+    run.loop.quit();
+  };
+  if (int32_t started = ping.StartPing(ctx.args[0]); started != 0) {
+    std::fprintf(stderr, "hostwarden-cli: %s\n", ResultText(started).c_str());
+    return kNotStarted;
+  }
+  run.loop.exec();
+  if (result == 0) return kDone;
+  std::fprintf(stderr, "hostwarden-cli: %s\n", ResultText(result).c_str());
+  return kFailed;
+}
+
+int CmdWake(CliContext& ctx) {
+  const char usage[] = "usage: hostwarden-cli wake [--iface NAME] [--port 1..65535] MAC\n";
+  std::string iface = TakeOption(ctx.args, "--iface");
+  std::string portText = TakeOption(ctx.args, "--port");
+  if (ctx.args.size() != 1) {
+    std::fprintf(stderr, "%s", usage);
+    return kUsage;
+  }
+  const std::string& mac = ctx.args[0];
+  if (!std::regex_match(mac, std::regex("([0-9A-Fa-f]{1,2}:){5}[0-9A-Fa-f]{1,2}"))) {
+    std::fprintf(stderr, "hostwarden-cli: MAC wants six hexadecimal bytes separated by ':'\n%s", usage);
+    return kUsage;
+  }
+  uint16_t port = ctx.gds->GetSettings().wolPort;
+  if (!portText.empty()) {
+    if (!std::regex_match(portText, std::regex("[0-9]{1,5}")) || std::stoi(portText) < 1 ||
+        std::stoi(portText) > 65535) {
+      std::fprintf(stderr, "hostwarden-cli: --port must be in 1..65535\n");
+      return kUsage;
+    }
+    port = static_cast<uint16_t>(std::stoi(portText));
+  }
+  if (iface.empty())
+    if (std::optional<InterfacePair> pair = ctx.gds->SelectedPair()) iface = pair->adapterName;
+  if (SendMagicPacket(mac, port, iface) != 0) {
+    std::fprintf(stderr, "hostwarden-cli: %s\n", ctx.gds->GetLastResult().detail.c_str());
+    return kFailed;
+  }
+  MagicPacket packet = BuildMagicPacket(mac);
+  std::string hex;
+  for (uint8_t b : packet) {
+    char two[3];
+    std::snprintf(two, sizeof two, "%02X", b);
+    hex += two;
+  }
+  PrintRow({"sent", iface, "255.255.255.255:" + std::to_string(port), std::to_string(packet.size()), hex});
+  return kDone;
+}
+
+}  // namespace hw::cli

@@ -1,0 +1,80 @@
+#include "ui/nodeoperations.h"
+
+#include <QTreeWidget>
+
+#include "core/cp932.h"
+#include "core/globaldata.h"
+#include "operations/externalcommand.h"
+#include "operations/wakeonlan.h"
+#include "ui/commands.h"
+#include "ui/mainframe.h"
+#include "ui/nodelistview.h"
+#include "ui/outputpane.h"
+#include "ui/outputview.h"
+
+namespace hw::ui {
+
+CNodeOperations::CNodeOperations(CMainFrame& frame, CDataTree& tree, CThreadManager& threads)
+    : frame_(frame), portScan_(tree, threads), ping_(threads) {
+  portScan_.SetResultsView(this);
+  ping_.SetOutput(this);
+  // The thread manager can only tell whether the watch threads run; the frame knows the mode.
+  ping_.doneObserver = [this](int32_t) {
+    if (frame_.WatchMode()) frame_.SetStatusText("監視モード実行中...");
+  };
+}
+
+CNodeOperations::~CNodeOperations() {
+  ping_.SetOutput(nullptr);
+  portScan_.SetResultsView(nullptr);
+}
+
+void CNodeOperations::InstallHandlers(CNotifyReceiver& receiver) {
+  portScan_.InstallHandlers(receiver);
+  ping_.InstallHandlers(receiver);
+}
+
+void CNodeOperations::Connect(CNodeListView& list) {
+  list.SetCommandHandler(cmd::Ping, [this](CItemNode& node) {
+    ping_.StartPing(std::string(FieldText(node.ipAddress)));
+  });
+  list.SetCommandHandler(cmd::PortScan, [this](CItemNode& node) {
+    portScan_.StartPortScanCommand(std::string(FieldText(node.ipAddress)));
+  });
+  list.SetCommandHandler(cmd::WakeOnLan, [this](CItemNode& node) { WakeOnLan(node); });
+  list.SetCommandHandler(cmd::Remote, [](CItemNode& node) { RunRemoteConnection(node); });
+  list.SetCommandHandler(cmd::SharedFolder, [](CItemNode& node) { OpenSharedFolder(node); });
+}
+
+void CNodeOperations::WakeOnLan(const CItemNode& node) {
+  CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
+  if (!gds) return;
+  std::optional<InterfacePair> pair = gds->SelectedPair();
+  SendMagicPacket(FieldText(node.macAddress), gds->GetSettings().wolPort,
+                  pair ? pair->adapterName : std::string());
+}
+
+void CNodeOperations::BeginPortScan(const std::string& ipText) {
+  COutputView* view = frame_.OutputView();
+  view->SetPortScanTitleNode(ipText);
+  frame_.OutputPane()->SetTitle(view->PortScanTitle());
+  view->PortScanList()->clear();
+}
+
+void CNodeOperations::AppendPortRow(const PortScanRow& row) {
+  auto* item = new QTreeWidgetItem({QString::number(row.port),
+                                    QString::fromStdString(Cp932ToUtf8(row.serviceName)),
+                                    QString::fromStdString(Cp932ToUtf8(row.description))});
+  item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
+  QString banner = QString::fromStdString(ReceivedExcerpt(row.received, kBannerTooltipBytes));
+  for (int column = 0; column < 3 && !banner.isEmpty(); ++column) item->setToolTip(column, banner);
+  frame_.OutputView()->PortScanList()->addTopLevelItem(item);
+}
+
+void CNodeOperations::ClearPingOutput() { frame_.OutputView()->SetLogText({}); }
+
+void CNodeOperations::AppendPingOutput(const std::string& text) {
+  frame_.OutputView()->AppendLog(text);
+}
+
+}  // namespace hw::ui
