@@ -1,7 +1,11 @@
 #include "clicontext.h"
 
-#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include "core/result.h"
+#include "model/datatree.h"
 
 namespace hw::cli {
 
@@ -30,19 +34,43 @@ void PrintRow(const std::vector<std::string>& fields) {
   std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
-std::string TakeOption(std::vector<std::string>& args, const std::string& name) {
-  auto it = std::find(args.begin(), args.end(), name);
-  if (it == args.end() || it + 1 == args.end()) return {};
-  std::string value = *(it + 1);
-  args.erase(it, it + 2);
-  return value;
+void PrintLogText(const std::string& text) {
+  std::string lines;
+  lines.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text[i] != '\r' || i + 1 == text.size() || text[i + 1] != '\n') lines += text[i];
+  std::fwrite(lines.data(), 1, lines.size(), stderr);
+  std::fflush(stderr);
 }
 
-bool TakeFlag(std::vector<std::string>& args, const std::string& name) {
-  auto it = std::find(args.begin(), args.end(), name);
-  if (it == args.end()) return false;
-  args.erase(it);
-  return true;
+bool LoadProfile(const CliContext& ctx, CDataTree& store) {
+  store.SetDirectory(ctx.profileDirectory);
+  bool readable = true;
+  for (const std::string& path :
+       {store.NodeFilePath(), store.SegmentFilePath(), store.ServiceFilePath()}) {
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+      std::fclose(f);
+    } else if (errno != ENOENT) {
+      std::fprintf(stderr, "hostwarden-cli: the profile could not be read: %s: %s\n", path.c_str(),
+                   std::strerror(errno));
+      readable = false;
+    }
+  }
+  if (readable) store.LoadAll();
+  store.SetDirectory(ctx.gds->programDirectory);
+  return readable;
+}
+
+bool SaveProfile(const CliContext& ctx, CDataTree& store) {
+  bool saved = true;
+  for (int32_t (CDataTree::*save)() :
+       {&CDataTree::SaveNodes, &CDataTree::SaveSegments, &CDataTree::SaveServices}) {
+    if ((store.*save)() == rc::Ok) continue;
+    std::fprintf(stderr, "hostwarden-cli: the profile could not be written: %s\n",
+                 ctx.gds->GetLastResult().detail.c_str());
+    saved = false;
+  }
+  return saved;
 }
 
 }  // namespace hw::cli

@@ -1,15 +1,31 @@
 #pragma once
-// What every command of the headless front end gets: its arguments and the program state.
+// What every command of the headless front end gets: its options and the program state.
 #include <string>
 #include <vector>
 
 #include "core/globaldata.h"
+#include "options.h"
+
+namespace hw {
+class CDataTree;
+}
 
 namespace hw::cli {
 
+// The process exit codes every command shares.
+enum ExitCode {
+  kExitOk = 0,
+  kExitFileError = 1,   // a settings or profile file could not be read or written
+  kExitUsage = 2,       // unknown command or option, stray argument, bad value, unusable --dir
+  kExitNotStarted = 3,  // the operation could not start
+  kExitFailed = 4,      // the operation started and then failed
+};
+
 struct CliContext {
-  std::vector<std::string> args;  // the command's own arguments, after its name
+  ParsedOptions options;  // the command's own options, as its table entry allows them
+  std::vector<std::string> operands;  // what follows them, for a command that takes an operand
   CGlobalDataStorage* gds = nullptr;
+  std::string profileDirectory;  // read from here; written to gds->programDirectory
 };
 
 // One field of a tab-separated output line: backslash, tab and line breaks escaped.
@@ -18,8 +34,16 @@ std::string EscapeField(const std::string& utf8);
 // Prints one line of fields separated by tabs, each escaped.
 void PrintRow(const std::vector<std::string>& fields);
 
-// The value of an option "--name VALUE" among the arguments, removing both; empty if absent.
-std::string TakeOption(std::vector<std::string>& args, const std::string& name);
-bool TakeFlag(std::vector<std::string>& args, const std::string& name);
+// Prints output-log text on stderr, its CR LF line ends as LF.
+void PrintLogText(const std::string& text);
+
+// Loads the profile from where it lies and leaves the store writing to the data directory.
+// A profile file that exists but cannot be read is reported on stderr and nothing is loaded:
+// writing back what was left would lose it.
+bool LoadProfile(const CliContext& ctx, CDataTree& store);
+
+// Writes the three profile files; each one that fails is reported on stderr with its path and
+// reason. True when all were written.
+bool SaveProfile(const CliContext& ctx, CDataTree& store);
 
 }  // namespace hw::cli

@@ -16,8 +16,6 @@
 namespace hw::cli {
 namespace {
 
-enum OperationExit { kDone = 0, kNotStarted = 1, kUsage = 2, kFailed = 3 };
-
 // A console stands in for the window: boxes go to stderr, there is no progress window.
 class COperationsFrame : public IMainFrame {
  public:
@@ -83,13 +81,8 @@ class CStdoutPing : public IPingOutput {
 }  // namespace
 
 int CmdPortScan(CliContext& ctx) {
-  if (ctx.args.size() != 1 || ctx.args[0].empty() || ctx.args[0][0] == '-') {
-    std::fprintf(stderr, "usage: hostwarden-cli portscan ADDRESS\n");
-    return kUsage;
-  }
   CDataTree store;
-  store.SetDirectory(ctx.gds->programDirectory);
-  store.LoadAll();
+  if (!LoadProfile(ctx, store)) return kExitFileError;
   OperationRun run(*ctx.gds);
   CPortScan scan(store, run.threads);
   scan.InstallHandlers(run.receiver);
@@ -105,16 +98,12 @@ int CmdPortScan(CliContext& ctx) {
     stopped = stoppedEarly;
     run.loop.quit();
   };
-  if (scan.StartPortScanCommand(ctx.args[0]) != 0) return kNotStarted;
+  if (scan.StartPortScanCommand(ctx.operands[0]) != 0) return kExitNotStarted;
   run.loop.exec();
-  return stopped ? kFailed : kDone;
+  return stopped ? kExitFailed : kExitOk;
 }
 
 int CmdPing(CliContext& ctx) {
-  if (ctx.args.size() != 1 || ctx.args[0].empty() || ctx.args[0][0] == '-') {
-    std::fprintf(stderr, "usage: hostwarden-cli ping ADDRESS\n");
-    return kUsage;
-  }
   OperationRun run(*ctx.gds);
   CStdoutPing output;
   CPing ping(run.threads);
@@ -125,43 +114,34 @@ int CmdPing(CliContext& ctx) {
     result = r;
     run.loop.quit();
   };
-  if (int32_t started = ping.StartPing(ctx.args[0]); started != 0) {
+  if (int32_t started = ping.StartPing(ctx.operands[0]); started != 0) {
     std::fprintf(stderr, "hostwarden-cli: %s\n", ResultText(started).c_str());
-    return kNotStarted;
+    return kExitNotStarted;
   }
   run.loop.exec();
-  if (result == 0) return kDone;
+  if (result == 0) return kExitOk;
   std::fprintf(stderr, "hostwarden-cli: %s\n", ResultText(result).c_str());
-  return kFailed;
+  return kExitFailed;
 }
 
 int CmdWake(CliContext& ctx) {
-  const char usage[] = "usage: hostwarden-cli wake [--iface NAME] [--port 1..65535] MAC\n";
-  std::string iface = TakeOption(ctx.args, "--iface");
-  std::string portText = TakeOption(ctx.args, "--port");
-  if (ctx.args.size() != 1) {
-    std::fprintf(stderr, "%s", usage);
-    return kUsage;
-  }
-  const std::string& mac = ctx.args[0];
+  const std::string& mac = ctx.operands[0];
   if (!std::regex_match(mac, std::regex("([0-9A-Fa-f]{1,2}:){5}[0-9A-Fa-f]{1,2}"))) {
-    std::fprintf(stderr, "hostwarden-cli: MAC wants six hexadecimal bytes separated by ':'\n%s", usage);
-    return kUsage;
+    std::fprintf(stderr, "hostwarden-cli wake: MAC wants six hexadecimal bytes separated by ':'\n");
+    return kExitUsage;
   }
-  uint16_t port = ctx.gds->GetSettings().wolPort;
-  if (!portText.empty()) {
-    if (!std::regex_match(portText, std::regex("[0-9]{1,5}")) || std::stoi(portText) < 1 ||
-        std::stoi(portText) > 65535) {
-      std::fprintf(stderr, "hostwarden-cli: --port must be in 1..65535\n");
-      return kUsage;
-    }
-    port = static_cast<uint16_t>(std::stoi(portText));
+  std::string error;
+  std::optional<long> port = ctx.options.Number("--port", 1, 65535, ctx.gds->GetSettings().wolPort, error);
+  if (!port) {
+    std::fprintf(stderr, "hostwarden-cli wake: %s\n", error.c_str());
+    return kExitUsage;
   }
+  std::string iface = ctx.options.Value("--iface");
   if (iface.empty())
     if (std::optional<InterfacePair> pair = ctx.gds->SelectedPair()) iface = pair->adapterName;
-  if (SendMagicPacket(mac, port, iface) != 0) {
+  if (SendMagicPacket(mac, static_cast<uint16_t>(*port), iface) != 0) {
     std::fprintf(stderr, "hostwarden-cli: %s\n", ctx.gds->GetLastResult().detail.c_str());
-    return kFailed;
+    return kExitFailed;
   }
   MagicPacket packet = BuildMagicPacket(mac);
   std::string hex;
@@ -170,8 +150,8 @@ int CmdWake(CliContext& ctx) {
     std::snprintf(two, sizeof two, "%02X", b);
     hex += two;
   }
-  PrintRow({"sent", iface, "255.255.255.255:" + std::to_string(port), std::to_string(packet.size()), hex});
-  return kDone;
+  PrintRow({"sent", iface, "255.255.255.255:" + std::to_string(*port), std::to_string(packet.size()), hex});
+  return kExitOk;
 }
 
 }  // namespace hw::cli

@@ -2,7 +2,6 @@
 #include <cstdio>
 
 #include "commands.h"
-#include "core/result.h"
 #include "model/datatree.h"
 
 namespace hw::cli {
@@ -24,16 +23,11 @@ std::string WatchItemsText(const CItemNode& node) {
   return text;
 }
 
-void LoadProfile(CliContext& ctx, CDataTree& store) {
-  store.SetDirectory(ctx.gds->programDirectory);
-  store.LoadAll();
-}
-
 }  // namespace
 
 int CmdNodes(CliContext& ctx) {
   CDataTree store;
-  LoadProfile(ctx, store);
+  if (!LoadProfile(ctx, store)) return kExitFileError;
   for (CItemNode* n : store.nodes.Snapshot()) {
     PrintRow({Utf8(n->ipAddress), Utf8(n->macAddress), Utf8(n->computerName), Utf8(n->workgroup),
               std::to_string(n->nodeType), std::to_string(n->dhcpAssigned),
@@ -45,7 +39,7 @@ int CmdNodes(CliContext& ctx) {
 
 int CmdSegments(CliContext& ctx) {
   CDataTree store;
-  LoadProfile(ctx, store);
+  if (!LoadProfile(ctx, store)) return kExitFileError;
   for (CItemIpSegment* s : store.segments.Snapshot())
     PrintRow({Utf8(s->networkAddress), Utf8(s->netmask)});
   return 0;
@@ -53,7 +47,7 @@ int CmdSegments(CliContext& ctx) {
 
 int CmdServices(CliContext& ctx) {
   CDataTree store;
-  LoadProfile(ctx, store);
+  if (!LoadProfile(ctx, store)) return kExitFileError;
   for (CItemPScan* s : store.services.Snapshot()) {
     PrintRow({std::to_string(s->port), std::to_string(s->scanEnabled), Utf8(s->serviceName),
               Utf8(s->description)});
@@ -63,15 +57,11 @@ int CmdServices(CliContext& ctx) {
 
 int CmdRepair(CliContext& ctx) {
   CDataTree store;
-  LoadProfile(ctx, store);
+  if (!LoadProfile(ctx, store)) return kExitFileError;
   for (const std::string& path : store.lastLoad.damagedFiles)
     std::fprintf(stderr, "hostwarden-cli: %s was cut short; the records before the cut are kept\n",
                  path.c_str());
-  if (store.SaveAll() != rc::Ok) {
-    std::fprintf(stderr, "hostwarden-cli: the profile could not be written: %s\n",
-                 ctx.gds->GetLastResult().detail.c_str());
-    return 1;
-  }
+  if (!SaveProfile(ctx, store)) return kExitFileError;
   std::printf("nodes %d\nsegments %d\nservices %d\n", store.lastLoad.nodes,
               store.lastLoad.segments, store.lastLoad.services);
   return 0;

@@ -1,16 +1,16 @@
 // The scan command: a network scan with its computer-name query, printed as it happens.
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <cstdio>
 
 #include "commands.h"
+#include "core/outputlog.h"
 #include "core/result.h"
 #include "discovery/networkscan.h"
 #include "model/datatree.h"
 
 namespace hw::cli {
 namespace {
-
-enum ScanExit { kRan = 0, kNotStarted = 1, kUsage = 2, kSweepFailed = 3, kSaveFailed = 4 };
 
 // The progress window as one line on stderr, rewritten in place.
 class CConsoleProgress : public IProgressWindow {
@@ -55,6 +55,8 @@ class CConsoleFrame : public IMainFrame {
     lastMessage = text;
     return MessageAnswer::Ok;
   }
+  // Ends the progress line, so that a log line starts on a line of its own.
+  void EndProgressLine() { progress_.Close(); }
   std::string lastMessage;
 
  private:
@@ -92,26 +94,31 @@ bool SelectByName(CGlobalDataStorage& gds, const std::string& name) {
   return false;
 }
 
+std::string AdapterNames(const CGlobalDataStorage& gds) {
+  std::string names;
+  for (const InterfacePair& p : gds.pairs) names += (names.empty() ? "" : ", ") + p.adapterName;
+  return names.empty() ? "none" : names;
+}
+
 }  // namespace
 
 int CmdScan(CliContext& ctx) {
-  std::string iface = TakeOption(ctx.args, "--iface");
-  bool save = TakeFlag(ctx.args, "--save");
-  if (!ctx.args.empty()) {
-    std::fprintf(stderr, "usage: hostwarden-cli scan [--iface NAME] [--save]\n");
-    return kUsage;
-  }
   CGlobalDataStorage& gds = *ctx.gds;
-  if (!iface.empty() && !SelectByName(gds, iface)) {
-    std::fprintf(stderr, "hostwarden-cli: no interface named %s (see \"interfaces\")\n", iface.c_str());
-    return kNotStarted;
+  std::string iface = ctx.options.Value("--iface");
+  if (ctx.options.Has("--iface") && !SelectByName(gds, iface)) {
+    std::fprintf(stderr, "hostwarden-cli: no interface named \"%s\"; the interfaces are: %s\n",
+                 iface.c_str(), AdapterNames(gds).c_str());
+    return kExitUsage;
   }
 
   CDataTree store;
-  store.SetDirectory(gds.programDirectory);
-  store.LoadAll();
+  if (!LoadProfile(ctx, store)) return kExitFileError;
   CConsoleFrame frame;
   gds.mainFrame = &frame;
+  SetOutputSink([&frame](const std::string& text) {
+    frame.EndProgressLine();
+    PrintLogText(text);
+  });
   CThreadManager threads;
   CNotifyReceiver receiver;
   CNetworkScan scan(store, threads);
@@ -124,22 +131,21 @@ int CmdScan(CliContext& ctx) {
     if (e.finished) loop.quit();
   };
 
-  int exitCode = kRan;
+  int exitCode = kExitOk;
   if (scan.StartScanCommand() != 0) {
     std::fprintf(stderr, "hostwarden-cli: the scan did not start: %s\n", frame.lastMessage.c_str());
-    exitCode = kNotStarted;
+    exitCode = kExitNotStarted;
   } else {
     loop.exec();
     if (sweepResult != 0) {
       std::fprintf(stderr, "hostwarden-cli: the sweep failed: %s\n", ResultText(sweepResult).c_str());
-      exitCode = kSweepFailed;
+      exitCode = kExitFailed;
     }
   }
-  if (exitCode == kRan && save && store.SaveAll() != 0) {
-    std::fprintf(stderr, "hostwarden-cli: the profile could not be saved in %s\n",
-                 gds.programDirectory.c_str());
-    exitCode = kSaveFailed;
-  }
+  if (exitCode == kExitOk && ctx.options.Has("--save") && !SaveProfile(ctx, store))
+    exitCode = kExitFileError;
+  QCoreApplication::sendPostedEvents();  // the log lines still queued, while the frame lives
+  SetOutputSink(PrintLogText);
   gds.mainFrame = nullptr;
   return exitCode;
 }

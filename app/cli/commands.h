@@ -3,7 +3,7 @@
 
 namespace hw::cli {
 
-// Each command returns the process exit code.
+// Each command returns the process exit code (ExitCode).
 int CmdSettings(CliContext& ctx);
 int CmdNodes(CliContext& ctx);
 int CmdSegments(CliContext& ctx);

@@ -1,72 +1,159 @@
 // hostwarden-cli: the headless front end. It loads the program's settings and profile files
 // and prints them one record per line, tab-separated, or runs engine operations.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
+#include <vector>
 
 #include "commands.h"
+#include "core/datadirectory.h"
 #include "core/globaldata.h"
 #include "core/outputlog.h"
 #include "core/result.h"
+#include "model/profilelocation.h"
+#include "net/interfaces.h"
 #include "net/startup.h"
 
 namespace {
 
-using Command = int (*)(hw::cli::CliContext&);
+using hw::cli::AllowedOption;
 
-const std::map<std::string, Command> kCommands = {
-    {"settings", hw::cli::CmdSettings},
-    {"nodes", hw::cli::CmdNodes},
-    {"segments", hw::cli::CmdSegments},
-    {"services", hw::cli::CmdServices},
-    {"repair", hw::cli::CmdRepair},
-    {"interfaces", hw::cli::CmdInterfaces},
-    {"scan", hw::cli::CmdScan},
-    {"portscan", hw::cli::CmdPortScan},
-    {"ping", hw::cli::CmdPing},
-    {"wake", hw::cli::CmdWake},
+struct CommandEntry {
+  const char* name;
+  int (*run)(hw::cli::CliContext&);
+  std::vector<AllowedOption> options;  // everything else on its command line is refused
+  const char* summary;
+  const char* operand = nullptr;  // the one argument the command takes after its options
 };
 
-int Usage() {
-  std::fprintf(stderr, "usage: hostwarden-cli [--dir DIR] COMMAND [ARGS]\ncommands:");
-  for (const auto& [name, fn] : kCommands) std::fprintf(stderr, " %s", name.c_str());
-  std::fprintf(stderr, "\n");
-  return 2;
+// The commands, in the order the usage lists them. A new command adds its line here.
+const std::vector<CommandEntry> kCommands = {
+    {"settings", hw::cli::CmdSettings, {}, "every key as SECTION/KEY=value"},
+    {"interfaces", hw::cli::CmdInterfaces, {}, "the interface table; the selected one marked *"},
+    {"nodes", hw::cli::CmdNodes, {}, "the profile's nodes in container order"},
+    {"segments", hw::cli::CmdSegments, {}, "the profile's segments"},
+    {"services", hw::cli::CmdServices, {}, "the profile's TCP services"},
+    {"repair", hw::cli::CmdRepair, {}, "load the profile, write back what is sound, print counts"},
+    {"scan", hw::cli::CmdScan, {{"--iface", "NAME"}, {"--save", ""}},
+     "run a network scan and its name query; --save writes the profile"},
+    {"portscan", hw::cli::CmdPortScan, {}, "TCP port scan of the enabled services", "ADDRESS"},
+    {"ping", hw::cli::CmdPing, {}, "four echo requests, the output as it comes", "ADDRESS"},
+    {"wake", hw::cli::CmdWake, {{"--iface", "NAME"}, {"--port", "1..65535"}},
+     "send a Wake-on-LAN magic packet", "MAC"},
+};
+
+const std::vector<AllowedOption> kGlobalOptions = {{"--dir", "DIR"}, {"--help", ""}};
+const AllowedOption kHelp = {"--help", ""};
+
+std::string CommandSynopsis(const CommandEntry& c) {
+  std::string options = hw::cli::OptionSynopsis(c.options);
+  return std::string(c.name) + (options.empty() ? "" : " " + options) +
+         (c.operand ? std::string(" ") + c.operand : "");
+}
+
+void PrintUsage(FILE* to) {
+  std::fprintf(to, "usage: hostwarden-cli [--dir DIR] COMMAND [OPTIONS]\ncommands:\n");
+  for (const CommandEntry& c : kCommands)
+    std::fprintf(to, "  %-30s %s\n", CommandSynopsis(c).c_str(), c.summary);
+}
+
+int UsageError(const std::string& error) {
+  std::fprintf(stderr, "hostwarden-cli: %s\n", error.c_str());
+  PrintUsage(stderr);
+  return hw::cli::kExitUsage;
+}
+
+int CommandUsageError(const CommandEntry& c, const std::string& error) {
+  std::fprintf(stderr, "hostwarden-cli %s: %s\nusage: hostwarden-cli [--dir DIR] %s\n", c.name,
+               error.c_str(), CommandSynopsis(c).c_str());
+  return hw::cli::kExitUsage;
+}
+
+// Why a directory given with --dir cannot be used, or empty when it can.
+std::string DirectoryProblem(const std::string& dir) {
+  struct stat st {};
+  if (dir.empty()) return "no directory named";
+  if (stat(dir.c_str(), &st) != 0) return std::strerror(errno);
+  if (!S_ISDIR(st.st_mode)) return std::strerror(ENOTDIR);
+  if (access(dir.c_str(), R_OK | X_OK) != 0) return std::strerror(errno);
+  return {};
+}
+
+// The start-up with an explicit directory: it is read and written as given, never swapped for
+// the per-user directory the way the program's own directory is when it cannot be written.
+int32_t InitialiseWithDirectory(hw::CGlobalDataStorage& gds, const std::string& dir) {
+  gds.SetPaths(dir + "/hostwarden", dir);
+  if (int32_t code = hw::DiscoverInterfaces(gds); code != hw::rc::Ok) return code;
+  gds.LoadSettings();
+  gds.SetLastResult(hw::rc::Ok, hw::ResultText(hw::rc::Ok), {});
+  return hw::rc::Ok;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  std::vector<std::string> args(argv + 1, argv + argc);
-  std::string dir = hw::cli::TakeOption(args, "--dir");
-  if (args.empty()) return Usage();
-  auto it = kCommands.find(args.front());
-  if (it == kCommands.end()) return Usage();
-  args.erase(args.begin());
+  hw::cli::ParsedOptions global;
+  std::vector<std::string> rest;
+  if (auto error = hw::cli::ParseOptions({argv + 1, argv + argc}, kGlobalOptions, global, &rest))
+    return UsageError(*error);
+  if (global.Has("--help")) {
+    PrintUsage(stdout);
+    return hw::cli::kExitOk;
+  }
+  if (rest.empty()) return UsageError("no command given");
+  const CommandEntry* command = nullptr;
+  for (const CommandEntry& c : kCommands)
+    if (rest.front() == c.name) command = &c;
+  if (!command) return UsageError("unknown command \"" + rest.front() + "\"");
+
+  hw::cli::CliContext ctx;
+  std::vector<AllowedOption> allowed = command->options;
+  allowed.push_back(kHelp);
+  if (auto error = hw::cli::ParseOptions({rest.begin() + 1, rest.end()}, allowed, ctx.options,
+                                         command->operand ? &ctx.operands : nullptr))
+    return CommandUsageError(*command, *error);
+  if (command->operand && !ctx.options.Has("--help") && ctx.operands.size() != 1)
+    return CommandUsageError(*command, ctx.operands.empty()
+                                           ? std::string("missing ") + command->operand
+                                           : "unexpected argument " + ctx.operands[1]);
+  if (ctx.options.Has("--help")) {
+    std::printf("usage: hostwarden-cli [--dir DIR] %s\n  %s\n", CommandSynopsis(*command).c_str(),
+                command->summary);
+    return hw::cli::kExitOk;
+  }
+
+  std::string dir = global.Value("--dir");
+  if (global.Has("--dir")) {
+    if (std::string problem = DirectoryProblem(dir); !problem.empty()) {
+      std::fprintf(stderr, "hostwarden-cli: --dir \"%s\": %s\n", dir.c_str(), problem.c_str());
+      return hw::cli::kExitUsage;
+    }
+  }
 
   hw::CGlobalDataStorage gds;
   // The settings file is named after the desktop program, which shares the directory.
   std::string exeDir = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath().toStdString();
-  std::string programDir = dir.empty() ? exeDir : dir;
-  if (hw::InitialiseGlobalState(gds, programDir + "/hostwarden") != hw::rc::Ok) {
-    std::string box = hw::ResultBoxText();
-    for (size_t p; (p = box.find("\r\n")) != std::string::npos;) box.replace(p, 2, "\n");
-    std::fprintf(stderr, "hostwarden-cli: interface discovery failed\n%s\n", box.c_str());
+  int32_t started = global.Has("--dir") ? InitialiseWithDirectory(gds, dir)
+                                        : hw::InitialiseGlobalState(gds, exeDir + "/hostwarden");
+  if (started != hw::rc::Ok) {
+    hw::cli::PrintLogText("hostwarden-cli: interface discovery failed\n" + hw::ResultBoxText() +
+                          "\n");
     return -1;
   }
-  hw::SetOutputSink([](const std::string& text) {
-    std::string line = text;
-    for (size_t p; (p = line.find("\r\n")) != std::string::npos;) line.replace(p, 2, "\n");
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fflush(stdout);
-  });
+  hw::SetOutputSink(hw::cli::PrintLogText);
+  ctx.gds = &gds;
+  ctx.profileDirectory = hw::ProfileReadDirectory(gds);
+  if (std::string note = hw::DataDirectoryNote(gds, ctx.profileDirectory); !note.empty())
+    hw::PostOutputText(note);
 
-  hw::cli::CliContext ctx{args, &gds};
-  int code = it->second(ctx);
+  int code = command->run(ctx);
   QCoreApplication::sendPostedEvents();  // flush queued log lines
   return code;
 }

@@ -1,10 +1,13 @@
 // hostwarden: the desktop program.
 #include <QApplication>
 
+#include "core/datadirectory.h"
 #include "core/globaldata.h"
 #include "core/instancelock.h"
+#include "core/outputlog.h"
 #include "core/result.h"
 #include "model/datatree.h"
+#include "model/profilelocation.h"
 #include "net/notify.h"
 #include "net/startup.h"
 #include "net/threadmanager.h"
@@ -32,12 +35,18 @@ int main(int argc, char** argv) {
                             hw::MessageButtons::Ok});
     return -1;
   }
+  // The frame loads the profile from where it lies (beside an installed copy, until the user
+  // has one of their own) and it is written to the data directory from then on.
   hw::CDataTree tree;
-  tree.SetDirectory(gds.programDirectory);
+  std::string profileDirectory = hw::ProfileReadDirectory(gds);
+  tree.SetDirectory(profileDirectory);
+  if (std::string note = hw::DataDirectoryNote(gds, profileDirectory); !note.empty())
+    hw::PostOutputText(note);  // delivered to the output view once the loop runs
   hw::CNotifyReceiver receiver;
   hw::CThreadManager threads;
 
   hw::ui::CMainFrame frame(gds, tree, threads, receiver);
+  tree.SetDirectory(gds.programDirectory);
   frame.show();
   return app.exec();
 }

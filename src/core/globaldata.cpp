@@ -1,7 +1,10 @@
 #include "core/globaldata.h"
 
+#include <unistd.h>
+
 #include <atomic>
 
+#include "core/datadirectory.h"
 #include "core/result.h"
 
 namespace hw {
@@ -30,6 +33,7 @@ void CGlobalDataStorage::SetPaths(const std::string& executablePath,
                                                 : executablePath.substr(slash + 1);
   size_t dot = file.find_last_of('.');
   std::string base = dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
+  executableDirectory = dir;
   programDirectory = dataDirectory.empty() ? dir : dataDirectory;
   if (!programDirectory.empty() && programDirectory.back() != '/') programDirectory += '/';
   iniPath = programDirectory + base + ".ini";
@@ -83,7 +87,11 @@ int CGlobalDataStorage::SelectedIndex() const {
 }
 
 void CGlobalDataStorage::LoadSettings() {
-  Settings s = LoadSettingsFile(iniPath);
+  size_t slash = iniPath.find_last_of('/') + 1;  // 0 when there is none
+  std::string name = iniPath.substr(slash);
+  std::string source = ReadDirectory(iniPath.substr(0, slash), executableDirectory, {name}) + name;
+  settingsSourcePath = access(source.c_str(), F_OK) == 0 ? source : std::string();
+  Settings s = LoadSettingsFile(source);
   SetSettings(s);
   RestoreSelection(s.selnic);
 }

@@ -28,11 +28,13 @@ class CGlobalDataStorage {
   static CGlobalDataStorage* Instance();
 
   // Paths from the executable's full path: its directory (with trailing '/') and the INI file
-  // named after its base name. dataDirectory is where the INI and profile files live: the
-  // program directory, or the per-user data directory when that one cannot be written.
+  // named after its base name. dataDirectory is where the INI and profile files are written:
+  // the program directory, or the per-user data directory when that one cannot be written.
   void SetPaths(const std::string& executablePath, const std::string& dataDirectory = {});
-  std::string programDirectory;
+  std::string programDirectory;     // where the files are written
   std::string iniPath;
+  std::string executableDirectory;  // the executable's own, with trailing '/'
+  std::string settingsSourcePath;   // the INI file the settings were last read from, if any
 
   // Settings, shared with workers that read a value at each use.
   Settings GetSettings() const;
@@ -52,7 +54,8 @@ class CGlobalDataStorage {
   std::optional<InterfacePair> SelectedPair() const;
   int SelectedIndex() const;
 
-  // Settings file: read into the state (the selection included) and written from it.
+  // Settings file: read into the state (the selection included) and written from it. It is
+  // read beside the executable while the data directory holds none (see ReadDirectory).
   void LoadSettings();
   int32_t SaveSettings() const;
 

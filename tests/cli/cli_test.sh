@@ -1,0 +1,147 @@
+#!/bin/bash
+# hostwarden-cli's command lines and data directories: each case's exit code and messages.
+# Read-only cases run the program as an unprivileged user when run as root (root ignores
+# permission bits); where that cannot be done they are skipped and the test says so (exit 77).
+set -u
+export LC_ALL=C.UTF-8
+cli=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+chmod 755 "$tmp"
+cd "$tmp" || exit 1
+failures=0
+skipped=""
+
+b() { for x in "$@"; do printf "\\x$(printf %02x "$x")"; done; }
+i32() { b $(($1 & 255)) $((($1 >> 8) & 255)) $((($1 >> 16) & 255)) $((($1 >> 24) & 255)); }
+text() { b "$1"; i32 $((${#2} + 1)); printf '%s' "$2"; b 0; }
+profile() {  # directory, node address: a one-node profile
+  mkdir -p "$1"
+  { i32 1; i32 1; text 2 "$2"; } > "$1/node.hwd"
+  i32 0 > "$1/ipseg.hwd"
+  i32 0 > "$1/service.hwd"
+}
+sums() { (cd "$1" && md5sum ./* 2>/dev/null); }
+
+# case NAME EXIT STDOUT STDERR -- COMMAND...: STDOUT and STDERR are extended regular
+# expressions that some line must match; "" means the stream must be empty, "*" any.
+case_() {
+  local name=$1 code=$2 out=$3 err=$4; shift 5
+  "$@" >"$tmp/out" 2>"$tmp/err"
+  local got=$? bad=""
+  [ "$got" = "$code" ] || bad="exit $got, not $code"
+  for s in "out:$out" "err:$err"; do
+    local file=$tmp/${s%%:*} want=${s#*:}
+    if [ "$want" = "" ]; then [ -s "$file" ] && bad="$bad; std${s%%:*} not empty"
+    elif [ "$want" != "*" ]; then grep -Eq -- "$want" "$file" || bad="$bad; std${s%%:*} lacks /$want/"
+    fi
+  done
+  if [ -n "$bad" ]; then
+    echo "FAIL $name: ${bad#; }"; sed 's/^/  out| /' "$tmp/out"; sed 's/^/  err| /' "$tmp/err"
+    failures=$((failures + 1))
+  else
+    echo "ok   $name"
+  fi
+}
+check() {  # name, condition...
+  if "${@:2}"; then echo "ok   $1"; else echo "FAIL $1"; failures=$((failures + 1)); fi
+}
+not() { ! "$@"; }
+
+rw=$tmp/rw && profile "$rw" 10.77.0.7
+tab=$'\t'
+
+# Usage: refused before anything is read or written.
+case_ "no command" 2 "" "no command given" -- "$cli"
+case_ "unknown command" 2 "" 'unknown command "frobnicate"' -- "$cli" --dir "$rw" frobnicate
+case_ "unknown option before the command" 2 "" "unknown option --bogus" -- "$cli" --bogus nodes
+case_ "--dir without its value" 2 "" "--dir needs a value \(DIR\)" -- "$cli" --dir
+case_ "--dir after the command" 2 "" "nodes: unknown option --dir" -- "$cli" nodes --dir "$rw"
+case_ "scan: unknown option" 2 "" "^usage: hostwarden-cli \[--dir DIR\] scan \[--iface NAME\] \[--save\]$" \
+  -- "$cli" --dir "$rw" scan --bogus
+case_ "scan: --iface without its value" 2 "" "scan: --iface needs a value \(NAME\)" -- "$cli" --dir "$rw" scan --iface
+case_ "scan: --save with a value" 2 "" "scan: --save takes no value" -- "$cli" --dir "$rw" scan --save=yes
+case_ "scan: an interface that does not exist" 2 "" '^hostwarden-cli: no interface named "hw-no-such"; the interfaces are: ' \
+  -- "$cli" --dir "$rw" scan --iface hw-no-such
+case_ "scan: stray argument after its options" 2 "" 'scan: unexpected argument "now"' -- "$cli" --dir "$rw" scan --save now
+before=$(sums "$rw")
+for command in settings interfaces nodes segments services repair; do
+  case_ "$command: stray argument" 2 "" "^usage: hostwarden-cli \[--dir DIR\] $command$" -- "$cli" --dir "$rw" "$command" extra
+  case_ "$command: unknown option" 2 "" "$command: unknown option --all" -- "$cli" --dir "$rw" "$command" --all
+done
+check "refused commands leave the profile alone" [ "$before" = "$(sums "$rw")" ]
+case_ "--help" 0 "^  scan \[--iface NAME\] \[--save\] +run a network scan" "" -- "$cli" --help
+case_ "a command's --help" 0 "^usage: hostwarden-cli \[--dir DIR\] repair$" "" -- "$cli" repair --help
+
+# A missing --dir is an error, never a reason to look elsewhere.
+case_ "missing --dir: nodes" 2 "" "^hostwarden-cli: --dir \"$tmp/absent\": No such file or directory$" -- "$cli" --dir "$tmp/absent" nodes
+case_ "missing --dir: repair" 2 "" "No such file or directory" -- "$cli" --dir "$tmp/absent" repair
+check "missing --dir is not created" [ ! -e "$tmp/absent" ]
+case_ "--dir naming a file" 2 "" "--dir \"$rw/node.hwd\": Not a directory" -- "$cli" --dir "$rw/node.hwd" nodes
+
+# A writable --dir is read and written.
+case_ "writable --dir: nodes" 0 "^10\.77\.0\.7$tab" "" -- "$cli" --dir "$rw" nodes
+case_ "writable --dir: repair" 0 "^nodes 1$" "" -- "$cli" --dir "$rw" repair
+
+# Read-only cases: a reader who may read the directories but not write them.
+reader=()
+if [ "$(id -u)" = 0 ]; then
+  if setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null; then
+    reader=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
+  else
+    skipped="setpriv cannot run a command as uid 65534"
+  fi
+fi
+inst=$tmp/inst && profile "$inst" 10.77.0.7
+printf '[COMM]\nARP_DELAY=77\n' > "$inst/hostwarden.ini"
+cp "$cli" "$inst/hostwarden-cli"
+ro=$tmp/ro && profile "$ro" 10.77.0.7
+export XDG_DATA_HOME=$tmp/xdg
+mkdir -p "$XDG_DATA_HOME"
+if [ "$(id -u)" = 0 ]; then
+  chown 65534:65534 "$XDG_DATA_HOME"
+else
+  chmod 555 "$inst" "$ro"
+fi
+if [ -z "$skipped" ] && "${reader[@]}" touch "$ro/probe" 2>/dev/null; then
+  rm -f "$ro/probe"
+  skipped="the reader can write $ro"
+fi
+
+if [ -z "$skipped" ]; then
+  as_reader() { "${reader[@]}" "$inst/hostwarden-cli" "$@"; }
+  before=$(sums "$ro")
+  case_ "read-only --dir: nodes" 0 "^10\.77\.0\.7$tab" "" -- as_reader --dir "$ro" nodes
+  case_ "read-only --dir: repair" 1 "" "^hostwarden-cli: the profile could not be written: $ro/node\.hwd: .+" \
+    -- as_reader --dir "$ro" repair
+  check "read-only --dir: repair names every file" [ "$(grep -c '^hostwarden-cli: the profile could not be written' "$tmp/err")" = 3 ]
+  check "read-only --dir: the files are unchanged" [ "$before" = "$(sums "$ro")" ]
+  check "read-only --dir: nothing goes to the per-user directory" [ ! -e "$XDG_DATA_HOME/hostwarden" ]
+
+  locked=$tmp/locked && profile "$locked" 10.77.0.8
+  chmod 755 "$locked" && chmod 000 "$locked/node.hwd"
+  case_ "unreadable profile file" 1 "" "^hostwarden-cli: the profile could not be read: $locked/node\.hwd: Permission denied$" \
+    -- as_reader --dir "$locked" nodes
+  chmod 700 "$locked"
+  case_ "unreadable --dir" 2 "" "^hostwarden-cli: --dir \"$locked\": Permission denied$" -- as_reader --dir "$locked" nodes
+
+  # Without --dir: the program's directory cannot be written, so the per-user one is used,
+  # the files found beside the program are read, and the log says so.
+  data=$XDG_DATA_HOME/hostwarden/
+  case_ "installed copy: nodes read beside it" 0 "^10\.77\.0\.7$tab" "^データファイルの保存先: $data$" -- as_reader nodes
+  check "installed copy: the log names the profile read" grep -q "^  プロファイルは $inst/ から読み込みました$" "$tmp/err"
+  case_ "installed copy: settings read beside it" 0 "^COMM/ARP_DELAY=77$" "^  設定は $inst/hostwarden.ini から読み込みました$" -- as_reader settings
+  before=$(sums "$inst")
+  case_ "installed copy: repair writes per user" 0 "^nodes 1$" "*" -- as_reader repair
+  check "installed copy: the profile is now per user" [ -s "$data/node.hwd" ]
+  check "installed copy: the files beside it are unchanged" [ "$before" = "$(sums "$inst")" ]
+  profile "$inst" 10.77.0.9  # an update of the shipped profile no longer hides the user's own
+  case_ "installed copy: the per-user profile is read once it exists" 0 "^10\.77\.0\.7$tab" "*" -- as_reader nodes
+  check "installed copy: the log no longer names a profile beside it" not grep -q "プロファイルは" "$tmp/err"
+fi
+
+if [ -n "$skipped" ]; then
+  echo "SKIP read-only cases: $skipped"
+  [ "$failures" = 0 ] && exit 77
+fi
+exit $((failures > 0))
