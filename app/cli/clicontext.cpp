@@ -73,4 +73,21 @@ bool SaveProfile(const CliContext& ctx, CDataTree& store) {
   return saved;
 }
 
+bool SelectInterfaceOption(const CliContext& ctx) {
+  if (!ctx.options.Has("--iface")) return true;
+  const std::string name = ctx.options.Value("--iface");
+  CGlobalDataStorage& gds = *ctx.gds;
+  std::string names;
+  for (size_t i = 0; i < gds.pairs.size(); ++i) {
+    if (gds.pairs[i].adapterName == name || gds.pairs[i].deviceName == name) {
+      gds.SelectPair(static_cast<int>(i));
+      return true;
+    }
+    names += (names.empty() ? "" : ", ") + gds.pairs[i].adapterName;
+  }
+  std::fprintf(stderr, "hostwarden-cli: no interface named \"%s\"; the interfaces are: %s\n",
+               name.c_str(), names.empty() ? "none" : names.c_str());
+  return false;
+}
+
 }  // namespace hw::cli

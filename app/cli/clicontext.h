@@ -42,6 +42,10 @@ void PrintLogText(const std::string& text);
 // writing back what was left would lose it.
 bool LoadProfile(const CliContext& ctx, CDataTree& store);
 
+// Selects the interface that --iface names, if given; false (with a message naming the
+// interfaces there are) when none has that name.
+bool SelectInterfaceOption(const CliContext& ctx);
+
 // Writes the three profile files; each one that fails is reported on stderr with its path and
 // reason. True when all were written.
 bool SaveProfile(const CliContext& ctx, CDataTree& store);

@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "commands.h"
+#include "messageframe.h"
 #include "core/cp932.h"
 #include "core/result.h"
 #include "model/datatree.h"
@@ -15,24 +16,6 @@
 
 namespace hw::cli {
 namespace {
-
-// A console stands in for the window: boxes go to stderr, there is no progress window.
-class COperationsFrame : public IMainFrame {
- public:
-  void SetCommandEnabled(int, bool) override {}
-  void SetStatusText(const std::string&) override {}
-  void ShowOutputTab(int) override {}
-  void SetInterfaceListEnabled(bool) override {}
-  MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageIcon,
-                            MessageButtons) override {
-    std::fprintf(stderr, "%s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ", text.c_str());
-    return MessageAnswer::Ok;
-  }
-
- protected:
-  IProgressWindow* CreateProgressWindow() override { return nullptr; }
-  void DestroyProgressWindow() override {}
-};
 
 // The bytes a service sent, as one printable field: CR, LF, TAB, backslash and other control
 // bytes as escapes, the rest converted from code page 932.
@@ -63,7 +46,7 @@ struct OperationRun {
   explicit OperationRun(CGlobalDataStorage& gds) : gds(gds) { gds.mainFrame = &frame; }
   ~OperationRun() { gds.mainFrame = nullptr; }
   CGlobalDataStorage& gds;
-  COperationsFrame frame;
+  CMessageFrame frame;
   CThreadManager threads;
   CNotifyReceiver receiver;
   QEventLoop loop;

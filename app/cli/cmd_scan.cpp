@@ -84,32 +84,11 @@ void PrintEvent(const ScanEvent& e) {
   std::fflush(stdout);
 }
 
-bool SelectByName(CGlobalDataStorage& gds, const std::string& name) {
-  for (size_t i = 0; i < gds.pairs.size(); ++i) {
-    if (gds.pairs[i].adapterName == name || gds.pairs[i].deviceName == name) {
-      gds.SelectPair(static_cast<int>(i));
-      return true;
-    }
-  }
-  return false;
-}
-
-std::string AdapterNames(const CGlobalDataStorage& gds) {
-  std::string names;
-  for (const InterfacePair& p : gds.pairs) names += (names.empty() ? "" : ", ") + p.adapterName;
-  return names.empty() ? "none" : names;
-}
-
 }  // namespace
 
 int CmdScan(CliContext& ctx) {
   CGlobalDataStorage& gds = *ctx.gds;
-  std::string iface = ctx.options.Value("--iface");
-  if (ctx.options.Has("--iface") && !SelectByName(gds, iface)) {
-    std::fprintf(stderr, "hostwarden-cli: no interface named \"%s\"; the interfaces are: %s\n",
-                 iface.c_str(), AdapterNames(gds).c_str());
-    return kExitUsage;
-  }
+  if (!SelectInterfaceOption(ctx)) return kExitUsage;
 
   CDataTree store;
   if (!LoadProfile(ctx, store)) return kExitFileError;

@@ -14,5 +14,6 @@ int CmdScan(CliContext& ctx);
 int CmdPortScan(CliContext& ctx);
 int CmdPing(CliContext& ctx);
 int CmdWake(CliContext& ctx);
+int CmdWatch(CliContext& ctx);
 
 }  // namespace hw::cli

@@ -46,6 +46,8 @@ const std::vector<CommandEntry> kCommands = {
     {"ping", hw::cli::CmdPing, {}, "four echo requests, the output as it comes", "ADDRESS"},
     {"wake", hw::cli::CmdWake, {{"--iface", "NAME"}, {"--port", "1..65535"}},
      "send a Wake-on-LAN magic packet", "MAC"},
+    {"watch", hw::cli::CmdWatch, {{"--iface", "NAME"}, {"--cycles", "N"}, {"--save", ""}},
+     "watch mode: each change of state with its time, until N cycles or a signal"},
 };
 
 const std::vector<AllowedOption> kGlobalOptions = {{"--dir", "DIR"}, {"--help", ""}};

@@ -36,8 +36,10 @@ inline constexpr int UM_PROGRESS_STEP = 1044;
 inline constexpr int UM_WORKER_ERROR = 1045;
 // The watch loop sets the strip's bar through the UI thread, never touching the widget itself.
 inline constexpr int UM_STRIP_BAR = 1046;
+// The watch loop finished a pass (after its countdown, or after finding nothing to watch).
+inline constexpr int UM_WATCH_CYCLE_DONE = 1047;
 inline constexpr int kFirstNotification = 1025;
-inline constexpr int kLastNotification = 1046;
+inline constexpr int kLastNotification = 1047;
 
 // The end of a worker's run: 1027, 1030, 1034.
 struct DoneInfo {

@@ -32,7 +32,11 @@ class CWatchCycle {
   // One pass; false when the loop must end.
   bool Pass() {
     std::vector<std::unique_ptr<CItemNode>> snapshot = seams_.store.SnapshotWatchedNodes();
-    if (snapshot.empty()) return seams_.clock.WaitFor(run_, kEmptyPoll);
+    if (snapshot.empty()) {
+      const bool going = seams_.clock.WaitFor(run_, kEmptyPoll);
+      CNotifyReceiver::Post({UM_WATCH_CYCLE_DONE, {}});
+      return going;
+    }
     Bar(static_cast<int>(snapshot.size()), 0, 1);
     for (const auto& node : snapshot) {
       if (!SendRequest(*node)) break;
@@ -45,6 +49,7 @@ class CWatchCycle {
     }
     if (!run_.load()) return false;
     seams_.store.CountDownMisses();
+    CNotifyReceiver::Post({UM_WATCH_CYCLE_DONE, {}});
     return Idle();
   }
 

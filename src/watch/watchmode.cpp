@@ -14,7 +14,7 @@ namespace hw {
 namespace {
 
 constexpr int kHandledNotifications[] = {UM_WATCH_ARP_REPLY, UM_WATCH_TCP_RESULT, UM_NODE_OFFLINE,
-                                         UM_WATCH_NODE_CHANGED};
+                                         UM_WATCH_NODE_CHANGED, UM_WATCH_CYCLE_DONE};
 
 CGlobalDataStorage* Gds() { return CGlobalDataStorage::Instance(); }
 INodeListView* NodeList() { return Gds() ? Gds()->nodeList : nullptr; }
@@ -46,6 +46,9 @@ void CWatchMode::InstallHandlers(CNotifyReceiver& receiver) {
                       [this](Notification& n) { OnNodeOffline(std::get<TextPayload>(n.payload).text); });
   receiver.SetHandler(UM_WATCH_NODE_CHANGED,
                       [this](Notification& n) { OnNodeChanged(std::get<TextPayload>(n.payload).text); });
+  receiver.SetHandler(UM_WATCH_CYCLE_DONE, [this](Notification&) {
+    if (on_) Notify({.kind = WatchEvent::Kind::CycleDone});
+  });
 }
 
 int32_t CWatchMode::Start() {

@@ -24,6 +24,7 @@ struct WatchEvent {
     Moved,             // a DHCP node answered from a new address (oldAddress -> address)
     New,               // a node never seen answered
     NodeChanged,       // a node's checks of this cycle are done
+    CycleDone,         // a pass over the watched nodes ended
   };
   Kind kind = Kind::Up;
   std::string address;
@@ -41,8 +42,8 @@ class CWatchMode {
   CWatchMode(const CWatchMode&) = delete;
   CWatchMode& operator=(const CWatchMode&) = delete;
 
-  // Sets this object's handlers for UM_WATCH_ARP_REPLY, UM_WATCH_TCP_RESULT, UM_NODE_OFFLINE
-  // and UM_WATCH_NODE_CHANGED.
+  // Sets this object's handlers for UM_WATCH_ARP_REPLY, UM_WATCH_TCP_RESULT, UM_NODE_OFFLINE,
+  // UM_WATCH_NODE_CHANGED and UM_WATCH_CYCLE_DONE.
   void InstallHandlers(CNotifyReceiver& receiver);
 
   // Sets the watch-mode flag, then starts the reply processor and the watch loop on the

@@ -1,0 +1,129 @@
+// The watch command: watch mode on the profile, each change of state printed with its local
+// time, until the given number of cycles or a SIGINT or SIGTERM.
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QSocketNotifier>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+
+#include "commands.h"
+#include "core/cp932.h"
+#include "core/outputlog.h"
+#include "messageframe.h"
+#include "model/datatree.h"
+#include "net/addresstext.h"
+#include "watch/watchmode.h"
+
+namespace hw::cli {
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void OnSignal(int) {
+  const char byte = 1;
+  [[maybe_unused]] ssize_t n = write(g_signalPipe[1], &byte, 1);
+}
+
+// Quits the loop on SIGINT or SIGTERM for as long as it lives; the handler only writes to a
+// pipe, which the loop reads.
+class CSignalQuit {
+ public:
+  explicit CSignalQuit(QEventLoop& loop) {
+    if (pipe(g_signalPipe) != 0) return;
+    notifier_ = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, &loop, [&loop] { loop.quit(); });
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigaction(SIGINT, &action, &formerInt_);
+    sigaction(SIGTERM, &action, &formerTerm_);
+  }
+  ~CSignalQuit() {
+    if (!notifier_) return;
+    sigaction(SIGINT, &formerInt_, nullptr);
+    sigaction(SIGTERM, &formerTerm_, nullptr);
+    notifier_.reset();
+    close(g_signalPipe[0]);
+    close(g_signalPipe[1]);
+  }
+
+ private:
+  std::unique_ptr<QSocketNotifier> notifier_;
+  struct sigaction formerInt_ {};
+  struct sigaction formerTerm_ {};
+};
+
+void PrintChange(const std::vector<std::string>& fields) {
+  std::vector<std::string> row{TimeToText(std::time(nullptr))};
+  row.insert(row.end(), fields.begin(), fields.end());
+  PrintRow(row);
+  std::fflush(stdout);
+}
+
+void PrintWatchEvent(const WatchEvent& e) {
+  using Kind = WatchEvent::Kind;
+  switch (e.kind) {
+    case Kind::Up: PrintChange({"up", e.address, e.mac}); break;
+    case Kind::Down: PrintChange({"down", e.address, e.mac}); break;
+    case Kind::ServiceStopped:
+      PrintChange({"service-stopped", e.address, e.mac, std::to_string(e.port)});
+      break;
+    case Kind::ServiceAnswering:
+      PrintChange({"service-answering", e.address, e.mac, std::to_string(e.port)});
+      break;
+    case Kind::Moved: PrintChange({"moved", e.address, e.mac, e.oldAddress}); break;
+    case Kind::New: PrintChange({"new", e.address, e.mac}); break;
+    case Kind::NodeChanged:
+    case Kind::CycleDone: break;
+  }
+}
+
+}  // namespace
+
+int CmdWatch(CliContext& ctx) {
+  CGlobalDataStorage& gds = *ctx.gds;
+  if (!SelectInterfaceOption(ctx)) return kExitUsage;
+  std::string error;
+  std::optional<long> cycles = ctx.options.Number("--cycles", 1, 1000000, 0, error);
+  if (!cycles) {
+    std::fprintf(stderr, "hostwarden-cli watch: %s\n", error.c_str());
+    return kExitUsage;
+  }
+  CDataTree store;
+  if (!LoadProfile(ctx, store)) return kExitFileError;
+  CMessageFrame frame;
+  gds.mainFrame = &frame;
+  CThreadManager threads;
+  CNotifyReceiver receiver;
+  CNetworkScan scan(store, threads);
+  scan.InstallHandlers(receiver);
+  CWatchMode watch(store, threads, scan);
+  watch.InstallHandlers(receiver);
+  QEventLoop loop;
+  long done = 0;
+  watch.observer = [&](const WatchEvent& e) {
+    PrintWatchEvent(e);
+    if (e.kind == WatchEvent::Kind::CycleDone && *cycles > 0 && ++done >= *cycles) loop.quit();
+  };
+  scan.observer = [](const ScanEvent& e) {
+    if (e.kind == ScanEvent::Kind::NameApplied)
+      PrintChange({"name", e.address, e.group ? "workgroup" : "computer", e.name});
+  };
+  CSignalQuit quitOnSignal(loop);
+  int exitCode = kExitOk;
+  if (watch.Start() != 0) {
+    std::fprintf(stderr, "hostwarden-cli: watch mode did not start\n");
+    exitCode = kExitNotStarted;
+  } else {
+    loop.exec();
+  }
+  watch.Stop();
+  if (exitCode == kExitOk && ctx.options.Has("--save") && !SaveProfile(ctx, store))
+    exitCode = kExitFileError;
+  QCoreApplication::sendPostedEvents();  // the log lines still queued, while the frame lives
+  gds.mainFrame = nullptr;
+  return exitCode;
+}
+
+}  // namespace hw::cli
