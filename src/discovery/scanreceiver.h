@@ -1,5 +1,6 @@
 #pragma once
-// The scan reply processor: keeps the ARP replies among the captured frames.
+// The reply processors of the scan and of the watch: keep the ARP replies among the captured
+// frames.
 #include <cstdint>
 
 #include "net/framequeue.h"
@@ -10,5 +11,10 @@ namespace hw {
 // A consumer body: posts UM_SCAN_ARP_REPLY for every Ethernet/IPv4 ARP reply in its queue
 // until the quit message, the queue's end or a cleared run flag.
 int32_t RunScanReplyProcessor(RunFlag& run, CFrameQueue& queue);
+
+// The same for any notification: posts `notification` with each reply; a queue message that is
+// not a frame is recorded with queueFailure and skipped.
+int32_t RunArpReplyProcessor(RunFlag& run, CFrameQueue& queue, int notification,
+                             int32_t queueFailure);
 
 }  // namespace hw

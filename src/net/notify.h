@@ -34,8 +34,10 @@ inline constexpr int UM_WATCH_NODE_CHANGED = 1043;
 inline constexpr int UM_PROGRESS_STEP = 1044;
 // A worker's fatal error, shown in a box by the UI thread so that the worker never waits.
 inline constexpr int UM_WORKER_ERROR = 1045;
+// The watch loop sets the strip's bar through the UI thread, never touching the widget itself.
+inline constexpr int UM_STRIP_BAR = 1046;
 inline constexpr int kFirstNotification = 1025;
-inline constexpr int kLastNotification = 1045;
+inline constexpr int kLastNotification = 1046;
 
 // The end of a worker's run: 1027, 1030, 1034.
 struct DoneInfo {
@@ -72,7 +74,24 @@ struct ErrorBox {
   std::string caption;
 };
 
-// The outcome of one TCP check: 1033, 1039.
+// The strip's bar: range low..high, position, step: 1046.
+struct StripBar {
+  int low = 0;
+  int high = 0;
+  int position = 0;
+  int step = 1;
+};
+
+// One watch TCP check's outcome: 1039. resultClass: 0 other failure, 1 connected, 2 time-out,
+// 3 refused; received holds what the service sent first.
+struct WatchTcpResult {
+  std::string address;
+  uint16_t port = 0;
+  int32_t resultClass = 0;
+  std::string received;
+};
+
+// The outcome of one port-scan TCP check: 1033.
 struct TcpCheckResult {
   int32_t connected = 0;    // 1 when the connect succeeded
   int32_t resultClass = 0;  // 0 other failure, 1 connected, 2 time-out, 3 refused
@@ -82,7 +101,8 @@ struct TcpCheckResult {
 };
 
 using Payload = std::variant<std::monostate, DoneInfo, ArpReply, NameAnswer, TextPayload,
-                             ProgressStep, ErrorBox, TcpCheckResult, std::shared_ptr<const void>>;
+                             ProgressStep, ErrorBox, StripBar, WatchTcpResult, TcpCheckResult,
+                             std::shared_ptr<const void>>;
 
 struct Notification {
   int id = 0;

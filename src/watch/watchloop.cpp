@@ -1,0 +1,114 @@
+#include "watch/watchloop.h"
+
+#include <chrono>
+
+#include "core/result.h"
+#include "net/addresstext.h"
+#include "net/notify.h"
+
+namespace hw {
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr milliseconds kEmptyPoll{1000};
+constexpr milliseconds kBeforeCheck{500};
+constexpr milliseconds kAfterNode{995};
+constexpr milliseconds kIdleSecond{998};
+
+void Line1(std::string text) { CNotifyReceiver::Post({UM_STRIP_LINE1, TextPayload{std::move(text)}}); }
+void ClearLine2() { CNotifyReceiver::Post({UM_STRIP_LINE2, TextPayload{{}, true}}); }
+void Step() { CNotifyReceiver::Post({UM_STRIP_STEP, {}}); }
+void Bar(int high, int position, int step) {
+  CNotifyReceiver::Post({UM_STRIP_BAR, StripBar{0, high & 0xFFFF, position, step}});
+}
+
+class CWatchCycle {
+ public:
+  CWatchCycle(CRunFlag& run, const WatchLoopPlan& plan, const WatchLoopSeams& seams,
+              IFrameDevice& device)
+      : run_(run), plan_(plan), seams_(seams), device_(device) {}
+
+  // One pass; false when the loop must end.
+  bool Pass() {
+    std::vector<std::unique_ptr<CItemNode>> snapshot = seams_.store.SnapshotWatchedNodes();
+    if (snapshot.empty()) return seams_.clock.WaitFor(run_, kEmptyPoll);
+    Bar(static_cast<int>(snapshot.size()), 0, 1);
+    for (const auto& node : snapshot) {
+      if (!SendRequest(*node)) break;
+      CheckItems(*node);
+      if (!run_.load()) return false;
+      Step();
+      seams_.clock.WaitFor(run_, kAfterNode);
+      CNotifyReceiver::Post(
+          {UM_WATCH_NODE_CHANGED, TextPayload{std::string(FieldText(node->ipAddress))}});
+    }
+    if (!run_.load()) return false;
+    seams_.store.CountDownMisses();
+    return Idle();
+  }
+
+  int32_t ExitCode() const { return exitCode_; }
+
+ private:
+  bool SendRequest(const CItemNode& node) {
+    const std::string ip(FieldText(node.ipAddress));
+    Ipv4Bytes target{};
+    TextToAddr(ip, target.data());
+    const ArpFrame frame = BuildArpRequest(plan_.sourceMac, plan_.sourceAddress, target);
+    Line1(ip + " ARP送信中");
+    if (device_.Send(frame.data(), frame.size()) == 0) return true;
+    exitCode_ = RecordResult(rc::SenderSendFailed);
+    return false;
+  }
+
+  void CheckItems(const CItemNode& node) {
+    const std::string ip(FieldText(node.ipAddress));
+    for (int32_t i = 0; i < node.watchItemCount && run_.load(); ++i) {
+      const WatchItem& item = node.watchItems[i];
+      if (item.enabled != 1) continue;
+      if (!seams_.clock.WaitFor(run_, kBeforeCheck)) return;
+      Line1(ip + ":" + std::to_string(item.port) + " ｺﾈｸﾄ中");
+      std::optional<WatchCheckOutcome> outcome =
+          seams_.check(ip, item.port, seams_.settings(), run_);
+      // A check cut short by a stop says nothing about the service.
+      if (!outcome || !run_.load()) continue;
+      CNotifyReceiver::Post({UM_WATCH_TCP_RESULT, WatchTcpResult{ip, item.port, outcome->resultClass,
+                                                                 std::move(outcome->received)}});
+    }
+  }
+
+  bool Idle() {
+    const int idle = seams_.settings().idleTime;
+    Bar(idle, idle, -1);
+    Line1("アイドル中 +");
+    for (int i = 0; i < idle; ++i) {
+      if (!seams_.clock.WaitFor(run_, kIdleSecond)) return false;
+      Step();
+      Line1(i % 2 == 0 ? "アイドル中 x" : "アイドル中 +");
+      ClearLine2();
+    }
+    return run_.load() != 0;
+  }
+
+  CRunFlag& run_;
+  const WatchLoopPlan& plan_;
+  const WatchLoopSeams& seams_;
+  IFrameDevice& device_;
+  int32_t exitCode_ = 0;
+};
+
+}  // namespace
+
+int32_t RunWatchLoop(CRunFlag& run, const WatchLoopPlan& plan, const WatchLoopSeams& seams) {
+  std::string error;
+  std::unique_ptr<IFrameDevice> device = seams.devices.Open(plan.device, plan.promiscuous, error);
+  if (!device) return RecordResult(rc::SenderOpenFailed, error + ": " + plan.device);
+  seams.store.ResetWatchState();
+  CWatchCycle cycle(run, plan, seams, *device);
+  while (run.load() && cycle.Pass()) {
+  }
+  return cycle.ExitCode();
+}
+
+}  // namespace hw

@@ -1,0 +1,174 @@
+#include "watch/watchmode.h"
+
+#include <cstring>
+#include <ctime>
+#include <mutex>
+
+#include "core/globaldata.h"
+#include "core/result.h"
+#include "discovery/replyrecorder.h"
+#include "discovery/scanreceiver.h"
+#include "net/addresstext.h"
+
+namespace hw {
+namespace {
+
+constexpr int kHandledNotifications[] = {UM_WATCH_ARP_REPLY, UM_WATCH_TCP_RESULT, UM_NODE_OFFLINE,
+                                         UM_WATCH_NODE_CHANGED};
+
+CGlobalDataStorage* Gds() { return CGlobalDataStorage::Instance(); }
+INodeListView* NodeList() { return Gds() ? Gds()->nodeList : nullptr; }
+
+// The handlers set the strip's second line themselves, at once.
+void Line2(std::string text) { CNotifyReceiver::Send({UM_STRIP_LINE2, TextPayload{std::move(text)}}); }
+
+bool Stopped(int32_t state) { return state == 2 || state == 3; }
+
+}  // namespace
+
+CWatchMode::CWatchMode(CDataTree& store, CThreadManager& threads, CNetworkScan& scan,
+                       WatchCheck check)
+    : store_(store), threads_(threads), scan_(scan), check_(std::move(check)), clock_(&SystemClock()) {}
+
+CWatchMode::~CWatchMode() {
+  threads_.StopWatch();
+  if (receiver_)
+    for (int id : kHandledNotifications) receiver_->SetHandler(id, nullptr);
+}
+
+void CWatchMode::InstallHandlers(CNotifyReceiver& receiver) {
+  receiver_ = &receiver;
+  receiver.SetHandler(UM_WATCH_ARP_REPLY,
+                      [this](Notification& n) { OnArpReply(std::get<ArpReply>(n.payload)); });
+  receiver.SetHandler(UM_WATCH_TCP_RESULT,
+                      [this](Notification& n) { OnTcpResult(std::get<WatchTcpResult>(n.payload)); });
+  receiver.SetHandler(UM_NODE_OFFLINE,
+                      [this](Notification& n) { OnNodeOffline(std::get<TextPayload>(n.payload).text); });
+  receiver.SetHandler(UM_WATCH_NODE_CHANGED,
+                      [this](Notification& n) { OnNodeChanged(std::get<TextPayload>(n.payload).text); });
+}
+
+int32_t CWatchMode::Start() {
+  on_ = true;
+  CGlobalDataStorage* gds = Gds();
+  std::optional<InterfacePair> pair = gds ? gds->SelectedPair() : std::nullopt;
+  WatchLoopPlan plan;
+  if (pair) {
+    plan.device = pair->deviceName;
+    plan.sourceMac = pair->mac;
+    TextToAddr(pair->deviceAddress, plan.sourceAddress.data());
+  }
+  CDataTree& store = store_;
+  IClock& clock = *clock_;
+  WatchCheck check = check_;
+  auto loop = [plan, &store, &clock, check](CRunFlag& run) {
+    WatchLoopSeams seams{store, FrameDevices(), clock, check, [] {
+                           CGlobalDataStorage* g = CGlobalDataStorage::Instance();
+                           return g ? g->GetSettings() : Settings{};
+                         }};
+    return RunWatchLoop(run, plan, seams);
+  };
+  auto replies = [](CRunFlag& run, CFrameQueue& queue) {
+    return RunArpReplyProcessor(run, queue, UM_WATCH_ARP_REPLY, rc::ScanReceiverQueueFailed);
+  };
+  return threads_.StartWatch(replies, loop);
+}
+
+int32_t CWatchMode::Stop() {
+  on_ = false;
+  int32_t result = threads_.StopWatch();
+  store_.ResetWatchState();
+  return result;
+}
+
+void CWatchMode::OnArpReply(const ArpReply& reply) {
+  if (!on_) return;
+  const std::string ip = AddrToText(reply.address.data());
+  const std::string mac = MacToText(reply.mac.data());
+  const int32_t offlineCount = Gds() ? Gds()->GetSettings().offlineCnt : Settings{}.offlineCnt;
+  std::vector<CItemNode*> withMac = store_.nodes.CollectByMac(mac.c_str());
+  bool matched = false;
+  for (CItemNode* node : withMac) {
+    if (std::strcmp(node->ipAddress, ip.c_str()) != 0) continue;
+    matched = true;
+    bool wasUp;
+    {
+      std::lock_guard lock(store_.Mutex());
+      wasUp = node->watchState == kStatusUp;
+      node->missCountdown = offlineCount;
+      node->lastArpReply = std::time(nullptr);
+      node->watchState = kStatusUp;
+    }
+    Line2(ip + " ARP応答受信");
+    if (!wasUp && node->watchEnabled == 1) Notify({.kind = WatchEvent::Kind::Up, .address = ip, .mac = mac});
+  }
+  if (matched) return;
+  bool isNew = withMac.empty();
+  if (!isNew) {
+    DhcpFollowing following = FollowDhcpNodes(store_, withMac, ip);
+    for (const MovedNode& moved : following.moved)
+      Notify({.kind = WatchEvent::Kind::Moved, .address = ip, .mac = mac,
+              .oldAddress = Cp932ToUtf8(moved.oldAddress)});
+    isNew = following.fixedNodeElsewhere;
+  }
+  if (!isNew) return;
+  RecordNewNode(store_, ip, mac);
+  Notify({.kind = WatchEvent::Kind::New, .address = ip, .mac = mac});
+  scan_.StartNameQuery();
+}
+
+void CWatchMode::OnTcpResult(const WatchTcpResult& result) {
+  if (!on_) return;
+  CItemNode* node = store_.nodes.FindByKey(result.address.c_str());
+  if (!node) return;
+  WatchItem* item = nullptr;
+  for (int32_t i = 0; i < node->watchItemCount && !item; ++i)
+    if (node->watchItems[i].port == result.port) item = &node->watchItems[i];
+  if (!item) return;
+  const std::string where = result.address + ":" + std::to_string(result.port);
+  int32_t before;
+  {
+    std::lock_guard lock(store_.Mutex());
+    before = item->state;
+    item->state = static_cast<uint8_t>(result.resultClass);
+    if (result.resultClass == 1) {
+      CopyText(item->receivedText, result.received.substr(0, result.received.find('\0')));
+      item->lastResponse = std::time(nullptr);
+    }
+  }
+  Line2(where + (result.resultClass == 1 ? " ｺﾈｸﾄOK" : " ｺﾈｸﾄNG!"));
+  if (item->enabled != 1 || Stopped(before) == Stopped(result.resultClass)) return;
+  if (Stopped(result.resultClass) || result.resultClass == 1)
+    Notify({.kind = Stopped(result.resultClass) ? WatchEvent::Kind::ServiceStopped
+                                                : WatchEvent::Kind::ServiceAnswering,
+            .address = result.address, .mac = std::string(FieldText(node->macAddress)),
+            .port = result.port});
+}
+
+void CWatchMode::OnNodeOffline(const std::string& ip) {
+  CItemNode* node = store_.nodes.FindByKey(ip.c_str());
+  // The node was deleted or re-addressed since the countdown saw it.
+  if (!node) return;
+  Line2(ip + " 応答無し");
+  if (INodeListView* list = NodeList()) list->SetRowState(node, kStatusDown);
+  Notify({.kind = WatchEvent::Kind::Down, .address = ip, .mac = std::string(FieldText(node->macAddress))});
+}
+
+void CWatchMode::OnNodeChanged(const std::string& ip) {
+  CItemNode* node = store_.nodes.FindByKey(ip.c_str());
+  if (!node) return;
+  int status;
+  {
+    std::lock_guard lock(store_.Mutex());
+    status = NodeWatchStatus(*node);
+  }
+  if (INodeListView* list = NodeList()) list->SetRowState(node, status);
+  Notify({.kind = WatchEvent::Kind::NodeChanged, .address = ip,
+          .mac = std::string(FieldText(node->macAddress))});
+}
+
+void CWatchMode::Notify(WatchEvent event) const {
+  if (observer) observer(event);
+}
+
+}  // namespace hw

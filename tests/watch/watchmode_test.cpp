@@ -1,0 +1,299 @@
+#include "watch/watchmode.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <map>
+#include <numeric>
+
+#include "core/outputlog.h"
+#include "discovery/eventpump.h"
+#include "discovery/fakenetwork.h"
+#include "discovery/fakeviews.h"
+#include "watchclock.h"
+
+namespace hw {
+namespace {
+
+using namespace std::chrono_literals;
+using Kind = WatchEvent::Kind;
+
+const MacBytes kScannerMac = {2, 0x48, 0x57, 0x4c, 0, 0};
+MacBytes HostMac(int i) { return {2, 0x48, 0x57, 0x4c, 0, uint8_t(i)}; }
+std::string HostMacText(int i) { return MacToText(HostMac(i).data()); }
+
+// TCP checks answered from a table by port; records what it was asked.
+class FakeChecks {
+ public:
+  void Set(uint16_t port, WatchCheckOutcome outcome) {
+    std::lock_guard lock(mutex_);
+    outcomes_[port] = std::move(outcome);
+  }
+  std::vector<std::string> Asked() {
+    std::lock_guard lock(mutex_);
+    return asked_;
+  }
+  WatchCheck Check() {
+    return [this](const std::string& ip, uint16_t port, const Settings&, const CRunFlag&) {
+      std::lock_guard lock(mutex_);
+      asked_.push_back(ip + ":" + std::to_string(port));
+      auto it = outcomes_.find(port);
+      return it == outcomes_.end() ? std::optional<WatchCheckOutcome>{} : it->second;
+    };
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<uint16_t, WatchCheckOutcome> outcomes_;
+  std::vector<std::string> asked_;
+};
+
+class WatchModeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::App();
+    gds.pairs = {{.deviceName = "fake0", .adapterName = "fake0", .mac = kScannerMac,
+                  .deviceAddress = "10.77.0.1", .deviceNetmask = "255.255.255.0"}};
+    gds.SelectPair(0);
+    Settings s = gds.GetSettings();
+    s.idleTime = 2;
+    gds.SetSettings(s);
+    SetFrameDevices(&net);
+    SetOutputSink([this](const std::string& text) { log += text; });
+    threads.SetCaptureBody(net.Capture());
+    threads.namePacingMs = 1;
+    scan.InstallHandlers(receiver);
+    scan.SetNameQueryOptions({.openSocket = net.NameSockets(), .receiveTimeoutMs = 20, .tailMs = 5});
+    watch.InstallHandlers(receiver);
+    watch.observer = [this](const WatchEvent& e) { events.push_back(e); };
+    receiver.SetHandler(UM_STRIP_LINE1, [this](Notification& n) {
+      line1.push_back(std::get<TextPayload>(n.payload).text);
+    });
+    receiver.SetHandler(UM_STRIP_LINE2, [this](Notification& n) {
+      line2.push_back(std::get<TextPayload>(n.payload).text);
+      if (line2.back().ends_with("ARP応答受信")) ++applied;
+      if (clock) clock->Changed();
+    });
+    net.hosts["10.77.0.5"] = {HostMac(5), {{"NODE5"}}};
+  }
+  void TearDown() override {
+    watch.Stop();
+    SetOutputSink({});
+    SetFrameDevices(nullptr);
+  }
+  CItemNode* AddWatched(const std::string& ip, int host, std::vector<WatchItem> items = {}) {
+    auto node = std::make_unique<CItemNode>();
+    CopyText(node->ipAddress, ip);
+    CopyText(node->macAddress, HostMacText(host));
+    node->watchEnabled = 1;
+    node->ResizeWatchItems(static_cast<int32_t>(items.size()));
+    for (size_t i = 0; i < items.size(); ++i) node->watchItems[i] = items[i];
+    return store.AddNode(std::move(node));
+  }
+  void StartWith(std::chrono::milliseconds limit) {
+    // Settled once every request to an answering host has had its reply applied.
+    clock = std::make_unique<test::CBoundedClock>(limit, [this] {
+      int answering = 0;
+      for (const ArpFrame& f : net.Sent()) answering += net.hosts.count(AddrToText(f.data() + 38)) > 0;
+      return applied.load() >= answering;
+    });
+    watch.SetClock(*clock);
+    ASSERT_EQ(watch.Start(), 0);
+  }
+  int Count(Kind kind, const std::string& ip = {}) const {
+    return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const WatchEvent& e) {
+      return e.kind == kind && (ip.empty() || e.address == ip);
+    }));
+  }
+  bool Seen(Kind kind, const std::string& ip, int times = 1) {
+    return test::PumpUntil([&] { return Count(kind, ip) >= times; });
+  }
+  static WatchItem Item(uint16_t port, uint8_t enabled = 1) {
+    WatchItem item;
+    item.port = port;
+    item.enabled = enabled;
+    return item;
+  }
+
+  CGlobalDataStorage gds;
+  test::ViewSet views{gds};
+  test::FakeNetwork net;
+  FakeChecks checks;
+  CDataTree store;
+  CThreadManager threads;
+  CNotifyReceiver receiver;
+  CNetworkScan scan{store, threads};
+  CWatchMode watch{store, threads, scan, checks.Check()};
+  std::unique_ptr<test::CBoundedClock> clock;
+  std::vector<WatchEvent> events;
+  std::vector<std::string> line1, line2;
+  std::atomic<int> applied{0};
+  std::string log;
+};
+
+TEST_F(WatchModeTest, ACycleSendsChecksAndIdlesForItsFormula) {
+  AddWatched("10.77.0.5", 5, {Item(21), Item(80, 0), Item(23)});
+  AddWatched("10.77.0.6", 6);
+  CItemNode* quiet = AddWatched("10.77.0.7", 7);
+  quiet->watchEnabled = 0;
+  checks.Set(21, {1, "220 ready\r\n"});
+  // Two nodes, two enabled items and two idle seconds: exactly one cycle fits.
+  const auto cycle = 2 * 995ms + 2 * 500ms + 2 * 998ms;
+  StartWith(cycle);
+  ASSERT_TRUE(Seen(Kind::NodeChanged, "10.77.0.6"));
+  // The next cycle's request is the last thing before the loop stands still.
+  ASSERT_TRUE(test::PumpUntil([&] { return line1.size() == 8; }));
+  watch.Stop();
+  line1.pop_back();
+
+  EXPECT_EQ(checks.Asked(), (std::vector<std::string>{"10.77.0.5:21", "10.77.0.5:23"}));
+  std::vector<std::string> targets;
+  for (const ArpFrame& f : net.Sent()) targets.push_back(AddrToText(f.data() + 38));
+  EXPECT_EQ(targets, (std::vector<std::string>{"10.77.0.5", "10.77.0.6", "10.77.0.5"}));
+  const std::vector<IClock::Duration> waits = clock->Waits();
+  EXPECT_EQ(std::accumulate(waits.begin(), waits.end(), IClock::Duration{}), cycle);
+  EXPECT_EQ(line1, (std::vector<std::string>{"10.77.0.5 ARP送信中", "10.77.0.5:21 ｺﾈｸﾄ中",
+                                             "10.77.0.5:23 ｺﾈｸﾄ中", "10.77.0.6 ARP送信中",
+                                             "アイドル中 +", "アイドル中 x", "アイドル中 +"}));
+  // The banner landed in the first item with its port; the item without outcome kept its state.
+  CItemNode* node = store.nodes.FindByKey("10.77.0.5");
+  EXPECT_STREQ(node->watchItems[0].receivedText, "220 ready\r\n");
+  EXPECT_EQ(node->watchItems[0].state, 0) << "a stop resets every check state";
+}
+
+TEST_F(WatchModeTest, ASilentNodeIsDownAtTheEndOfTheSecondCycleAndAnAnsweringOneNever) {
+  AddWatched("10.77.0.5", 5);
+  AddWatched("10.77.0.6", 6);  // no host answers here
+  StartWith(std::chrono::hours(1));
+  ASSERT_TRUE(Seen(Kind::Down, "10.77.0.6"));
+  // Down comes from the countdown after the second cycle's last node, before the third's.
+  const auto down = std::find_if(events.begin(), events.end(), [](auto& e) { return e.kind == Kind::Down; });
+  const auto changedBefore = std::count_if(events.begin(), down, [](auto& e) { return e.kind == Kind::NodeChanged; });
+  EXPECT_EQ(changedBefore, 4);
+  ASSERT_TRUE(Seen(Kind::NodeChanged, "10.77.0.6", 5));
+  EXPECT_EQ(Count(Kind::Down, "10.77.0.5"), 0);
+  EXPECT_EQ(Count(Kind::Up, "10.77.0.5"), 1) << [&] {
+    std::string s;
+    for (auto& e : events) s += std::to_string(int(e.kind)) + e.address + " ";
+    return s;
+  }();
+  {
+    std::lock_guard lock(store.Mutex());
+    EXPECT_EQ(NodeWatchStatus(*store.nodes.FindByKey("10.77.0.5")), kStatusUp);
+    EXPECT_EQ(NodeWatchStatus(*store.nodes.FindByKey("10.77.0.6")), kStatusDown);
+  }
+  EXPECT_NE(std::find(line2.begin(), line2.end(), "10.77.0.6 応答無し"), line2.end());
+  EXPECT_NE(std::find(line2.begin(), line2.end(), "10.77.0.5 ARP応答受信"), line2.end());
+  watch.Stop();
+  EXPECT_EQ(store.nodes.FindByKey("10.77.0.6")->watchState, 0);
+}
+
+TEST_F(WatchModeTest, ServicesStopAndAnswerAgainOnTheFirstItemWithTheirPort) {
+  AddWatched("10.77.0.5", 5, {Item(80), Item(80), Item(8080, 0)});
+  checks.Set(80, {3, ""});
+  StartWith(std::chrono::hours(1));
+  ASSERT_TRUE(Seen(Kind::ServiceStopped, "10.77.0.5"));
+  ASSERT_TRUE(Seen(Kind::NodeChanged, "10.77.0.5"));
+  {
+    std::lock_guard lock(store.Mutex());
+    const CItemNode& node = *store.nodes.FindByKey("10.77.0.5");
+    EXPECT_EQ(node.watchItems[0].state, 3);
+    EXPECT_EQ(node.watchItems[1].state, 0) << "only the first item with the port";
+    EXPECT_EQ(NodeWatchStatus(node), kStatusServiceStopped);
+  }
+  EXPECT_EQ(views.nodeList.states.back().second, kStatusServiceStopped);
+  checks.Set(80, {1, "HTTP/1.0 200 OK\r\n\0tail"});
+  ASSERT_TRUE(Seen(Kind::ServiceAnswering, "10.77.0.5"));
+  EXPECT_EQ(Count(Kind::ServiceStopped), 1) << "one event per change, not per check";
+  std::lock_guard lock(store.Mutex());
+  const WatchItem& item = store.nodes.FindByKey("10.77.0.5")->watchItems[0];
+  EXPECT_STREQ(item.receivedText, "HTTP/1.0 200 OK\r\n");
+  EXPECT_GT(item.lastResponse, 0);
+}
+
+TEST_F(WatchModeTest, RepliesFromElsewhereMoveDhcpNodesAndAdoptNewOnes) {
+  CItemNode* dhcp = AddWatched("10.77.0.50", 5);
+  dhcp->dhcpAssigned = 1;
+  CopyText(dhcp->computerName, "NODE5");
+  AddWatched("10.77.0.60", 9);  // fixed address; its MAC will answer elsewhere too
+  StartWith(std::chrono::hours(1));
+  const uint8_t scanner[4] = {10, 77, 0, 1};
+  net.Inject(test::FakeNetwork::ArpReplyFrame(HostMac(5), "10.77.0.55", kScannerMac.data(), scanner));
+  net.Inject(test::FakeNetwork::ArpReplyFrame(HostMac(9), "10.77.0.99", kScannerMac.data(), scanner));
+  ASSERT_TRUE(Seen(Kind::Moved, "10.77.0.55"));
+  ASSERT_TRUE(Seen(Kind::New, "10.77.0.99"));
+  EXPECT_EQ(std::string(dhcp->ipAddress), "10.77.0.55");
+  EXPECT_NE(log.find("NODE5(02:48:57:4C:00:05) のIPが 10.77.0.50 から 10.77.0.55 へ変更されました！"),
+            std::string::npos) << log;
+  EXPECT_NE(store.nodes.FindByKey("10.77.0.60"), nullptr) << "a fixed node keeps its address";
+  EXPECT_NE(store.nodes.FindByKey("10.77.0.99"), nullptr);
+  // The new node is asked its name at once.
+  ASSERT_TRUE(test::PumpUntil([&] {
+    auto asked = net.NameRequests();
+    return std::find(asked.begin(), asked.end(), "10.77.0.99:137/50") != asked.end();
+  }));
+}
+
+TEST_F(WatchModeTest, ResultsForANodeDeletedOrReaddressedMeanwhileAreDropped) {
+  for (bool deleted : {true, false}) {
+    store.nodes.DeleteAll();
+    views.nodeList.states.clear();
+    AddWatched("10.77.0.7", 7, {Item(21)});  // a host that never answers ARP
+    std::promise<void> checking;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    CWatchMode held(store, threads, scan, [&](const std::string&, uint16_t, const Settings&, const CRunFlag&) {
+      checking.set_value();
+      released.wait();
+      return std::optional<WatchCheckOutcome>(WatchCheckOutcome{3, ""});
+    });
+    held.InstallHandlers(receiver);
+    ASSERT_EQ(held.Start(), 0);
+    checking.get_future().wait();
+    {
+      // The UI side changes the node while its check runs on the watch thread.
+      std::lock_guard lock(store.Mutex());
+      CItemNode* node = store.nodes.FindByKey("10.77.0.7");
+      if (deleted) {
+        node->removeMark = 1;
+        store.nodes.PurgeMarked();
+      } else {
+        CopyText(node->ipAddress, "10.77.0.77");
+      }
+    }
+    release.set_value();
+    // The check's result and the node's end of cycle find no node at the old address.
+    ASSERT_TRUE(test::PumpUntil([&] { return !line1.empty() && line1.back().rfind("アイドル中", 0) == 0; }));
+    held.Stop();
+    EXPECT_TRUE(views.nodeList.states.empty()) << (deleted ? "deleted" : "re-addressed");
+    if (!deleted) EXPECT_EQ(store.nodes.FindByKey("10.77.0.77")->watchItems[0].state, 0);
+    watch.InstallHandlers(receiver);
+  }
+}
+
+TEST_F(WatchModeTest, StopEndsAnIdlePhaseOrACheckAtOnce) {
+  for (bool inCheck : {false, true}) {
+    store.nodes.DeleteAll();
+    AddWatched("10.77.0.5", 5, {Item(21)});
+    std::atomic<bool> checking{false};
+    CWatchMode slow(store, threads, scan, [&](const std::string&, uint16_t, const Settings&, const CRunFlag& run) {
+      checking = true;
+      SystemClock().WaitFor(run, std::chrono::minutes(inCheck ? 10 : 0));
+      return std::optional<WatchCheckOutcome>{};
+    });
+    Settings s = gds.GetSettings();
+    s.idleTime = 3600;
+    gds.SetSettings(s);
+    ASSERT_EQ(slow.Start(), 0);
+    ASSERT_TRUE(test::PumpUntil([&] {
+      return checking.load() && (inCheck || (!line1.empty() && line1.back().rfind("アイドル中", 0) == 0));
+    }));
+    const auto start = std::chrono::steady_clock::now();
+    slow.Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << (inCheck ? "check" : "idle");
+    EXPECT_FALSE(threads.WatchExists());
+  }
+}
+
+}  // namespace
+}  // namespace hw
