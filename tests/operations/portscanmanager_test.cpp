@@ -27,6 +27,7 @@ struct CheckLog {
   std::vector<TcpCheckResult> results;
   int running = 0;
   int mostRunning = 0;
+  int fillTo = 0;  // checks hold until this many ran at once (however slowly threads start)
 };
 
 TcpCheckFunction Recording(CheckLog& log, IClock& clock, std::chrono::milliseconds hold,
@@ -37,6 +38,13 @@ TcpCheckFunction Recording(CheckLog& log, IClock& clock, std::chrono::millisecon
       log.ports.push_back(r.port);
       log.starts.push_back(clock.Now());
       log.mostRunning = std::max(log.mostRunning, ++log.running);
+    }
+    for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;) {
+      {
+        std::lock_guard lock(log.mutex);
+        if (log.mostRunning >= log.fillTo) break;
+      }
+      std::this_thread::sleep_for(1ms);
     }
     if (holdUntilStopped)
       while (run.load() != 0) std::this_thread::sleep_for(1ms);
@@ -58,13 +66,14 @@ TcpCheckSink Collect(CheckLog& log) {
 TEST(PortScanManagerTest, SlotCountsAboveSixtyAndBelowTheServiceCount) {
   for (int slotCount : {1, 5, 61, 120}) {
     CheckLog log;
+    log.fillTo = slotCount;
     CSteppedClock clock;
     CRunFlag run(1);
     PortScanJob job{.target = "192.0.2.1", .maxThreads = slotCount};
     const int count = slotCount * 2 + 3;
-    // Checks that last far longer than it takes to start them fill every slot.
+    // The first checks hold until every slot is busy; no more than the slots ever run at once.
     PortScanRun outcome = RunPortScanManager(run, job, Services(count), clock,
-                                             Recording(log, clock, 300ms), Collect(log));
+                                             Recording(log, clock, 5ms), Collect(log));
     EXPECT_FALSE(outcome.stoppedEarly) << slotCount;
     EXPECT_EQ(outcome.started, count) << slotCount;
     EXPECT_EQ(log.results.size(), size_t(count)) << slotCount;
