@@ -2,10 +2,8 @@
 
 #include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "core/result.h"
-#include "core/clock.h"
 #include "net/notify.h"
 
 namespace hw {
@@ -28,6 +26,8 @@ int32_t RunNameQueryReceiver(RunFlag& run, INameSocket& socket) {
     switch (socket.Receive(buffer.data(), buffer.size(), length, from, error)) {
       case INameSocket::ReceiveStatus::Quiet:
         continue;
+      case INameSocket::ReceiveStatus::Interrupted:
+        return 0;
       case INameSocket::ReceiveStatus::Error:
         RecordSocketError("recvfrom エラー (errno = " + std::to_string(error) + ": " +
                           std::strerror(error) + ")");
@@ -53,7 +53,10 @@ int32_t RunNameQuerySender(RunFlag& run, CThreadManager& threads,
   if (!socket || !socket->SetReceiveTimeout(options.receiveTimeoutMs)) {
     RecordSocketError("setsockopt エラー!");
   } else {
-    CPacer pacer(SystemClock(), std::chrono::milliseconds(threads.namePacingMs.load()));
+    IClock& clock = options.clock;
+    // The receiver blocks in its socket, where no clock wait reaches it.
+    CStopCallback interruptReceiver(run, [&s = *socket] { s.Interrupt(); });
+    CPacer pacer(clock, std::chrono::milliseconds(threads.namePacingMs.load()));
     for (; sent < n && run.load(); ++sent) {
       socket->SendTo(addresses[sent], options.port, request.data(), request.size());
       if (sent == 0) {
@@ -65,7 +68,7 @@ int32_t RunNameQuerySender(RunFlag& run, CThreadManager& threads,
       CNotifyReceiver::Post({UM_PROGRESS_STEP, {}});
       pacer.Wait(run);
     }
-    SystemClock().WaitFor(run, std::chrono::milliseconds(options.tailMs));
+    clock.WaitFor(run, std::chrono::milliseconds(options.tailMs));
     result = threads.JoinNameReceiver();
   }
   socket.reset();
