@@ -101,5 +101,17 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"idle minute", IdleMinute, 0, true, false, 0}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
+// The live socket: an interrupt ends the receiver's blocked receive. Nothing is sent; the
+// socket is never bound to an address.
+TEST(NameReceiverStop, InterruptEndsABlockedReceiveOnTheLiveSocket) {
+  std::shared_ptr<INameSocket> socket = OpenUdpSocket();
+  ASSERT_TRUE(socket->SetReceiveTimeout(600000));
+  test::CWorkerRun receiver([socket](CRunFlag& run) { return RunNameQueryReceiver(run, *socket); });
+  EXPECT_FALSE(receiver.EndsWithin(20ms)) << "the receiver did not wait for an answer";
+  socket->Interrupt();
+  ASSERT_TRUE(receiver.EndsWithin(10s)) << "the interrupt did not end the receive";
+  EXPECT_EQ(receiver.Result(), 0);
+}
+
 }  // namespace
 }  // namespace hw
