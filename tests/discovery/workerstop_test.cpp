@@ -70,6 +70,10 @@ TEST_P(WorkerStop, EndsWithoutWaitingOutItsPause) {
   auto world = std::make_shared<World>();
   CSteppedClock& clock = world->clock;
   test::CWorkerRun worker([world, body = c.body](CRunFlag& run) { return body(*world, run); });
+  // The receiver starts right after the first request; nothing moves on until it waits.
+  if (c.receiving) {
+    ASSERT_TRUE(world->net.AwaitBlockedReceive(10s)) << c.what << ": the receiver never waited";
+  }
   for (int i = 0; i < c.waitsBefore; ++i) {
     std::optional<IClock::TimePoint> due = clock.HeldWait(10s);
     ASSERT_TRUE(due) << c.what << ": wait " << i + 1 << " never came";
@@ -77,9 +81,6 @@ TEST_P(WorkerStop, EndsWithoutWaitingOutItsPause) {
   }
   if (c.stopInAWait) {
     ASSERT_TRUE(clock.HeldWait(10s)) << c.what << ": the wait never came";
-  }
-  if (c.receiving) {
-    ASSERT_TRUE(world->net.AwaitBlockedReceive(10s)) << c.what << ": the receiver never waited";
   }
   const IClock::TimePoint stoppedAt = clock.Now();
   worker.Stop();
