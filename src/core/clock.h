@@ -1,7 +1,10 @@
 #pragma once
 // The one clock of the workers. Pauses, pacing and time-outs go through it, so that a stop
 // ends them at once and tests can run cycles of minutes without sleeping through them.
+#include <atomic>
 #include <chrono>
+#include <optional>
+#include <set>
 
 #include "core/runflag.h"
 
@@ -19,19 +22,32 @@ class IClock {
   bool WaitFor(const CRunFlag& run, Duration duration) { return WaitUntil(run, Now() + duration); }
 };
 
-// The steady clock; waits end within a few milliseconds of a stop.
+// The steady clock; waits end as soon as their flag is cleared.
 IClock& SystemClock();
 
-// A clock for tests: time moves only when a wait asks for it (each wait jumps to its deadline
-// at once) or when the test advances it. Safe from any thread.
+// A clock for tests whose time moves only when a test or a wait moves it. Safe from any
+// thread.
+//   Jump: each wait moves the time to its deadline at once, so cycles of minutes run through
+//         without sleeping.
+//   Hold: a wait blocks until the test advances the time to its deadline or its flag is
+//         cleared, so a test can stop a worker in the middle of a pause and see that the stop,
+//         not the time, ended it.
 class CSteppedClock : public IClock {
  public:
+  enum class Waits { Jump, Hold };
+  explicit CSteppedClock(Waits waits = Waits::Jump) : waits_(waits) {}
   TimePoint Now() const override;
   bool WaitUntil(const CRunFlag& run, TimePoint deadline) override;
+  // Moves the time on and releases the held waits that are now due.
   void Advance(Duration duration);
+  // Hold: waits (in real time, at most timeout) until a wait that is not yet due is held;
+  // the earliest such deadline, or none when no wait came.
+  std::optional<TimePoint> HeldWait(std::chrono::milliseconds timeout);
 
  private:
+  const Waits waits_;
   std::atomic<Duration::rep> now_{0};
+  std::multiset<TimePoint> held_;  // deadlines of the held waits, under the lock of the waits
 };
 
 // Paces a loop by absolute deadlines: each wait ends one interval after the previous deadline,

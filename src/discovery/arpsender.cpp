@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "core/result.h"
-#include "core/clock.h"
 #include "net/notify.h"
 
 namespace hw {
@@ -16,7 +15,7 @@ Ipv4Bytes HostToBytes(uint32_t host) {
 // Sends base+1 .. base+count while run stays set; returns the index reached and the result.
 uint32_t SendRequests(RunFlag& run, const ArpSweepPlan& plan, IFrameDevice& device,
                       int32_t& result) {
-  CPacer pacer(SystemClock(), std::chrono::milliseconds(plan.delayMs));
+  CPacer pacer(plan.clock, std::chrono::milliseconds(plan.delayMs));
   uint32_t i = 1;
   ArpFrame frame = BuildArpRequest(plan.sourceMac, plan.sourceAddress, HostToBytes(plan.base + i));
   while (run.load()) {
@@ -42,7 +41,7 @@ int32_t RunArpSender(RunFlag& run, const ArpSweepPlan& plan, IFrameDeviceOpener&
   std::string error;
   if (std::unique_ptr<IFrameDevice> device = opener.Open(plan.device, plan.promiscuous, error)) {
     i = SendRequests(run, plan, *device, result);
-    SystemClock().WaitFor(run, std::chrono::milliseconds(plan.tailMs));
+    plan.clock.get().WaitFor(run, std::chrono::milliseconds(plan.tailMs));
   } else {
     result = RecordResult(rc::SenderOpenFailed, error + ": " + plan.device);
   }

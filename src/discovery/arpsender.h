@@ -2,8 +2,10 @@
 // The ARP sender: one broadcast request to every host address of the sweep, in ascending
 // order, paced, on a send handle of its own.
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "core/clock.h"
 #include "net/framedevice.h"
 #include "net/frames.h"
 #include "net/threadmanager.h"
@@ -20,11 +22,13 @@ struct ArpSweepPlan {
   int32_t tailMs = 500;   // late replies still arrive through the capture
   int32_t promiscuous = 0;
   int progressTicket = 0;  // whose progress window the steps go to
+  std::reference_wrapper<IClock> clock = SystemClock();  // paces and ends the sweep
 };
 
 // The sender's body. Posts UM_PROGRESS_STEP after each request but the last and
 // UM_ARP_SWEEP_DONE (stopped-early flag, result) as its last act; returns the result: 0,
-// 0x80033003 (device did not open) or 0x80033004 (a request did not go out).
+// 0x80033003 (device did not open) or 0x80033004 (a request did not go out). A stop ends the
+// pacing and the tail wait at once.
 int32_t RunArpSender(RunFlag& run, const ArpSweepPlan& plan, IFrameDeviceOpener& opener);
 
 }  // namespace hw

@@ -2,10 +2,8 @@
 
 #include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "core/result.h"
-#include "core/clock.h"
 #include "net/notify.h"
 
 namespace hw {
@@ -32,6 +30,8 @@ int32_t RunNameQueryReceiver(RunFlag& run, INameSocket& socket) {
     switch (socket.Receive(buffer.data(), buffer.size(), length, from, error)) {
       case INameSocket::ReceiveStatus::Quiet:
         continue;
+      case INameSocket::ReceiveStatus::Interrupted:
+        return 0;
       case INameSocket::ReceiveStatus::Error:
         ReportSocketError("recvfrom エラー (WSAGetLastError = " + std::to_string(error) + ")",
                           "致命的エラー", std::string(": ") + std::strerror(error));
@@ -57,7 +57,10 @@ int32_t RunNameQuerySender(RunFlag& run, CThreadManager& threads,
   if (!socket || !socket->SetReceiveTimeout(options.receiveTimeoutMs)) {
     ReportSocketError("setsockopt エラー!", "致命的なエラー", "");
   } else {
-    CPacer pacer(SystemClock(), std::chrono::milliseconds(threads.namePacingMs.load()));
+    IClock& clock = options.clock;
+    // The receiver blocks in its socket, where no clock wait reaches it.
+    CStopCallback interruptReceiver(run, [&s = *socket] { s.Interrupt(); });
+    CPacer pacer(clock, std::chrono::milliseconds(threads.namePacingMs.load()));
     for (; sent < n && run.load(); ++sent) {
       socket->SendTo(addresses[sent], options.port, request.data(), request.size());
       if (sent == 0) {
@@ -69,7 +72,7 @@ int32_t RunNameQuerySender(RunFlag& run, CThreadManager& threads,
       CNotifyReceiver::Post({UM_PROGRESS_STEP, ProgressStep{options.progressTicket}});
       pacer.Wait(run);
     }
-    SystemClock().WaitFor(run, std::chrono::milliseconds(options.tailMs));
+    clock.WaitFor(run, std::chrono::milliseconds(options.tailMs));
     result = threads.JoinNameReceiver();
   }
   socket.reset();

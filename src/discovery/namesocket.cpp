@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 namespace hw {
@@ -42,6 +43,8 @@ class CUdpSocket : public INameSocket {
     sockaddr_in peer{};
     socklen_t peerLength = sizeof peer;
     ssize_t n = recvfrom(fd_, buffer, size, 0, reinterpret_cast<sockaddr*>(&peer), &peerLength);
+    // A shut-down socket hands out what it holds, then returns 0 at once.
+    if (n <= 0 && interrupted_.load()) return ReceiveStatus::Interrupted;
     if (n < 0) {
       error = errno;
       bool quiet = error == EAGAIN || error == EWOULDBLOCK || error == ECONNREFUSED ||
@@ -55,8 +58,16 @@ class CUdpSocket : public INameSocket {
     return ReceiveStatus::Datagram;
   }
 
+  void Interrupt() override {
+    interrupted_.store(true);
+    // Shutting the receiving side wakes a blocked recvfrom; Linux does it on an unconnected
+    // UDP socket too, although it answers ENOTCONN.
+    if (fd_ >= 0) shutdown(fd_, SHUT_RD);
+  }
+
  private:
   int fd_;
+  std::atomic<bool> interrupted_{false};
 };
 
 }  // namespace

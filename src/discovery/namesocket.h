@@ -11,7 +11,7 @@ namespace hw {
 
 class INameSocket {
  public:
-  enum class ReceiveStatus { Datagram, Quiet, Error };
+  enum class ReceiveStatus { Datagram, Quiet, Interrupted, Error };
 
   virtual ~INameSocket() = default;
   // The descriptor published in the thread manager's shared socket field; -1 when invalid.
@@ -22,9 +22,13 @@ class INameSocket {
   virtual bool SendTo(const std::string& address, uint16_t port, const uint8_t* data,
                       size_t length) = 0;
   // Datagram: length and the sender's dotted address are filled in. Quiet: the time-out
-  // passed or the node answered "port unreachable". Error: anything else, with its errno.
+  // passed or the node answered "port unreachable". Interrupted: Interrupt was called and no
+  // datagram is left. Error: anything else, with its errno.
   virtual ReceiveStatus Receive(uint8_t* buffer, size_t size, size_t& length, std::string& from,
                                 int& error) = 0;
+  // Any thread: ends a pending Receive at once and makes every later one return what is
+  // still queued, then Interrupted, without waiting.
+  virtual void Interrupt() = 0;
 };
 
 using NameSocketFactory = std::function<std::unique_ptr<INameSocket>()>;

@@ -10,11 +10,15 @@
 #include <chrono>
 #include <climits>
 
+#include "core/result.h"
+
 namespace hw {
 namespace {
 
 constexpr int kSnapshotLength = 65536;
 constexpr int kReadTimeoutMs = 500;
+// Every reader of a handle wants ARP frames alone.
+constexpr const char* kFilter = "arp";
 
 // The executable's own path, for the hint that tells how to grant the privilege.
 std::string OwnExecutable() {
@@ -32,6 +36,23 @@ std::string ActivationError(pcap_t* p, int status) {
     text += " - capturing needs CAP_NET_RAW: run as root or grant it with "
             "\"setcap cap_net_raw,cap_net_admin+ep " + OwnExecutable() + "\"";
   return text;
+}
+
+// Keeps everything but ARP in the kernel: with segmentation offload, a bulk upload from this
+// host hands the capture frames of up to 64 KB, each copied to every consumer only to be
+// dropped. The consumers still check every frame, so a handle without the filter works, only
+// at that cost: a failure is recorded, not fatal (a device whose link has no ARP, such as a
+// tunnel, cannot take the filter at all).
+void FilterArp(pcap_t* p, const std::string& device) {
+  bpf_program program{};
+  bool set = pcap_compile(p, &program, kFilter, 1, PCAP_NETMASK_UNKNOWN) == 0;
+  if (set) {
+    set = pcap_setfilter(p, &program) == 0;
+    pcap_freecode(&program);
+  }
+  if (!set)
+    RecordResult(rc::CaptureFilterFailed, std::string(pcap_geterr(p)) + ": " + device +
+                                              " (every frame is captured)");
 }
 
 // A live handle in immediate mode, read without blocking: each wait is a poll on the
@@ -113,6 +134,7 @@ class CLiveOpener : public IFrameDeviceOpener {
       pcap_close(p);
       return nullptr;
     }
+    FilterArp(p, device);
     return std::make_unique<CLiveDevice>(p);
   }
 };

@@ -22,7 +22,9 @@ class IFrameDevice {
   virtual void Wake() {}
 };
 
-// Opens devices by name: snapshot 65536, the promiscuous flag, 500 ms read time-out.
+// Opens devices by name: snapshot 65536, the promiscuous flag, 500 ms read time-out; the live
+// opener also sets a kernel filter that passes ARP frames only (0x80031006 is recorded when it
+// cannot, and the handle then captures every frame).
 class IFrameDeviceOpener {
  public:
   virtual ~IFrameDeviceOpener() = default;

@@ -1,11 +1,21 @@
 // The scan and the name query on the live path, inside the namespace lab: real ARP replies
 // from the test hosts' kernels, real node-status answers from nmbd.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <map>
+#include <mutex>
+#include <thread>
 
+#include "core/clock.h"
 #include "core/outputlog.h"
 #include "core/result.h"
 #include "discovery/networkscan.h"
@@ -79,7 +89,9 @@ TEST_F(LabScan, EveryHostOnceLocalFirstThenNamesAndWorkgroups) {
     EXPECT_EQ(FieldText(node->macAddress), mac) << h.ip;
     EXPECT_EQ(FieldText(node->computerName), h.netbiosName) << h.ip;
     EXPECT_EQ(FieldText(node->workgroup), h.workgroup) << h.ip;
-    if (!h.workgroup.empty()) EXPECT_NE(store.workgroups.FindByKey(h.workgroup.c_str()), nullptr);
+    if (!h.workgroup.empty()) {
+      EXPECT_NE(store.workgroups.FindByKey(h.workgroup.c_str()), nullptr);
+    }
   }
   EXPECT_EQ(scan.NewNodeCount(), kHosts + 1);
   EXPECT_EQ(run.back().kind, Kind::QueryDone);
@@ -133,6 +145,86 @@ TEST_F(LabScan, EarlyAbortStopsTheSweepWithoutNameQuery) {
   EXPECT_FALSE(threads.NameQueryExists());
 }
 
+// Sends to a lab host's silent TCP port as fast as it takes the bytes, until stopped.
+class CBulkUpload {
+ public:
+  CBulkUpload(const std::string& ip, uint16_t port) : thread_([this, ip, port] { Send(ip, port); }) {}
+  ~CBulkUpload() { Stop(); }
+  // Waits until the first bytes are out; false when the connection failed.
+  bool WaitStarted() {
+    std::unique_lock lock(mutex_);
+    started_.wait_for(lock, std::chrono::seconds(10), [this] { return state_ != 0; });
+    return state_ == 1;
+  }
+  // Ends the upload; the bytes it sent.
+  long long Stop() {
+    run_.store(0);
+    if (thread_.joinable()) thread_.join();
+    return sent_;
+  }
+
+ private:
+  void Send(const std::string& ip, uint16_t port) {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    inet_pton(AF_INET, ip.c_str(), &to.sin_addr);
+    bool connected = fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
+    if (connected) {
+      CStopCallback cut(run_, [fd] { shutdown(fd, SHUT_RDWR); });  // ends a blocked send
+      std::vector<char> chunk(1 << 16, 'x');
+      for (ssize_t n; run_.load() && (n = send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL)) > 0;) {
+        sent_ += n;
+        SetState(1);
+      }
+    }
+    SetState(-1);
+    if (fd >= 0) close(fd);
+  }
+  void SetState(int state) {
+    {
+      std::lock_guard lock(mutex_);
+      if (state_ == 0) state_ = state;
+    }
+    started_.notify_all();
+  }
+
+  CRunFlag run_{1};
+  std::mutex mutex_;
+  std::condition_variable started_;
+  int state_ = 0;  // 1 sending, -1 failed or ended
+  std::atomic<long long> sent_{0};
+  std::thread thread_;
+};
+
+// With segmentation offload, a bulk upload from the scanner hands a capture on its interface
+// frames of up to 64 KB, each of which the consumers would log as too long. The capture's
+// kernel filter keeps them out, and the scan still finds every host.
+TEST_F(LabScan, BulkUploadDuringTheSweepLogsNoOverlongFrame) {
+  CBulkUpload upload(Hosts().at(1).ip, lab::kSilentPort);
+  ASSERT_TRUE(upload.WaitStarted()) << "no connection to " << Hosts().at(1).ip;
+  ASSERT_EQ(scan.StartScanCommand(), 0);
+  auto swept = [this] {
+    return std::any_of(events.begin(), events.end(),
+                       [](const ScanEvent& e) { return e.kind == Kind::SweepDone || e.finished; });
+  };
+  ASSERT_TRUE(test::PumpUntil(swept, std::chrono::seconds(60)));
+  const long long bytes = upload.Stop();
+  ASSERT_TRUE(test::PumpUntil([this] { return !events.empty() && events.back().finished; },
+                              std::chrono::seconds(60)));
+  std::printf("uploaded %.1f MB during the sweep\n", bytes / 1e6);
+  EXPECT_GT(bytes, 10'000'000) << "too little traffic beside the sweep to prove anything";
+  const std::string overlong = ResultText(rc::FrameTooLong);
+  size_t lines = 0;
+  for (size_t at = log.find(overlong); at != std::string::npos; at = log.find(overlong, at + 1)) ++lines;
+  EXPECT_EQ(lines, 0u) << "lines of 0x80040001 \"" << overlong << "\" in the log";
+  std::map<std::string, int> found = Count(events, Kind::New);
+  EXPECT_EQ(found.size(), Hosts().size());
+  for (const lab::LabHost& h : Hosts()) EXPECT_EQ(found[h.ip], 1) << h.ip;
+  EXPECT_EQ(events.back().message, std::to_string(kHosts + 1) + " 件の新規ノードを検出しました");
+}
+
 // The headless front end end to end: prints every host, saves a profile that reads back.
 TEST(LabCli, ScanPrintsEveryHostAndSavesTheProfile) {
   QTemporaryDir dir;
@@ -163,5 +255,6 @@ TEST(LabCli, ScanPrintsEveryHostAndSavesTheProfile) {
 }  // namespace hw
 
 int main(int argc, char** argv) {
-  return hw::lab::RunLabTests(argc, argv, {.hosts = hw::kHosts, .netbios = hw::kNetbios});
+  // Host 1 also takes TCP, for the bulk upload.
+  return hw::lab::RunLabTests(argc, argv, {.hosts = hw::kHosts, .netbios = hw::kNetbios, .tcp = 1});
 }

@@ -1,21 +1,26 @@
 #pragma once
 // Runs the UI thread's event loop until a condition holds, for tests that post notifications.
 #include <QCoreApplication>
-#include <QThread>
+#include <QDeadlineTimer>
+#include <QTimer>
 #include <chrono>
 
 #include "support/qtapp.h"
 
 namespace hw::test {
 
+// What the condition looks at changes only in handlers of posted events, so the loop sleeps
+// until the next event arrives; the timer wakes it once the time is up.
 template <class Pred>
 bool PumpUntil(Pred done, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
   App();
-  auto end = std::chrono::steady_clock::now() + limit;
+  QDeadlineTimer deadline(limit);
+  QTimer wake;
+  wake.setSingleShot(true);
+  wake.start(limit);
   while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    QThread::msleep(1);
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   return true;

@@ -48,21 +48,26 @@ class FakeNetwork : public IFrameDeviceOpener {
     return std::make_unique<Device>(*this);
   }
 
-  // The capture loop: hands every reply frame on the wire to the consumers.
+  // The capture loop: hands every reply frame on the wire to the consumers. It waits for the
+  // next frame as the live capture does: until one comes or the stop wakes it.
   CaptureBody Capture() {
     return [this](RunFlag& run, const std::string&, CConsumerTable& consumers) {
-      consumers.SetCaptureState(CConsumerTable::CaptureState::Open);
+      consumers.SetCaptureState(CConsumerTable::CaptureState::Open, [this] {
+        { std::lock_guard lock(mutex_); }
+        wireReady_.notify_all();
+      });
       while (run.load()) {
         std::vector<uint8_t> frame;
         {
           std::unique_lock lock(mutex_);
-          if (!wireReady_.wait_for(lock, std::chrono::milliseconds(5), [this] { return !wire_.empty(); }))
-            continue;
+          wireReady_.wait(lock, [&] { return !wire_.empty() || run.load() == 0; });
+          if (wire_.empty()) break;
           frame = std::move(wire_.front());
           wire_.pop_front();
         }
         consumers.Deliver(frame.data(), frame.size());
       }
+      consumers.SetCaptureState(CConsumerTable::CaptureState::Stopped);
       return 0;
     };
   }
@@ -86,6 +91,11 @@ class FakeNetwork : public IFrameDeviceOpener {
   int SocketsOpened() {
     std::lock_guard lock(mutex_);
     return socketsOpened_;
+  }
+  // Waits until a receive is blocked on a name socket, at most timeout.
+  bool AwaitBlockedReceive(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    return receiving_.wait_for(lock, timeout, [this] { return blockedReceives_ > 0; });
   }
   // Puts a frame on the wire as if a host had sent it.
   void Inject(std::vector<uint8_t> frame) {
@@ -162,7 +172,12 @@ class FakeNetwork : public IFrameDeviceOpener {
                           int& error) override {
       if ((error = net_.receiveErrno) != 0) return ReceiveStatus::Error;
       std::unique_lock lock(net_.mutex_);
-      if (!ready_.wait_for(lock, timeout_, [this] { return !inbox_.empty(); })) return ReceiveStatus::Quiet;
+      ++net_.blockedReceives_;
+      net_.receiving_.notify_all();
+      bool woken = ready_.wait_for(lock, timeout_, [this] { return !inbox_.empty() || interrupted_; });
+      --net_.blockedReceives_;
+      if (!woken) return ReceiveStatus::Quiet;
+      if (inbox_.empty()) return ReceiveStatus::Interrupted;
       auto [address, datagram] = std::move(inbox_.front());
       inbox_.pop_front();
       length = std::min(size, datagram.size());
@@ -170,16 +185,26 @@ class FakeNetwork : public IFrameDeviceOpener {
       from = address;
       return ReceiveStatus::Datagram;
     }
+    void Interrupt() override {
+      {
+        std::lock_guard lock(net_.mutex_);
+        interrupted_ = true;
+      }
+      ready_.notify_all();
+    }
 
    private:
     FakeNetwork& net_;
     std::chrono::milliseconds timeout_{500};
+    bool interrupted_ = false;
     std::condition_variable ready_;
     std::deque<std::pair<std::string, std::vector<uint8_t>>> inbox_;
   };
 
   std::mutex mutex_;
   std::condition_variable wireReady_;
+  std::condition_variable receiving_;
+  int blockedReceives_ = 0;
   std::deque<std::vector<uint8_t>> wire_;
   std::vector<ArpFrame> sent_;
   std::vector<std::string> devices_;

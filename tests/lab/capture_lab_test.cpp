@@ -1,8 +1,12 @@
 // The live capture path inside the lab: interface discovery in the scanner namespace, ARP
 // requests answered by the test hosts' kernels, frame delivery to consumers, stop latency and
 // the failure without the capture privilege.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <QTemporaryDir>
 #include <algorithm>
@@ -10,10 +14,12 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <thread>
 
+#include "core/clock.h"
 #include "core/globaldata.h"
 #include "core/outputlog.h"
 #include "core/result.h"
@@ -23,6 +29,7 @@
 #include "net/frames.h"
 #include "net/interfaces.h"
 #include "net/startup.h"
+#include "support/workerrun.h"
 
 namespace hw {
 namespace {
@@ -75,24 +82,44 @@ class CTimedConsumer {
   std::thread thread_;
 };
 
-// RunCapture on a thread of its own, as the thread manager runs it.
+// RunCapture on a thread of its own, as the thread manager runs it, feeding the given queues.
+// What the capture uses is owned with it, so a capture that does not stop fails its test with a
+// message and harms nothing else.
 class CCaptureRun {
  public:
-  explicit CCaptureRun(CConsumerTable& consumers)
-      : consumers_(consumers), thread_([this, &consumers] { result_ = RunCapture(run_, lab::kScannerInterface, consumers); }) {}
+  explicit CCaptureRun(const std::vector<std::shared_ptr<CFrameQueue>>& queues = {})
+      : consumers_(Table(queues)), worker_([consumers = consumers_](CRunFlag& run) {
+          return RunCapture(run, lab::kScannerInterface, *consumers);
+        }) {}
   ~CCaptureRun() { Stop(); }
+  // Waits until the device is open: a frame sent from then on is seen.
+  bool WaitOpen() { return consumers_->WaitWhileOpening(std::chrono::seconds(10)); }
+  // Stops it as the thread manager does (wake: also waking its wait for a frame); its result,
+  // or -2 when it did not end (the test has then failed).
   int32_t Stop(bool wake = false) {
-    run_.store(0);
-    if (wake) consumers_.WakeCapture();
-    if (thread_.joinable()) thread_.join();
-    return result_;
+    if (!stopped_) {
+      stopped_ = true;
+      worker_.Stop();
+      if (wake) consumers_->WakeCapture();
+      ended_ = worker_.EndsWithin(std::chrono::seconds(10));
+      if (!ended_) ADD_FAILURE() << "the capture did not end within 10 s of its stop";
+    }
+    return ended_ ? worker_.Result() : -2;
   }
+  // From the stop to the end of the capture's loop.
+  double StopLatencyMs() { return Ms(worker_.Latency()); }
 
  private:
-  CConsumerTable& consumers_;
-  CRunFlag run_{1};
-  std::atomic<int32_t> result_{-2};
-  std::thread thread_;
+  static std::shared_ptr<CConsumerTable> Table(const std::vector<std::shared_ptr<CFrameQueue>>& queues) {
+    auto table = std::make_shared<CConsumerTable>();
+    for (const auto& q : queues) table->Register(q);
+    table->SetCaptureState(CConsumerTable::CaptureState::Opening);  // as StartCapture does
+    return table;
+  }
+  std::shared_ptr<CConsumerTable> consumers_;
+  test::CWorkerRun worker_;
+  bool stopped_ = false;
+  bool ended_ = false;
 };
 
 std::optional<ArpSender> ReplyIn(const std::vector<uint8_t>& frame) {
@@ -135,16 +162,22 @@ TEST(LabInterfaces, DiscoveryPairsTheScannerInterface) {
   EXPECT_EQ(gds.SelectedIndex(), 0);
 }
 
-// Two more adapters for a while: a veth pair whose ends both stay in the scanner namespace.
-class CExtraAdapters {
+// A link of the scanner namespace that lives as long as this object.
+class CScratchLink {
  public:
-  CExtraAdapters() { ok = std::system("ip link add aux0 type veth peer name aux1") == 0; }
-  ~CExtraAdapters() { std::system("ip link del aux0 2>/dev/null"); }
+  CScratchLink(const std::string& name, const std::string& add) : name_(name) {
+    ok = std::system(add.c_str()) == 0;
+  }
+  ~CScratchLink() { std::system(("ip link del " + name_ + " 2>/dev/null").c_str()); }
   bool ok = false;
+
+ private:
+  std::string name_;
 };
 
 TEST(LabStartup, SettingsSelectTheStoredAdapter) {
-  CExtraAdapters extra;
+  // Two more adapters: a veth pair whose ends both stay in the scanner namespace.
+  CScratchLink extra("aux0", "ip link add aux0 type veth peer name aux1");
   ASSERT_TRUE(extra.ok);
   struct Case {
     const char* selnic;
@@ -186,16 +219,20 @@ TEST(LabCli, InterfacesListsTheSelectedPair) {
                                    mac + "\n");
 }
 
-TEST(LabCapture, RepliesAreRecognisedWithinMilliseconds) {
+// A capture that feeds one timed consumer, and a send handle of its own, both ready.
+class LabCaptureAndSend : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(sender);
+    ASSERT_TRUE(capture.WaitOpen());
+  }
   CGlobalDataStorage gds;
-  CConsumerTable consumers;
   CTimedConsumer consumer;
-  consumers.Register(consumer.queue);
-  CCaptureRun capture(consumers);
-  auto sender = OpenSender();
-  ASSERT_TRUE(sender);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // capture handle open
+  CCaptureRun capture{{consumer.queue}};
+  std::unique_ptr<IFrameDevice> sender = OpenSender();
+};
 
+TEST_F(LabCaptureAndSend, RepliesAreRecognisedWithinMilliseconds) {
   std::vector<double> latencies;
   for (size_t i = 1; i < Hosts().size(); ++i) {
     const lab::LabHost& host = Hosts()[i];
@@ -227,14 +264,11 @@ TEST(LabCapture, RepliesAreRecognisedWithinMilliseconds) {
 
 TEST(LabCapture, TwoConsumersEachGetEveryFrameInOrder) {
   CGlobalDataStorage gds;
-  CConsumerTable consumers;
   CTimedConsumer a, b;
-  consumers.Register(a.queue);
-  consumers.Register(b.queue);
-  CCaptureRun capture(consumers);
+  CCaptureRun capture({a.queue, b.queue});
   auto sender = OpenSender();
   ASSERT_TRUE(sender);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(capture.WaitOpen());
   for (size_t i = 1; i < Hosts().size(); ++i) Ask(*sender, Hosts()[i]);
   auto allAnswered = [&](const std::vector<CTimedConsumer::Arrival>& arr) {
     for (size_t i = 1; i < Hosts().size(); ++i)
@@ -257,16 +291,15 @@ TEST(LabCapture, TwoConsumersEachGetEveryFrameInOrder) {
 
 TEST(LabCapture, QuietCaptureStopsWithinHalfASecond) {
   CGlobalDataStorage gds;
-  CConsumerTable consumers;
   CTimedConsumer consumer;
-  consumers.Register(consumer.queue);
   double worst = 0;
   for (int offsetMs : {120, 290, 460}) {
-    CCaptureRun capture(consumers);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600 + offsetMs));
-    Clock::time_point stop = Clock::now();
-    EXPECT_EQ(capture.Stop(), rc::Ok);
-    worst = std::max(worst, Ms(Clock::now() - stop));
+    CCaptureRun capture({consumer.queue});
+    ASSERT_TRUE(capture.WaitOpen());
+    // The stop comes at this point of the capture's first wait for a frame.
+    std::this_thread::sleep_for(std::chrono::milliseconds(offsetMs));
+    ASSERT_EQ(capture.Stop(), rc::Ok);
+    worst = std::max(worst, capture.StopLatencyMs());
   }
   std::printf("stop latency on a quiet interface: max %.1f ms over 3 stops\n", worst);
   RecordProperty("stop_latency_max_ms", static_cast<int>(worst));
@@ -277,30 +310,79 @@ TEST(LabCapture, QuietCaptureStopsWithinHalfASecond) {
 // out the read time-out.
 TEST(LabCapture, WokenCaptureStopsAtOnce) {
   CGlobalDataStorage gds;
-  CConsumerTable consumers;
   double worst = 0;
   for (int offsetMs : {120, 290, 460}) {
-    consumers.SetCaptureState(CConsumerTable::CaptureState::Opening);  // as StartCapture does
-    CCaptureRun capture(consumers);
-    ASSERT_TRUE(consumers.WaitWhileOpening(std::chrono::seconds(2)));
+    CCaptureRun capture;
+    ASSERT_TRUE(capture.WaitOpen());
     std::this_thread::sleep_for(std::chrono::milliseconds(offsetMs));
-    Clock::time_point stop = Clock::now();
-    EXPECT_EQ(capture.Stop(true), rc::Ok);
-    worst = std::max(worst, Ms(Clock::now() - stop));
+    ASSERT_EQ(capture.Stop(true), rc::Ok);
+    worst = std::max(worst, capture.StopLatencyMs());
   }
   std::printf("woken stop latency on a quiet interface: max %.1f ms over 3 stops\n", worst);
   EXPECT_LT(worst, 50.0);
 }
 
+bool IsArp(const std::vector<uint8_t>& frame) {
+  return frame.size() >= 14 && frame[12] == 0x08 && frame[13] == 0x06;
+}
+
+// The kernel filter keeps every other frame from the consumers: a datagram sent to a host (and
+// the host's "port unreachable" answer) never reaches them, the ARP exchange after it does.
+TEST_F(LabCaptureAndSend, OnlyArpFramesReachTheConsumers) {  const lab::LabHost& target = Hosts().at(1);
+  int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(9);
+  std::array<uint8_t, 4> address = target.Address();
+  std::memcpy(&to.sin_addr, address.data(), 4);
+  const char datagram[] = "not an ARP frame";
+  EXPECT_EQ(sendto(fd, datagram, sizeof datagram, 0, reinterpret_cast<sockaddr*>(&to), sizeof to),
+            ssize_t(sizeof datagram));
+  close(fd);
+  // Frames reach the consumer in the order they passed: once this reply is in, the datagram
+  // would have been too.
+  const lab::LabHost& last = Hosts().back();
+  Ask(*sender, last);
+  ASSERT_TRUE(consumer.WaitFor([&](const auto& a) { return RepliesFrom(a, last) > 0; },
+                               std::chrono::seconds(2)));
+  EXPECT_EQ(capture.Stop(true), rc::Ok);
+  std::vector<CTimedConsumer::Arrival> arrivals = consumer.Arrivals();
+  size_t others = std::count_if(arrivals.begin(), arrivals.end(),
+                                [](const auto& a) { return !IsArp(a.frame); });
+  EXPECT_EQ(others, 0u) << "of " << arrivals.size() << " frames";
+  EXPECT_GE(arrivals.size(), 2u);  // our request and its reply at least
+}
+
+// A tunnel without link-layer addresses cannot take the ARP filter: the open still succeeds,
+// the failure is recorded with the library's text and the device name, and reading works.
+TEST(LabCapture, DeviceWithoutArpOpensUnfilteredAndSaysSo) {
+  CGlobalDataStorage gds;
+  CScratchLink tunnel("tun9", "ip tuntap add dev tun9 mode tun && ip link set tun9 up");
+  ASSERT_TRUE(tunnel.ok);
+  std::vector<std::string> log;
+  SetOutputSink([&](const std::string& t) { log.push_back(t); });
+  std::string error;
+  std::unique_ptr<IFrameDevice> device = FrameDevices().Open("tun9", 0, error);
+  SetOutputSink({});
+  ASSERT_TRUE(device) << error;
+  LastResult last = gds.GetLastResult();
+  EXPECT_EQ(last.code, rc::CaptureFilterFailed);
+  EXPECT_EQ(last.text, "Pcapデバイスにフィルタを設定できませんでした");
+  EXPECT_EQ(last.detail, "expression rejects all packets: tun9 (every frame is captured)");
+  EXPECT_EQ(log.size(), 1u);
+  device->Wake();
+  const uint8_t* data = nullptr;
+  size_t length = 0;
+  EXPECT_EQ(device->Next(&data, &length), 0);
+}
+
 // The MAC that answers an ARP request for the address, if one answers within the time-out.
 std::optional<MacBytes> WhoHas(const Ipv4Bytes& address, std::chrono::milliseconds timeout) {
-  CConsumerTable consumers;
   CTimedConsumer consumer;
-  consumers.Register(consumer.queue);
-  CCaptureRun capture(consumers);
+  CCaptureRun capture({consumer.queue});
   auto sender = OpenSender();
-  if (!sender) return std::nullopt;
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  if (!sender || !capture.WaitOpen()) return std::nullopt;
   ArpFrame f = BuildArpRequest(Scanner().MacBytes(), Scanner().Address(), address);
   sender->Send(f.data(), f.size());
   std::optional<MacBytes> mac;
@@ -340,15 +422,15 @@ TEST(LabPrivilege, ChildOpenFailsWithoutNetRaw) {
   if (!std::getenv(kNoRawVar)) GTEST_SKIP() << "runs in a child without CAP_NET_RAW";
   CGlobalDataStorage gds;
   CConsumerTable consumers;
-  CRunFlag run{1};
-  // Should the open succeed after all, the loop still ends.
-  std::jthread watchdog([&](std::stop_token stop) {
-    for (int i = 0; i < 100 && !stop.stop_requested(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  CRunFlag run{1}, watching{1};
+  // Should the open succeed after all, the loop still ends after a second.
+  std::thread watchdog([&] {
+    SystemClock().WaitFor(watching, std::chrono::seconds(1));
     run.store(0);
   });
   EXPECT_EQ(RunCapture(run, lab::kScannerInterface, consumers), rc::CaptureOpenFailed);
-  watchdog.request_stop();
+  watching.store(0);
+  watchdog.join();
   LastResult last = gds.GetLastResult();
   EXPECT_EQ(last.code, rc::CaptureOpenFailed);
   EXPECT_TRUE(last.detail.ends_with(std::string(": ") + lab::kScannerInterface)) << last.detail;

@@ -25,10 +25,12 @@ std::string OwnExecutable() {
   return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
 }
 
-// The lab's name: the binary's name reduced to what the script accepts.
+// The lab's name: the binary's name, after the tag HW_LAB_TAG gives (so that two checkouts can
+// run the same suite at once), reduced to what the script accepts.
 std::string NameFor(const std::string& executable) {
+  const char* tag = std::getenv("HW_LAB_TAG");
   std::string name;
-  for (char c : executable.substr(executable.find_last_of('/') + 1))
+  for (char c : (tag ? tag : "") + executable.substr(executable.find_last_of('/') + 1))
     if (std::isalnum(static_cast<unsigned char>(c))) name += static_cast<char>(std::tolower(c));
   return name.substr(0, 24);
 }

@@ -9,7 +9,7 @@
 //   }
 //
 // As root it brings up a lab of its own (named after the binary, so suites can run in
-// parallel), runs itself again inside the scanner namespace, takes the lab down and returns
+// parallel; HW_LAB_TAG=x puts x before that name, so two checkouts can run one suite at once), runs itself again inside the scanner namespace, takes the lab down and returns
 // the inner run's result. Without root every test is skipped. Inside, the tests read the host
 // table with Hosts() and Scanner() and change the lab with LabCommand({"move", "3", ip}).
 #include <array>

@@ -3,15 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <new>
-#include <thread>
 #include <vector>
 
 #include "core/globaldata.h"
 #include "core/outputlog.h"
 #include "core/result.h"
 #include "net/framedevice.h"
+#include "support/workerrun.h"
 
 // Counts the allocations of the thread that asks for it, to see what a frame costs.
 namespace {
@@ -195,36 +197,57 @@ TEST_F(CaptureLoop, ClearedRunFlagReadsNothing) {
   EXPECT_TRUE(script.closed);
 }
 
-// A device that never has a frame: each read waits a little and times out.
+// A device that never has a frame: each read waits out its time-out, unless woken.
 class CQuietDevice : public IFrameDevice {
  public:
   int Next(const uint8_t**, size_t*) override {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::unique_lock lock(mutex_);
+    woken_.wait_for(lock, std::chrono::milliseconds(500), [this] { return wake_; });
+    wake_ = false;
     return 0;
   }
   int Send(const uint8_t*, size_t) override { return 0; }
   std::string LastError() const override { return {}; }
+  void Wake() override {
+    {
+      std::lock_guard lock(mutex_);
+      wake_ = true;
+    }
+    woken_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable woken_;
+  bool wake_ = false;
 };
 
 class CQuietOpener : public IFrameDeviceOpener {
  public:
+  CQuietOpener() { SetFrameDevices(this); }
+  ~CQuietOpener() override { SetFrameDevices(nullptr); }
   std::unique_ptr<IFrameDevice> Open(const std::string&, int, std::string&) override {
     return std::make_unique<CQuietDevice>();
   }
 };
 
+// Stopped as the thread manager stops it (flag cleared, device woken), the capture ends at
+// once; stopped by its flag alone, after its read time-out.
 TEST(CaptureStop, StopFromAnotherThreadEndsTheLoop) {
-  CQuietOpener quiet;
-  SetFrameDevices(&quiet);
-  CConsumerTable consumers;
-  CRunFlag run{1};
-  std::atomic<int32_t> result{-2};
-  std::thread t([&] { result = RunCapture(run, "lab0", consumers); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  run.store(0);
-  t.join();
-  SetFrameDevices(nullptr);
-  EXPECT_EQ(result, rc::Ok);
+  for (bool wake : {true, false}) {
+    CQuietOpener quiet;
+    // Owned by the capture's body too, so that a capture which does not end harms nothing.
+    auto consumers = std::make_shared<CConsumerTable>();
+    consumers->SetCaptureState(CConsumerTable::CaptureState::Opening);
+    test::CWorkerRun capture(
+        [consumers](CRunFlag& run) { return RunCapture(run, "lab0", *consumers); });
+    ASSERT_TRUE(consumers->WaitWhileOpening(std::chrono::seconds(10))) << "the capture never opened";
+    capture.Stop();
+    if (wake) consumers->WakeCapture();
+    ASSERT_TRUE(capture.EndsWithin(std::chrono::seconds(10)))
+        << "the capture did not end after its stop" << (wake ? " and wake-up" : "");
+    EXPECT_EQ(capture.Result(), rc::Ok);
+  }
 }
 
 }  // namespace

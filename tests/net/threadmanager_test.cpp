@@ -3,35 +3,89 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
 #include <thread>
 
+#include "core/clock.h"
 #include "core/globaldata.h"
 #include "support/fakeframe.h"
 
 namespace hw {
 namespace {
 
-// A capture that hands the frames it is given to the consumers, then idles until stopped.
+using namespace std::chrono_literals;
+
+// Waits until the flag is cleared; the clearing wakes it.
+void WaitForStop(RunFlag& run) {
+  while (SystemClock().WaitFor(run, 1h)) {
+  }
+}
+
+// A capture that hands the frames it is fed to the consumers and otherwise waits, as the live
+// one does, until a frame comes or the thread manager's stop wakes it.
 class FakeCapture {
  public:
   CaptureBody Body() {
     return [this](RunFlag& run, const std::string& device, CConsumerTable& consumers) {
       deviceSeen = device;
       ++starts;
+      consumers.SetCaptureState(CConsumerTable::CaptureState::Open, [this] {
+        { std::lock_guard lock(mutex_); }
+        changed_.notify_all();
+      });
+      std::unique_lock lock(mutex_);
       while (run.load()) {
-        if (pending.load() > 0) {
-          uint8_t frame[3] = {uint8_t(pending.load()), 2, 3};
+        changed_.wait(lock, [&] { return pending_ > 0 || run.load() == 0; });
+        for (; pending_ > 0; --pending_) {
+          uint8_t frame[3] = {uint8_t(pending_), 2, 3};
+          // Not under this lock: the stop's wake-up takes it while holding the table's.
+          lock.unlock();
           consumers.Deliver(frame, sizeof frame);
-          --pending;
+          lock.lock();
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
+      lock.unlock();
+      consumers.SetCaptureState(CConsumerTable::CaptureState::Stopped);
       return 0;
     };
   }
-  std::atomic<int> pending{0};
+  void Feed(int frames) {
+    {
+      std::lock_guard lock(mutex_);
+      pending_ += frames;
+    }
+    changed_.notify_all();
+  }
   std::atomic<int> starts{0};
   std::string deviceSeen;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int pending_ = 0;
+};
+
+// Counts what a consumer received, for a test to wait on.
+class FrameCount {
+ public:
+  void Add() {
+    {
+      std::lock_guard lock(mutex_);
+      ++count_;
+    }
+    changed_.notify_all();
+  }
+  bool Reaches(int n, std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] { return count_ >= n; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int count_ = 0;
 };
 
 class ThreadManagerTest : public ::testing::Test {
@@ -89,18 +143,18 @@ TEST_F(ThreadManagerTest, ConsumerTableRefusesASixth) {
 }
 
 TEST_F(ThreadManagerTest, ScanReceiverGetsFramesAndStopsCleanly) {
-  std::atomic<int> frames{0};
+  FrameCount frames;
   ConsumerBody body = [&](RunFlag&, CFrameQueue& queue) {
     QueueMessage m;
-    while (queue.Wait(m) && m.kind == QueueMessage::Kind::Frame) ++frames;
+    while (queue.Wait(m) && m.kind == QueueMessage::Kind::Frame) frames.Add();
     return 0;
   };
   ASSERT_EQ(manager.StartScanReceiver(body), 0);
   EXPECT_EQ(manager.StartScanReceiver(body), 0);  // a second start does nothing
   EXPECT_FALSE(frame.commands[32807]);
   EXPECT_EQ(manager.Consumers().Count(), 1);
-  capture.pending = 3;
-  while (frames.load() < 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  capture.Feed(3);
+  ASSERT_TRUE(frames.Reaches(3, 10s)) << "the scan reply processor did not get its frames";
   EXPECT_EQ(manager.StopScanReceiver(), 0);
   EXPECT_TRUE(frame.commands[32807]);
   EXPECT_EQ(manager.Consumers().Count(), 0);
@@ -109,18 +163,21 @@ TEST_F(ThreadManagerTest, ScanReceiverGetsFramesAndStopsCleanly) {
 }
 
 TEST_F(ThreadManagerTest, SendersCanWaitUntilTheCaptureListens) {
-  std::atomic<bool> open{false};
-  manager.SetCaptureBody([&](RunFlag& run, const std::string&, CConsumerTable& consumers) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    open = true;
+  std::promise<void> device;  // the test decides when the device is open
+  std::shared_future<void> deviceOpen = device.get_future().share();
+  manager.SetCaptureBody([deviceOpen](RunFlag& run, const std::string&, CConsumerTable& consumers) {
+    deviceOpen.wait();
     consumers.SetCaptureState(CConsumerTable::CaptureState::Open);
-    while (run.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    WaitForStop(run);
     consumers.SetCaptureState(CConsumerTable::CaptureState::Stopped);
     return 0;
   });
   ASSERT_EQ(manager.StartCapture(), 0);
-  EXPECT_TRUE(manager.Consumers().WaitWhileOpening(std::chrono::seconds(5)));
-  EXPECT_TRUE(open.load());
+  auto sender = std::async(std::launch::async,
+                           [this] { return manager.Consumers().WaitWhileOpening(5s); });
+  EXPECT_EQ(sender.wait_for(20ms), std::future_status::timeout) << "went on while still opening";
+  device.set_value();
+  EXPECT_TRUE(sender.get());
   manager.StopCapture();
 
   // A capture that fails to open releases the waiter at once.
@@ -143,7 +200,7 @@ int32_t DrainUntilQuit(RunFlag&, CFrameQueue& queue) {
 }
 
 int32_t LoopUntilStopped(RunFlag& run) {
-  while (run.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  WaitForStop(run);
   return 0;
 }
 
@@ -201,7 +258,7 @@ TEST(ThreadManagerLifetime, DestructionStopsEveryWorker) {
   FakeCapture capture;
   std::atomic<int> ended{0};
   auto loop = [&](RunFlag& run) {
-    while (run.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    WaitForStop(run);
     ++ended;
     return 0;
   };
