@@ -1,0 +1,105 @@
+// What the UI thread spends on the replies of a large sweep: recording each reply in the
+// profile together with the node list and new-node list updates of the real Qt list models,
+// and painting a screenful of the node list over a large profile.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPixmap>
+#include <cstdio>
+#include <memory>
+
+#include "core/globaldata.h"
+#include "discovery/replyrecorder.h"
+#include "net/addresstext.h"
+#include "ui/nodelistview.h"
+#include "ui/outputview.h"
+
+namespace {
+
+constexpr uint32_t kBase = 0x0A4D0000;  // 10.77.0.0/16
+constexpr uint32_t kReplies = 40000;
+
+std::string MacOf(uint32_t i) {
+  char text[20];
+  std::snprintf(text, sizeof text, "02:48:57:%02X:%02X:%02X", (i >> 16) & 255, (i >> 8) & 255, i & 255);
+  return text;
+}
+
+void FillProfile(hw::CDataTree& store, uint32_t count) {
+  for (uint32_t i = 1; i <= count; ++i) {
+    auto node = std::make_unique<hw::CItemNode>();
+    hw::CopyText(node->ipAddress, hw::HostToAddrText(kBase + i));
+    hw::CopyText(node->macAddress, MacOf(i));
+    hw::CopyText(node->computerName, "\x83\x65\x83\x58\x83\x67" + std::to_string(i));  // テスト
+    store.AddNode(std::move(node));
+  }
+}
+
+// The views the replies update, registered in the global state as the main window does.
+struct Views {
+  explicit Views(hw::CDataTree& store) : nodeList(store, nullptr), newNodeList(store, nullptr) {}
+  hw::ui::CNodeListView nodeList;
+  hw::ui::CNewNodeListView newNodeList;
+};
+
+// A repeated sweep of a /16 whose 65,534 nodes are all known and listed: 40,000 answer.
+void BM_SweepKnownReplies(benchmark::State& state) {
+  hw::CGlobalDataStorage gds;
+  hw::CDataTree store;
+  Views views(store);
+  FillProfile(store, 65534);
+  store.ShowAllNodes();
+  QCoreApplication::processEvents();
+  for (auto _ : state) {
+    for (uint32_t i = 1; i <= kReplies; ++i)
+      hw::RecordScanReply(store, hw::HostToAddrText(kBase + i), MacOf(i));
+    QCoreApplication::processEvents();
+  }
+  state.SetItemsProcessed(state.iterations() * kReplies);
+}
+BENCHMARK(BM_SweepKnownReplies)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The first sweep of a /16 into an empty profile: 40,000 new nodes, each listed twice.
+void BM_SweepNewReplies(benchmark::State& state) {
+  hw::CGlobalDataStorage gds;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto store = std::make_unique<hw::CDataTree>();
+    auto views = std::make_unique<Views>(*store);
+    state.ResumeTiming();
+    for (uint32_t i = 1; i <= kReplies; ++i)
+      hw::RecordScanReply(*store, hw::HostToAddrText(kBase + i), MacOf(i));
+    QCoreApplication::processEvents();
+    state.PauseTiming();
+    views.reset();
+    store.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kReplies);
+}
+BENCHMARK(BM_SweepNewReplies)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One paint of the visible rows of the node list over 65,534 nodes (cell texts converted).
+void BM_PaintNodeList(benchmark::State& state) {
+  hw::CGlobalDataStorage gds;
+  hw::CDataTree store;
+  Views views(store);
+  FillProfile(store, 65534);
+  store.ShowAllNodes();
+  views.nodeList.resize(480, 800);
+  views.nodeList.show();
+  QCoreApplication::processEvents();
+  for (auto _ : state) benchmark::DoNotOptimize(views.nodeList.grab());
+}
+BENCHMARK(BM_PaintNodeList)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
