@@ -21,7 +21,7 @@ void FillProfile(hw::CDataTree& store, uint32_t count) {
     auto node = std::make_unique<hw::CItemNode>();
     hw::CopyText(node->ipAddress, hw::HostToAddrText(0x0A4D0000 + i));
     hw::CopyText(node->macAddress, MacOf(i));
-    store.nodes.Add(std::move(node));
+    store.AddNode(std::move(node));
   }
 }
 

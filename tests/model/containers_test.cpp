@@ -98,9 +98,12 @@ TEST(Containers, MacLookupsCountAndCollectInContainerOrder) {
   EXPECT_EQ(nodes.CountByMac("00:00:00:00:00:0C"), 0);
   EXPECT_TRUE(nodes.CollectByMac("00:00:00:00:00:0C").empty());
 
-  // A direct change of a node's MAC (the scan and the dialog make them) shows at once.
+  // A change of a node's MAC that the container is told of shows at once, in container order.
   CopyText(nodes.At(1)->macAddress, "00:00:00:00:00:0A");
+  nodes.KeysChanged(*nodes.At(1), "10.77.0.2", "00:00:00:00:00:0B");
   EXPECT_EQ(nodes.CountByMac("00:00:00:00:00:0A"), 3);
+  EXPECT_EQ(nodes.CollectByMac("00:00:00:00:00:0A"),
+            (std::vector<CItemNode*>{nodes.At(0), nodes.At(1), nodes.At(2)}));
   EXPECT_EQ(nodes.FindByMac("00:00:00:00:00:0B"), nullptr);
 }
 

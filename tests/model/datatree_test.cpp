@@ -11,6 +11,7 @@
 #include "fakeviews.h"
 #include "model/defaultservices.h"
 #include "model/profilereader.h"
+#include "model/profilewriter.h"
 #include "net/notify.h"
 #include "support/qtapp.h"
 
@@ -78,9 +79,8 @@ TEST_F(DataTreeTest, MissingFilesGiveNoNodesAndTheDefaultServices) {
 TEST_F(DataTreeTest, AnEmptyContainerIsSavedAsAnEmptyFile) {
   AddNode(store, "10.77.0.1");
   ASSERT_EQ(store.SaveNodes(), 0);
-  store.nodes.At(0)->removeMark = 1;
-  store.nodes.PurgeMarked();
-  store.services.DeleteAll();
+  store.RemoveNodes({store.nodes.At(0)->recordId});
+  store.ReplaceServices({});
   ASSERT_EQ(store.SaveAll(), 0);
   for (const char* name : {"node.hwd", "ipseg.hwd", "service.hwd"})
     EXPECT_EQ(ReadWholeFile(Path(name)), std::string(4, '\0')) << name;
@@ -113,7 +113,9 @@ TEST_F(DataTreeTest, AFailedSaveIsReturnedAndRecordedAndTheOthersAreStillSaved) 
 TEST_F(DataTreeTest, ASaveReplacesTheWholeFile) {
   for (int i = 0; i < 50; ++i) AddNode(store, ("10.77.0." + std::to_string(i)).c_str());
   ASSERT_EQ(store.SaveNodes(), 0);
-  store.nodes.DeleteAll();
+  std::vector<RecordId> all;
+  for (CItemNode* node : store.nodes.Snapshot()) all.push_back(node->recordId);
+  store.RemoveNodes(all);
   AddNode(store, "10.77.1.1");
   ASSERT_EQ(store.SaveNodes(), 0);
   ParsedFile<CItemNode> file = ParseNodeFile(*ReadWholeFile(Path("node.hwd")));
@@ -145,14 +147,13 @@ TEST_F(DataTreeTest, SegmentsAreKeptOncePerNetwork) {
   CItemIpSegment* other = store.CreateSegment("10.78.0.0", "255.255.0.0");
   EXPECT_NE(other, first);
   EXPECT_EQ(store.segments.Count(), 2);
-  EXPECT_EQ(tree.segments, (std::vector<CItemIpSegment*>{first, other}));
+  EXPECT_EQ(tree.segments, (std::vector<RecordId>{first->recordId, other->recordId}));
 
   // A file that holds the same network twice loads the first one only.
-  auto again = std::make_unique<CItemIpSegment>();
-  CopyText(again->networkAddress, "10.77.0.0");
-  CopyText(again->netmask, "255.255.0.0");
-  store.segments.Add(std::move(again));
-  ASSERT_EQ(store.SaveSegments(), 0);
+  CItemIpSegment again;
+  CopyText(again.networkAddress, "10.77.0.0");
+  CopyText(again.netmask, "255.255.0.0");
+  ASSERT_EQ(SaveFileAtomically(Path("ipseg.hwd"), EncodeSegmentFile({first, other, &again})), 0);
   tree = {};
   CDataTree reloaded;
   reloaded.SetDirectory(dir.path().toStdString());
@@ -174,7 +175,7 @@ TEST_F(DataTreeTest, AdoptNewNodeAddsUnknownAddressesOnly) {
   EXPECT_STREQ(adopted->macAddress, "02:00:00:00:00:20");
   EXPECT_STREQ(adopted->computerName, "PC20");
   EXPECT_STREQ(adopted->remoteCommand, "mstsc.exe /v %IP");
-  EXPECT_EQ(list.rows, (std::vector<std::pair<CItemNode*, int>>{{adopted, kStatusUp}}));
+  EXPECT_EQ(list.rows, (std::vector<std::pair<RecordId, int>>{{adopted->recordId, kStatusUp}}));
   EXPECT_EQ(tree.WorkgroupTexts(), std::vector<std::string>{"None Windows"});
 
   CopyText(found.macAddress, "02:00:00:00:00:99");
@@ -249,12 +250,13 @@ TEST_F(DataTreeTest, WithoutViewsOnlyTheDataChanges) {
 }
 
 TEST_F(DataTreeTest, SortedServicesIsAStableSortByPort) {
+  std::vector<CItemPScan> services;
   for (auto [port, name] : {std::pair{443, "https"}, {80, "http"}, {22, "ssh"}, {80, "www"}}) {
-    auto s = std::make_unique<CItemPScan>();
-    s->port = port;
-    CopyText(s->serviceName, name);
-    store.services.Add(std::move(s));
+    CItemPScan& s = services.emplace_back();
+    s.port = port;
+    CopyText(s.serviceName, name);
   }
+  store.ReplaceServices(services);
   std::vector<std::string> names;
   for (CItemPScan* s : store.SortedServices()) names.emplace_back(s->serviceName);
   EXPECT_EQ(names, (std::vector<std::string>{"ssh", "http", "www", "https"}));
@@ -316,7 +318,7 @@ TEST_F(DataTreeTest, SnapshotsAreCopiesOfTheWatchedNodes) {
 
   auto newNode = std::make_unique<CItemNewNode>();
   CopyText(newNode->ipAddress, "10.77.0.9");
-  store.newNodes.Add(std::move(newNode));
+  store.AddNewNode(std::move(newNode));
   EXPECT_EQ(store.NewNodeAddresses(), std::vector<std::string>{"10.77.0.9"});
   store.LoadDefaultServices();
   std::vector<CItemPScan> services = store.ServiceCopies();

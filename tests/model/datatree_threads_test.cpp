@@ -37,15 +37,13 @@ TEST(DataTreeThreads, WatchOperationsAndSnapshotsRunBesideAdditions) {
     CItemNewNode found;
     CopyText(found.ipAddress, "10.77." + std::to_string(i / 200) + "." + std::to_string(i % 200));
     CItemNode* node = store.AdoptNewNode(found);
-    {
-      // Direct changes of stored records take the lock the workers read under.
-      std::lock_guard lock(store.Mutex());
-      node->watchEnabled = 1;
-      auto copy = std::make_unique<CItemNewNode>(found);
-      store.newNodes.Add(std::move(copy));
-      if (i % 50 == 0) store.services.DeleteAll();
+    // Changes of stored records go through the store, under the lock the workers read under.
+    store.EditNode(node->recordId, [](CItemNode& live) { live.watchEnabled = 1; });
+    store.AddNewNode(std::make_unique<CItemNewNode>(found));
+    if (i % 50 == 0) {
+      store.ReplaceServices({});
+      store.LoadDefaultServices();
     }
-    if (i % 50 == 0) store.LoadDefaultServices();
     store.FindOrCreateWorkgroup(("G" + std::to_string(i % 7)).c_str());
     QCoreApplication::sendPostedEvents();
   }
