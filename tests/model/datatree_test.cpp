@@ -326,5 +326,71 @@ TEST_F(DataTreeTest, SnapshotsAreCopiesOfTheWatchedNodes) {
   EXPECT_STREQ(services[0].serviceName, "tcpmux");
 }
 
+TEST_F(DataTreeTest, EditsFindTheLiveRecordAgainAndMissARemovedOne) {
+  CItemNode* first = AddNode(store, "10.77.0.1", "A");
+  CItemNode* twin = AddNode(store, "10.77.0.1", "B");  // same address: the first one is found
+  CItemNode* other = AddNode(store, "10.77.0.2", "C");
+  const RecordId otherId = other->recordId;
+  auto mark = [](const char* memo) { return [memo](CItemNode& n) { CopyText(n.memo, memo); }; };
+
+  EXPECT_TRUE(store.EditNode("10.77.0.1", mark("first")));
+  EXPECT_STREQ(first->memo, "first");
+  EXPECT_STREQ(twin->memo, "");
+  EXPECT_FALSE(store.EditNode("10.77.0.9", [](CItemNode&) { ADD_FAILURE() << "ran on nothing"; }));
+
+  // An edit that changes the address re-files the node: the twin is now first at .1.
+  EXPECT_TRUE(store.EditNode(first->recordId, [](CItemNode& n) { CopyText(n.ipAddress, "10.77.0.3"); }));
+  EXPECT_EQ(store.nodes.FindByKey("10.77.0.1"), twin);
+  EXPECT_EQ(store.nodes.FindByKey("10.77.0.3"), first);
+  EXPECT_TRUE(store.SetNodeAddress(twin->recordId, "10.77.0.3"));
+  EXPECT_EQ(store.nodes.FindByKey("10.77.0.3"), first) << "the earlier node stays first";
+  EXPECT_EQ(store.nodes.FindByKey("10.77.0.1"), nullptr);
+
+  std::vector<WatchItem> items(2);
+  items[0].port = 22;
+  items[1].port = 80;
+  items[1].enabled = 0;
+  EXPECT_TRUE(store.SetWatchItems(otherId, items));
+  std::vector<std::pair<int, int>> read;
+  EXPECT_TRUE(store.ReadNode(otherId, [&](const CItemNode& n) {
+    for (int i = 0; i < n.watchItemCount; ++i) read.emplace_back(n.watchItems[i].port, n.watchItems[i].enabled);
+  }));
+  EXPECT_EQ(read, (std::vector<std::pair<int, int>>{{22, 1}, {80, 0}}));
+
+  EXPECT_EQ(store.RemoveNodes({otherId, otherId, 123456789}), 1);
+  EXPECT_FALSE(store.EditNode(otherId, [](CItemNode&) { ADD_FAILURE() << "ran on a removed node"; }));
+  EXPECT_FALSE(store.ReadNode(otherId, [](const CItemNode&) { ADD_FAILURE(); }));
+  EXPECT_FALSE(store.SetWatchItems(otherId, items));
+  EXPECT_FALSE(store.SetNodeAddress(otherId, "10.77.0.4"));
+  EXPECT_EQ(store.nodes.FindByKey("10.77.0.2"), nullptr);
+  EXPECT_EQ(store.nodes.Count(), 2);
+}
+
+TEST_F(DataTreeTest, NewNodesAndServicesChangeOnlyThroughTheStore) {
+  for (const char* ip : {"10.77.0.5", "10.77.0.6", "10.77.0.5"}) {
+    auto node = std::make_unique<CItemNewNode>();
+    CopyText(node->ipAddress, ip);
+    store.AddNewNode(std::move(node));
+  }
+  EXPECT_TRUE(store.EditNewNode("10.77.0.5", [](CItemNewNode& n) { CopyText(n.computerName, "PC5"); }));
+  EXPECT_STREQ(store.newNodes.At(0)->computerName, "PC5");
+  EXPECT_STREQ(store.newNodes.At(2)->computerName, "");
+  EXPECT_EQ(store.RemoveNewNodes({store.newNodes.At(1)->recordId}), 1);
+  EXPECT_EQ(store.NewNodeAddresses(), (std::vector<std::string>{"10.77.0.5", "10.77.0.5"}));
+  store.ClearNewNodes();
+  EXPECT_EQ(store.newNodes.Count(), 0);
+
+  store.LoadDefaultServices();
+  std::vector<CItemPScan> kept(2);
+  kept[0].port = 8080;
+  CopyText(kept[0].serviceName, "http-alt");
+  kept[1] = *store.services.FindByNumber(22);
+  store.ReplaceServices(kept);
+  ASSERT_EQ(store.services.Count(), 2);
+  EXPECT_STREQ(store.services.At(0)->serviceName, "http-alt");
+  EXPECT_EQ(store.services.At(0)->sequence, 1);
+  EXPECT_STREQ(store.services.At(1)->serviceName, "ssh");
+}
+
 }  // namespace
 }  // namespace hw
