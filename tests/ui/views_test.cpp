@@ -10,6 +10,7 @@
 
 #include "core/outputlog.h"
 #include "core/result.h"
+#include "model/profilereader.h"
 #include "ui/commands.h"
 #include "ui/nodelistview.h"
 #include "ui/nodetreeview.h"
@@ -384,6 +385,49 @@ TEST_F(FrameTest, NodeListStateChangesAreBatched) {
   list->SetRowState(*added, 3);
   EXPECT_EQ(list->RowCount(), 5);
   EXPECT_EQ(list->StatusImageAt(4), 3);
+}
+
+// A memo goes from the file into a multi-line box and back. Left as it was, it is saved byte
+// for byte; edited, it keeps the line breaks it had.
+TEST_F(FrameTest, MemoShownAndSavedUnchangedStaysByteIdentical) {
+  struct Case {
+    std::string memo;    // code page 932, as stored
+    QString shown;       // what the box shows
+    std::string edited;  // stored after a line was added in the box
+  };
+  const std::vector<Case> cases = {
+      {"2F\tprinter\r\nrack 4", "2F\tprinter\nrack 4", "2F\tprinter\r\nrack 4\r\nnew"},
+      {"line 1\nline 2", "line 1\nline 2", "line 1\nline 2\nnew"},
+      {"\x8c\x6f\x97\x9d\t2F\r\n", "経理\t2F\n", "\x8c\x6f\x97\x9d\t2F\r\n\r\nnew"},
+      {"cr\ralone", "cr\nalone", "cr\r\nalone\r\nnew"},
+      {"", "", "new"},
+  };
+  for (const Case& c : cases) {
+    {
+      CDataTree seed;
+      seed.SetDirectory(dir.path().toStdString());
+      seed.LoadNodes();
+      seed.EditNode("192.168.1.20", [&](CItemNode& n) { CopyText(n.memo, c.memo); });
+      ASSERT_EQ(seed.SaveNodes(), 0);
+    }
+    const std::optional<std::string> before = ReadWholeFile(Path("node.hwd"));
+    ASSERT_TRUE(before.has_value());
+    CDataTree loaded;
+    loaded.SetDirectory(dir.path().toStdString());
+    loaded.LoadNodes();
+
+    QPlainTextEdit box;
+    const std::string stored(FieldText(loaded.nodes.FindByKey("192.168.1.20")->memo));
+    ASSERT_EQ(stored, c.memo);
+    box.setPlainText(MultiLineQs(stored));
+    EXPECT_EQ(box.toPlainText(), c.shown) << c.memo;
+    loaded.EditNode("192.168.1.20", [&](CItemNode& n) { CopyText(n.memo, MultiLineToCp932(box.toPlainText(), stored)); });
+    ASSERT_EQ(loaded.SaveNodes(), 0);
+    EXPECT_EQ(ReadWholeFile(Path("node.hwd")), before) << c.memo;
+
+    box.appendPlainText("new");
+    EXPECT_EQ(MultiLineToCp932(box.toPlainText(), stored), c.edited) << c.memo;
+  }
 }
 
 }  // namespace
