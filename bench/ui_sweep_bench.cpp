@@ -5,35 +5,22 @@
 
 #include <QApplication>
 #include <QPixmap>
-#include <cstdio>
 #include <memory>
 
 #include "core/globaldata.h"
 #include "discovery/replyrecorder.h"
-#include "net/addresstext.h"
+#include "sweepprofile.h"
 #include "ui/nodelistview.h"
 #include "ui/outputview.h"
 
 namespace {
 
-constexpr uint32_t kBase = 0x0A4D0000;  // 10.77.0.0/16
+using hw::bench::AddressOf;
+using hw::bench::FillProfile;
+using hw::bench::MacOf;
+
 constexpr uint32_t kReplies = 40000;
-
-std::string MacOf(uint32_t i) {
-  char text[20];
-  std::snprintf(text, sizeof text, "02:48:57:%02X:%02X:%02X", (i >> 16) & 255, (i >> 8) & 255, i & 255);
-  return text;
-}
-
-void FillProfile(hw::CDataTree& store, uint32_t count) {
-  for (uint32_t i = 1; i <= count; ++i) {
-    auto node = std::make_unique<hw::CItemNode>();
-    hw::CopyText(node->ipAddress, hw::HostToAddrText(kBase + i));
-    hw::CopyText(node->macAddress, MacOf(i));
-    hw::CopyText(node->computerName, "\x83\x65\x83\x58\x83\x67" + std::to_string(i));  // テスト
-    store.AddNode(std::move(node));
-  }
-}
+const std::string kName = "\x83\x65\x83\x58\x83\x67";  // テスト in code page 932
 
 // The views the replies update, registered in the global state as the main window does.
 struct Views {
@@ -47,17 +34,17 @@ void BM_SweepKnownReplies(benchmark::State& state) {
   hw::CGlobalDataStorage gds;
   hw::CDataTree store;
   Views views(store);
-  FillProfile(store, 65534);
+  FillProfile(store, 65534, kName);
   store.ShowAllNodes();
   QCoreApplication::processEvents();
   for (auto _ : state) {
     for (uint32_t i = 1; i <= kReplies; ++i)
-      hw::RecordScanReply(store, hw::HostToAddrText(kBase + i), MacOf(i));
+      hw::RecordScanReply(store, AddressOf(i), MacOf(i));
     QCoreApplication::processEvents();
   }
   state.SetItemsProcessed(state.iterations() * kReplies);
 }
-BENCHMARK(BM_SweepKnownReplies)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SweepKnownReplies)->Unit(benchmark::kMillisecond);
 
 // The first sweep of a /16 into an empty profile: 40,000 new nodes, each listed twice.
 void BM_SweepNewReplies(benchmark::State& state) {
@@ -68,7 +55,7 @@ void BM_SweepNewReplies(benchmark::State& state) {
     auto views = std::make_unique<Views>(*store);
     state.ResumeTiming();
     for (uint32_t i = 1; i <= kReplies; ++i)
-      hw::RecordScanReply(*store, hw::HostToAddrText(kBase + i), MacOf(i));
+      hw::RecordScanReply(*store, AddressOf(i), MacOf(i));
     QCoreApplication::processEvents();
     state.PauseTiming();
     views.reset();
@@ -77,14 +64,14 @@ void BM_SweepNewReplies(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kReplies);
 }
-BENCHMARK(BM_SweepNewReplies)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SweepNewReplies)->Unit(benchmark::kMillisecond);
 
 // One paint of the visible rows of the node list over 65,534 nodes (cell texts converted).
 void BM_PaintNodeList(benchmark::State& state) {
   hw::CGlobalDataStorage gds;
   hw::CDataTree store;
   Views views(store);
-  FillProfile(store, 65534);
+  FillProfile(store, 65534, kName);
   store.ShowAllNodes();
   views.nodeList.resize(480, 800);
   views.nodeList.show();

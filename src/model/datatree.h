@@ -21,7 +21,9 @@ struct LoadCounts {
 
 class CDataTree {
   // The containers; outside the store they are read-only (the references below), so every
-  // change goes through an operation that takes the lock.
+  // change goes through an operation that takes the lock. Records are added and removed on
+  // the UI thread only, so it may look records up without the lock; a stored node's address
+  // and MAC texts change only through the store, which keeps the node index in step.
   CDataTreeT<CItemNewNode> newNodes_;
   CNodeTree nodes_;
   CDataTreeT<CItemIpSegment> segments_;
