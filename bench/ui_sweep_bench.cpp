@@ -29,14 +29,22 @@ struct Views {
   hw::ui::CNewNodeListView newNodeList;
 };
 
-// A repeated sweep of a /16 whose 65,534 nodes are all known and listed: 40,000 answer.
-void BM_SweepKnownReplies(benchmark::State& state) {
+// A /16 profile of 65,534 nodes, every one listed in the node list.
+struct ListedProfile {
+  ListedProfile() {
+    FillProfile(store, 65534, kName);
+    store.ShowAllNodes();
+    QCoreApplication::processEvents();
+  }
   hw::CGlobalDataStorage gds;
   hw::CDataTree store;
-  Views views(store);
-  FillProfile(store, 65534, kName);
-  store.ShowAllNodes();
-  QCoreApplication::processEvents();
+  Views views{store};
+};
+
+// A repeated sweep of a /16 whose 65,534 nodes are all known and listed: 40,000 answer.
+void BM_SweepKnownReplies(benchmark::State& state) {
+  ListedProfile profile;
+  hw::CDataTree& store = profile.store;
   for (auto _ : state) {
     for (uint32_t i = 1; i <= kReplies; ++i)
       hw::RecordScanReply(store, AddressOf(i), MacOf(i));
@@ -68,15 +76,12 @@ BENCHMARK(BM_SweepNewReplies)->Unit(benchmark::kMillisecond);
 
 // One paint of the visible rows of the node list over 65,534 nodes (cell texts converted).
 void BM_PaintNodeList(benchmark::State& state) {
-  hw::CGlobalDataStorage gds;
-  hw::CDataTree store;
-  Views views(store);
-  FillProfile(store, 65534, kName);
-  store.ShowAllNodes();
-  views.nodeList.resize(480, 800);
-  views.nodeList.show();
+  ListedProfile profile;
+  hw::ui::CNodeListView& list = profile.views.nodeList;
+  list.resize(480, 800);
+  list.show();
   QCoreApplication::processEvents();
-  for (auto _ : state) benchmark::DoNotOptimize(views.nodeList.grab());
+  for (auto _ : state) benchmark::DoNotOptimize(list.grab());
 }
 BENCHMARK(BM_PaintNodeList)->Unit(benchmark::kMillisecond);
 
