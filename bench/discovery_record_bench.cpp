@@ -1,36 +1,22 @@
 // The cost of recording one ARP reply against a large profile, and of reading one answer.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-
 #include "discovery/nodestatus.h"
 #include "discovery/replyrecorder.h"
-#include "net/addresstext.h"
+#include "sweepprofile.h"
 
 namespace {
 
-std::string MacOf(uint32_t i) {
-  char text[20];
-  std::snprintf(text, sizeof text, "02:48:57:%02X:%02X:%02X", (i >> 16) & 255, (i >> 8) & 255, i & 255);
-  return text;
-}
+using hw::bench::AddressOf;
+using hw::bench::FillProfile;
+using hw::bench::MacOf;
 
-// A /16 profile: one node per host address.
-void FillProfile(hw::CDataTree& store, uint32_t count) {
-  for (uint32_t i = 1; i <= count; ++i) {
-    auto node = std::make_unique<hw::CItemNode>();
-    hw::CopyText(node->ipAddress, hw::HostToAddrText(0x0A4D0000 + i));
-    hw::CopyText(node->macAddress, MacOf(i));
-    store.nodes.Add(std::move(node));
-  }
-}
-
-// The reply of the last node: every lookup walks the whole container.
+// The reply of the last node, which a linear lookup finds last.
 void BM_RecordKnownReply(benchmark::State& state) {
   hw::CDataTree store;
   const uint32_t count = static_cast<uint32_t>(state.range(0));
   FillProfile(store, count);
-  const std::string ip = hw::HostToAddrText(0x0A4D0000 + count);
+  const std::string ip = AddressOf(count);
   const std::string mac = MacOf(count);
   for (auto _ : state) benchmark::DoNotOptimize(hw::RecordScanReply(store, ip, mac));
   state.SetItemsProcessed(state.iterations());

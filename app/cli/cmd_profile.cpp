@@ -8,9 +8,11 @@ namespace hw::cli {
 
 namespace {
 
+// A stored text as it is: tabs and line breaks reach PrintRow, which escapes them; other
+// control bytes are masked.
 template <size_t N>
 std::string Utf8(const char (&field)[N]) {
-  return Cp932ToUtf8(FieldText(field));
+  return Cp932ToUtf8MultiLine(FieldText(field));
 }
 
 std::string WatchItemsText(const CItemNode& node) {

@@ -104,12 +104,10 @@ void ShowDemoNewNodes(CDataTree& store, ui::CMainFrame& frame) {
     CopyText(node->macAddress, d.mac);
     CopyText(node->computerName, d.name);
     CopyText(node->workgroup, d.group);
-    CItemNewNode* raw = node.get();
-    store.newNodes.Add(std::move(node));
-    frame.OutputView()->NewNodeList()->AppendRow(raw);
+    frame.OutputView()->NewNodeList()->AppendRow(*store.AddNewNode(std::move(node)));
   }
-  for (int row : {0, 2}) frame.NodeList()->SetRowState(frame.NodeList()->NodeAt(row), 1);
-  frame.NodeList()->SetRowState(frame.NodeList()->NodeAt(1), 3);
+  for (int row : {0, 2}) frame.NodeList()->SetRowState(*frame.NodeList()->NodeAt(row), 1);
+  frame.NodeList()->SetRowState(*frame.NodeList()->NodeAt(1), 3);
   RecordResult(rc::DhcpAddressChanged, "192.168.10.35 -> 192.168.10.22 (00:1A:2B:10:00:16)");
 }
 

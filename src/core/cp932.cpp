@@ -28,45 +28,81 @@ void CopyText(char* field, size_t size, std::string_view text) {
 
 namespace {
 
-// Converts with iconv, replacing each unconvertible input unit with '?'.
-std::string Convert(const char* to, const char* from, std::string_view in, size_t unit) {
-  std::string out;
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
-  out.reserve(in.size() * 2);
-  char* src = const_cast<char*>(in.data());
-  size_t left = in.size();
-  char buf[512];
-  while (left > 0) {
-    char* dst = buf;
-    size_t room = sizeof buf;
-    size_t r = iconv(cd, &src, &left, &dst, &room);
-    out.append(buf, dst - buf);
-    if (r == static_cast<size_t>(-1) && errno != E2BIG) {
-      out += '?';
-      size_t skip = left < unit ? left : unit;
-      src += skip;
-      left -= skip;
-    }
+// One direction of conversion, opened once per thread rather than once per text.
+class CConverter {
+ public:
+  CConverter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~CConverter() {
+    if (Open()) iconv_close(cd_);
   }
-  iconv_close(cd);
-  return out;
+  CConverter(const CConverter&) = delete;
+  CConverter& operator=(const CConverter&) = delete;
+
+  // Replaces each unconvertible input byte with '?'.
+  std::string Convert(std::string_view in) {
+    if (!Open()) return std::string(in);
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // start from the initial state
+    std::string out;
+    out.reserve(in.size() * 2);
+    char* src = const_cast<char*>(in.data());
+    size_t left = in.size();
+    char buf[512];
+    while (left > 0) {
+      char* dst = buf;
+      size_t room = sizeof buf;
+      size_t r = iconv(cd_, &src, &left, &dst, &room);
+      out.append(buf, dst - buf);
+      if (r == static_cast<size_t>(-1) && errno != E2BIG) {
+        out += '?';
+        ++src;
+        --left;
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+      }
+    }
+    return out;
+  }
+
+ private:
+  bool Open() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  iconv_t cd_;
+};
+
+// Both encodings keep the ASCII range byte for byte, and most cells (addresses, MACs) are
+// ASCII, so those skip iconv.
+bool IsAscii(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
 }
 
-std::string MaskControls(std::string text) {
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  return text;
+std::string FromCp932(std::string_view cp932) {
+  if (IsAscii(cp932)) return std::string(cp932);
+  thread_local CConverter converter("UTF-8", "CP932");
+  return converter.Convert(cp932);
 }
+
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
 
 }  // namespace
 
 std::string Cp932ToUtf8(std::string_view cp932) {
-  return MaskControls(Convert("UTF-8", "CP932", cp932, 1));
+  std::string text = FromCp932(cp932);
+  for (char& c : text)
+    if (IsControl(c)) c = '?';
+  return text;
+}
+
+std::string Cp932ToUtf8MultiLine(std::string_view cp932) {
+  std::string text = FromCp932(cp932);
+  for (char& c : text)
+    if (IsControl(c) && c != '\t' && c != '\n' && c != '\r') c = '?';
+  return text;
 }
 
 std::string Utf8ToCp932(std::string_view utf8) {
-  return Convert("CP932", "UTF-8", utf8, 1);
+  if (IsAscii(utf8)) return std::string(utf8);
+  thread_local CConverter converter("CP932", "UTF-8");
+  return converter.Convert(utf8);
 }
 
 }  // namespace hw

@@ -32,9 +32,12 @@ std::string_view FieldText(const char (&field)[N]) {
   return std::string_view(field, n);
 }
 
-// Conversions; bytes that do not convert become '?', control characters become '?' too, so
-// that text from the wire never reaches a terminal or a view raw.
+// Conversions; bytes that do not convert become '?'. Cp932ToUtf8 makes every control
+// character '?' too, so that text from the wire never reaches a terminal or a one-line cell
+// raw; Cp932ToUtf8MultiLine keeps tab, CR and LF for multi-line boxes and escaped output.
+// Both are cheap enough to run for every painted cell.
 std::string Cp932ToUtf8(std::string_view cp932);
+std::string Cp932ToUtf8MultiLine(std::string_view cp932);
 std::string Utf8ToCp932(std::string_view utf8);
 
 }  // namespace hw

@@ -81,10 +81,7 @@ int32_t CNetworkScan::StartScanCommand() {
     progress->StartAnimation();
   }
   if (gds->newNodeList) gds->newNodeList->DeleteAllRows();
-  {
-    std::lock_guard lock(store_.Mutex());
-    store_.newNodes.DeleteAll();
-  }
+  store_.ClearNewNodes();
   state_ = State::Sweeping;
   threads_.StartScanReceiver(RunScanReplyProcessor);
   int32_t result = StartArpSweep(setup);

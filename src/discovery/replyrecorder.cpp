@@ -1,7 +1,6 @@
 #include "discovery/replyrecorder.h"
 
 #include <cstring>
-#include <mutex>
 
 #include "core/globaldata.h"
 #include "core/result.h"
@@ -32,15 +31,13 @@ DhcpFollowing FollowDhcpNodes(CDataTree& store, const std::vector<CItemNode*>& n
       continue;
     }
     MovedNode moved{node, std::string(FieldText(node->ipAddress))};
-    {
-      // Workers copy node records under this lock (the watch snapshot).
-      std::lock_guard lock(store.Mutex());
-      CopyText(node->ipAddress, ip);
-    }
+    // Through the store: its lock keeps the watch snapshot whole, and the address index moves
+    // with the node.
+    store.SetNodeAddress(node->recordId, ip);
     RecordResult(rc::DhcpAddressChanged, DhcpMoveDetail(*node, moved.oldAddress, ip));
     if (INodeListView* list = NodeList()) {
-      list->RefreshRow(node);
-      list->SetRowState(node, kStatusUp);
+      list->RefreshRow(*node);
+      list->SetRowState(*node, kStatusUp);
     }
     result.moved.push_back(std::move(moved));
   }
@@ -54,13 +51,8 @@ CItemNewNode* RecordNewNode(CDataTree& store, const std::string& ip, const std::
   auto record = std::make_unique<CItemNewNode>();
   CopyText(record->ipAddress, ip);
   CopyText(record->macAddress, mac);
-  CItemNewNode* added = record.get();
-  {
-    // The name-query sender copies the new nodes' addresses under this lock.
-    std::lock_guard lock(store.Mutex());
-    store.newNodes.Add(std::move(record));
-  }
-  if (gds && gds->newNodeList) gds->newNodeList->AppendRow(added);
+  CItemNewNode* added = store.AddNewNode(std::move(record));
+  if (gds && gds->newNodeList) gds->newNodeList->AppendRow(*added);
   store.AdoptNewNode(*added);
   return added;
 }
@@ -72,7 +64,7 @@ ScanReplyRecord RecordScanReply(CDataTree& store, const std::string& ip, const s
     if (std::strcmp(node->ipAddress, ip.c_str()) == 0) record.up.push_back(node);
   if (!record.up.empty()) {
     if (INodeListView* list = NodeList())
-      for (CItemNode* node : record.up) list->SetRowState(node, kStatusUp);
+      for (CItemNode* node : record.up) list->SetRowState(*node, kStatusUp);
     return record;
   }
   bool isNew = withMac.empty();

@@ -40,11 +40,11 @@ std::string CDataTree::SegmentFilePath() const { return directory_ + "ipseg.hwd"
 std::string CDataTree::ServiceFilePath() const { return directory_ + "service.hwd"; }
 
 std::pair<CItemWinGroup*, bool> CDataTree::FindOrAddWorkgroupLocked(const char* name) {
-  if (CItemWinGroup* found = workgroups.FindByKey(name)) return {found, false};
+  if (CItemWinGroup* found = workgroups_.FindByKey(name)) return {found, false};
   auto group = std::make_unique<CItemWinGroup>();
   CopyText(group->name, name);
   CItemWinGroup* added = group.get();
-  workgroups.Add(std::move(group));
+  workgroups_.Add(std::move(group));
   return {added, true};
 }
 
@@ -53,12 +53,12 @@ CItemNode* CDataTree::AddNode(std::unique_ptr<CItemNode> node) {
   std::pair<CItemWinGroup*, bool> group;
   {
     std::lock_guard lock(mutex_);
-    nodes.Add(std::move(node));
+    nodes_.Add(std::move(node));
     group = FindOrAddWorkgroupLocked(added->workgroup);
   }
-  if (INodeListView* list = NodeList()) list->AppendRow(added, -1);
+  if (INodeListView* list = NodeList()) list->AppendRow(*added, -1);
   if (INodeTreeView* tree = NodeTree(); tree && group.second)
-    tree->AppendWorkgroup(group.first, GroupTextFromNodes(*group.first));
+    tree->AppendWorkgroup(*group.first, GroupTextFromNodes(*group.first));
   return added;
 }
 
@@ -67,19 +67,19 @@ CItemNode* CDataTree::AdoptNewNode(const CItemNewNode& newNode) {
   std::pair<CItemWinGroup*, bool> group;
   {
     std::lock_guard lock(mutex_);
-    if (CItemNode* known = nodes.FindByKey(newNode.ipAddress)) return known;
+    if (CItemNode* known = nodes_.FindByKey(newNode.ipAddress)) return known;
     auto node = std::make_unique<CItemNode>();
     CopyText(node->ipAddress, FieldText(newNode.ipAddress));
     CopyText(node->macAddress, FieldText(newNode.macAddress));
     CopyText(node->workgroup, FieldText(newNode.workgroup));
     CopyText(node->computerName, FieldText(newNode.computerName));
     added = node.get();
-    nodes.Add(std::move(node));
+    nodes_.Add(std::move(node));
     group = FindOrAddWorkgroupLocked(added->workgroup);
   }
-  if (INodeListView* list = NodeList()) list->AppendRow(added, kStatusUp);
+  if (INodeListView* list = NodeList()) list->AppendRow(*added, kStatusUp);
   if (INodeTreeView* tree = NodeTree(); tree && group.second)
-    tree->AppendWorkgroup(group.first, GroupTextFromNodes(*group.first));
+    tree->AppendWorkgroup(*group.first, GroupTextFromNodes(*group.first));
   return added;
 }
 
@@ -87,10 +87,10 @@ CItemIpSegment* CDataTree::AddSegment(std::unique_ptr<CItemIpSegment> segment) {
   CItemIpSegment* added = segment.get();
   {
     std::lock_guard lock(mutex_);
-    if (CItemIpSegment* known = segments.FindByKey(segment->networkAddress)) return known;
-    segments.Add(std::move(segment));
+    if (CItemIpSegment* known = segments_.FindByKey(segment->networkAddress)) return known;
+    segments_.Add(std::move(segment));
   }
-  if (INodeTreeView* tree = NodeTree()) tree->AppendSegment(added);
+  if (INodeTreeView* tree = NodeTree()) tree->AppendSegment(*added);
   return added;
 }
 
@@ -108,7 +108,7 @@ CItemWinGroup* CDataTree::FindOrCreateWorkgroup(const char* name) {
     group = FindOrAddWorkgroupLocked(name);
   }
   if (INodeTreeView* tree = NodeTree(); tree && group.second)
-    tree->AppendWorkgroup(group.first, std::string(FieldText(group.first->name)));
+    tree->AppendWorkgroup(*group.first, std::string(FieldText(group.first->name)));
   return group.first;
 }
 
@@ -116,17 +116,17 @@ void CDataTree::ShowNodesWhere(const std::function<bool(const CItemNode&)>& filt
   INodeListView* list = NodeList();
   if (!list) return;
   list->DeleteAllRows();
-  std::vector<std::pair<CItemNode*, int>> rows;
+  std::vector<std::pair<const CItemNode*, int>> rows;
   bool empty;
   {
     // The watch thread changes the states NodeWatchStatus reads.
     std::lock_guard lock(mutex_);
-    empty = nodes.Count() == 0;
-    for (CItemNode* node : nodes.Snapshot())
+    empty = nodes_.Count() == 0;
+    for (CItemNode* node : nodes_.Snapshot())
       if (filter(*node)) rows.emplace_back(node, NodeWatchStatus(*node));
   }
   if (empty) return;
-  for (const auto& [node, status] : rows) list->AppendRow(node, status);
+  for (const auto& [node, status] : rows) list->AppendRow(*node, status);
   list->SelectFirstRow();
 }
 
@@ -159,7 +159,7 @@ void CDataTree::ShowWatchedNodes() {
 }
 
 std::vector<CItemPScan*> CDataTree::SortedServices() const {
-  std::vector<CItemPScan*> sorted = services.Snapshot();
+  std::vector<CItemPScan*> sorted = services_.Snapshot();
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](const CItemPScan* a, const CItemPScan* b) { return a->port < b->port; });
   return sorted;
@@ -168,14 +168,14 @@ std::vector<CItemPScan*> CDataTree::SortedServices() const {
 std::vector<std::string> CDataTree::NewNodeAddresses() const {
   std::lock_guard lock(mutex_);
   std::vector<std::string> out;
-  for (CItemNewNode* node : newNodes.Snapshot()) out.emplace_back(FieldText(node->ipAddress));
+  for (CItemNewNode* node : newNodes_.Snapshot()) out.emplace_back(FieldText(node->ipAddress));
   return out;
 }
 
 std::vector<CItemPScan> CDataTree::ServiceCopies() const {
   std::lock_guard lock(mutex_);
   std::vector<CItemPScan> out;
-  for (CItemPScan* service : services.Snapshot()) out.push_back(*service);
+  for (CItemPScan* service : services_.Snapshot()) out.push_back(*service);
   return out;
 }
 

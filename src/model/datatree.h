@@ -20,9 +20,21 @@ struct LoadCounts {
 };
 
 class CDataTree {
+  // The containers; outside the store they are read-only (the references below), so every
+  // change goes through an operation that takes the lock. Records are added and removed on
+  // the UI thread only, so it may look records up without the lock; a stored node's address
+  // and MAC texts change only through the store, which keeps the node index in step.
+  CDataTreeT<CItemNewNode> newNodes_;
+  CNodeTree nodes_;
+  CDataTreeT<CItemIpSegment> segments_;
+  CDataTreeT<CItemWinGroup> workgroups_;
+  CDataTreeT<CItemPScan> services_;
+
  public:
   CDataTree();
   virtual ~CDataTree();
+  CDataTree(const CDataTree&) = delete;
+  CDataTree& operator=(const CDataTree&) = delete;
 
   // Files live in directory (ending in '/'): node.hwd, ipseg.hwd, service.hwd.
   void SetDirectory(const std::string& directory);
@@ -58,6 +70,26 @@ class CDataTree {
   virtual void ResetWatchState();
   virtual void CountDownMisses();
 
+  // Edits of live records. Each runs under the store's lock, so a worker copying records
+  // never sees half an edit; the callbacks must not call back into the store. A record that
+  // is gone is not found: the result is false and nothing runs.
+  using NodeEdit = std::function<void(CItemNode&)>;
+  // The first node with that address text, as FindByKey finds it.
+  bool EditNode(const std::string& ip, const NodeEdit& edit);
+  bool EditNode(RecordId id, const NodeEdit& edit);
+  bool ReadNode(RecordId id, const std::function<void(const CItemNode&)>& read) const;
+  bool EditNewNode(const std::string& ip, const std::function<void(CItemNewNode&)>& edit);
+  // A DHCP move: the node takes the new address text.
+  bool SetNodeAddress(RecordId id, const std::string& ip);
+  // Replaces the node's watch items (their run-time state starts again from unknown).
+  bool SetWatchItems(RecordId id, const std::vector<WatchItem>& items);
+  void ReplaceServices(const std::vector<CItemPScan>& services);
+  CItemNewNode* AddNewNode(std::unique_ptr<CItemNewNode> node);
+  void ClearNewNodes();
+  // Removes and destroys the records of these ids; returns how many there were.
+  int32_t RemoveNodes(const std::vector<RecordId>& ids);
+  int32_t RemoveNewNodes(const std::vector<RecordId>& ids);
+
   // The services sorted by port (stable); empty when there are none.
   virtual std::vector<CItemPScan*> SortedServices() const;
 
@@ -65,21 +97,25 @@ class CDataTree {
   std::vector<std::string> NewNodeAddresses() const;
   std::vector<CItemPScan> ServiceCopies() const;
 
-  // The lock that guards the containers while a worker reads them; the UI thread holds it
-  // while it changes a container that a worker may be reading.
+  // The lock that guards the records while a worker reads or changes them. The UI thread
+  // holds it to read what a worker may be changing (the watch state).
   std::mutex& Mutex() const { return mutex_; }
 
-  CDataTreeT<CItemNewNode> newNodes;
-  CNodeTree nodes;
-  CDataTreeT<CItemIpSegment> segments;
-  CDataTreeT<CItemWinGroup> workgroups;
-  CDataTreeT<CItemPScan> services;
+  const CDataTreeT<CItemNewNode>& newNodes = newNodes_;
+  const CNodeTree& nodes = nodes_;
+  const CDataTreeT<CItemIpSegment>& segments = segments_;
+  const CDataTreeT<CItemWinGroup>& workgroups = workgroups_;
+  const CDataTreeT<CItemPScan>& services = services_;
 
   LoadCounts lastLoad;  // what the latest loads kept
 
  private:
   // Finds the group of that name or creates it; true in second when it is new.
   std::pair<CItemWinGroup*, bool> FindOrAddWorkgroupLocked(const char* name);
+  // Runs edit on node, re-filing it when the edit changed its address or MAC.
+  void EditLocked(CItemNode& node, const NodeEdit& edit);
+  template <class T>
+  static int32_t RemoveLocked(CDataTreeT<T>& container, const std::vector<RecordId>& ids);
   // Lists the nodes that pass the filter in the node list, each with its status image.
   void ShowNodesWhere(const std::function<bool(const CItemNode&)>& filter);
   void NoteDamage(bool damaged, const std::string& path);

@@ -44,7 +44,7 @@ int32_t CDataTree::LoadServices() {
   ParsedFile<CItemPScan> file = ParseServiceFile(*bytes);
   {
     std::lock_guard lock(mutex_);
-    for (auto& service : file.records) services.Add(std::move(service));
+    for (auto& service : file.records) services_.Add(std::move(service));
   }
   lastLoad.services = static_cast<int32_t>(file.records.size());
   NoteDamage(file.damaged, ServiceFilePath());
@@ -59,7 +59,7 @@ void CDataTree::LoadDefaultServices() {
     service->scanEnabled = 1;
     CopyText(service->serviceName, row.name);
     CopyText(service->description, row.description);
-    services.Add(std::move(service));
+    services_.Add(std::move(service));
   }
   lastLoad.services = static_cast<int32_t>(DefaultServices().size());
 }
@@ -73,15 +73,15 @@ int32_t CDataTree::LoadAll() {
 }
 
 int32_t CDataTree::SaveNodes() {
-  return SaveFileAtomically(NodeFilePath(), EncodeNodeFile(nodes.Snapshot()));
+  return SaveFileAtomically(NodeFilePath(), EncodeNodeFile(nodes_.Snapshot()));
 }
 
 int32_t CDataTree::SaveSegments() {
-  return SaveFileAtomically(SegmentFilePath(), EncodeSegmentFile(segments.Snapshot()));
+  return SaveFileAtomically(SegmentFilePath(), EncodeSegmentFile(segments_.Snapshot()));
 }
 
 int32_t CDataTree::SaveServices() {
-  return SaveFileAtomically(ServiceFilePath(), EncodeServiceFile(services.Snapshot()));
+  return SaveFileAtomically(ServiceFilePath(), EncodeServiceFile(services_.Snapshot()));
 }
 
 int32_t CDataTree::SaveAll() {

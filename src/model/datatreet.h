@@ -1,7 +1,11 @@
 #pragma once
-// Ordered containers that own their records; linear lookups in insertion order, first match.
+// Ordered containers that own their records; lookups by key in insertion order, first match.
+// Every record gets a fresh id when it is added, and the container finds it by that id.
 #include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "model/records.h"
@@ -25,16 +29,25 @@ class CDataTreeT {
   }
   // Takes ownership; a record with sequence 0 gets the new count. Returns the new count.
   virtual int32_t Add(std::unique_ptr<T> record) {
+    record->recordId = NextRecordId();
+    byId_.emplace(record->recordId, record.get());
     items_.push_back(std::move(record));
     int32_t count = Count();
     if (items_.back()->sequence == 0) items_.back()->sequence = count;
     return count;
   }
-  virtual void DeleteAll() { items_.clear(); }
+  virtual void DeleteAll() {
+    byId_.clear();
+    items_.clear();
+  }
   // Removes every marked record, keeping the order of the rest; returns how many went.
   virtual int32_t PurgeMarked() {
     size_t before = items_.size();
-    std::erase_if(items_, [](const std::unique_ptr<T>& r) { return r->IsMarked() != 0; });
+    std::erase_if(items_, [this](const std::unique_ptr<T>& r) {
+      if (r->IsMarked() == 0) return false;
+      byId_.erase(r->recordId);
+      return true;
+    });
     return static_cast<int32_t>(before - items_.size());
   }
   virtual int32_t Count() const { return static_cast<int32_t>(items_.size()); }
@@ -47,18 +60,52 @@ class CDataTreeT {
     return out;
   }
   T* At(int32_t index) const { return items_[index].get(); }
+  // The record of that id, or none once it has been removed.
+  T* FindById(RecordId id) const {
+    auto it = byId_.find(id);
+    return it == byId_.end() ? nullptr : it->second;
+  }
 
  protected:
   std::vector<std::unique_ptr<T>> items_;
+  std::unordered_map<RecordId, T*> byId_;
 };
 
-// The node container, with lookups by MAC text for nodes whose address DHCP changed.
+// The node container, with lookups by MAC text for nodes whose address DHCP changed. Replies
+// of a large segment land here thousands of times a second, so the address and MAC lookups go
+// through an index; it gives the same record the linear first-match walk would.
 class CNodeTree : public CDataTreeT<CItemNode> {
  public:
+  CItemNode* FindByKey(const char* key) const override;
+  int32_t Add(std::unique_ptr<CItemNode> record) override;
+  void DeleteAll() override;
+  int32_t PurgeMarked() override;
+
   CItemNode* FindByMac(const char* mac) const;
   int32_t CountByMac(const char* mac) const;
   // The nodes with that MAC text, in container order.
   std::vector<CItemNode*> CollectByMac(const char* mac) const;
+
+  // Changes a node's address text, keeping the index in step.
+  void SetAddress(CItemNode& node, std::string_view ip);
+  // Re-files a node whose address or MAC text was changed from oldIp / oldMac.
+  void KeysChanged(CItemNode& node, std::string_view oldIp, std::string_view oldMac);
+
+ private:
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  // Per text, its nodes in container order (which is id order).
+  using Index = std::unordered_map<std::string, std::vector<CItemNode*>, TextHash, std::equal_to<>>;
+
+  static void File(Index& index, std::string_view text, CItemNode* node);
+  static void Unfile(Index& index, std::string_view text, const CItemNode* node);
+  static const std::vector<CItemNode*>* Bucket(const Index& index, std::string_view text);
+  void Rebuild();
+
+  Index byIp_;
+  Index byMac_;
 };
 
 }  // namespace hw

@@ -18,10 +18,11 @@ int32_t OfflineCount() {
 std::vector<std::unique_ptr<CItemNode>> CDataTree::SnapshotWatchedNodes() {
   std::lock_guard lock(mutex_);
   std::vector<std::unique_ptr<CItemNode>> copies;
-  for (CItemNode* node : nodes.Snapshot()) {
+  for (CItemNode* node : nodes_.Snapshot()) {
     if (node->watchEnabled != 1) continue;
     auto copy = std::make_unique<CItemNode>();
     copy->CopyFrom(*node);
+    copy->recordId = node->recordId;  // so the watch can report by the live record's id
     copies.push_back(std::move(copy));
   }
   return copies;
@@ -30,7 +31,7 @@ std::vector<std::unique_ptr<CItemNode>> CDataTree::SnapshotWatchedNodes() {
 void CDataTree::ResetWatchState() {
   int32_t offlineCount = OfflineCount();
   std::lock_guard lock(mutex_);
-  for (CItemNode* node : nodes.Snapshot()) {
+  for (CItemNode* node : nodes_.Snapshot()) {
     node->watchState = 0;
     node->missCountdown = offlineCount;
     for (int32_t i = 0; i < node->watchItemCount; ++i) node->watchItems[i].state = 0;
@@ -39,7 +40,7 @@ void CDataTree::ResetWatchState() {
 
 void CDataTree::CountDownMisses() {
   std::lock_guard lock(mutex_);
-  for (CItemNode* node : nodes.Snapshot()) {
+  for (CItemNode* node : nodes_.Snapshot()) {
     if (node->watchEnabled != 1 || node->missCountdown <= 0) continue;
     if (--node->missCountdown > 0) continue;
     node->watchState = kStatusDown;

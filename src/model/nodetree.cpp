@@ -1,27 +1,106 @@
-#include <cstring>
+#include <algorithm>
 
 #include "model/datatreet.h"
 
 namespace hw {
 
-CItemNode* CNodeTree::FindByMac(const char* mac) const {
-  for (const auto& n : items_)
-    if (std::strcmp(n->macAddress, mac) == 0) return n.get();
-  return nullptr;
+namespace {
+
+bool IdBefore(const CItemNode* a, const CItemNode* b) { return a->recordId < b->recordId; }
+
+}  // namespace
+
+void CNodeTree::File(Index& index, std::string_view text, CItemNode* node) {
+  auto it = index.find(text);
+  if (it == index.end()) it = index.emplace(std::string(text), std::vector<CItemNode*>{}).first;
+  std::vector<CItemNode*>& bucket = it->second;
+  // Appending is the common case; a re-filed node goes back to its place in container order.
+  if (bucket.empty() || IdBefore(bucket.back(), node))
+    bucket.push_back(node);
+  else
+    bucket.insert(std::lower_bound(bucket.begin(), bucket.end(), node, IdBefore), node);
 }
 
-int32_t CNodeTree::CountByMac(const char* mac) const {
-  int32_t count = 0;
-  for (const auto& n : items_)
-    if (std::strcmp(n->macAddress, mac) == 0) ++count;
+void CNodeTree::Unfile(Index& index, std::string_view text, const CItemNode* node) {
+  auto it = index.find(text);
+  if (it == index.end()) return;
+  std::vector<CItemNode*>& bucket = it->second;
+  auto at = std::lower_bound(bucket.begin(), bucket.end(), node, IdBefore);
+  if (at != bucket.end() && *at == node) bucket.erase(at);
+  if (bucket.empty()) index.erase(it);
+}
+
+const std::vector<CItemNode*>* CNodeTree::Bucket(const Index& index, std::string_view text) {
+  auto it = index.find(text);
+  return it == index.end() ? nullptr : &it->second;
+}
+
+void CNodeTree::Rebuild() {
+  byIp_.clear();
+  byMac_.clear();
+  for (const auto& n : items_) {
+    File(byIp_, FieldText(n->ipAddress), n.get());
+    File(byMac_, FieldText(n->macAddress), n.get());
+  }
+}
+
+int32_t CNodeTree::Add(std::unique_ptr<CItemNode> record) {
+  CItemNode* node = record.get();
+  int32_t count = CDataTreeT::Add(std::move(record));
+  File(byIp_, FieldText(node->ipAddress), node);
+  File(byMac_, FieldText(node->macAddress), node);
   return count;
 }
 
+void CNodeTree::DeleteAll() {
+  byIp_.clear();
+  byMac_.clear();
+  CDataTreeT::DeleteAll();
+}
+
+int32_t CNodeTree::PurgeMarked() {
+  int32_t removed = CDataTreeT::PurgeMarked();
+  // One pass over the rest costs what the purge itself costs.
+  if (removed > 0) Rebuild();
+  return removed;
+}
+
+CItemNode* CNodeTree::FindByKey(const char* key) const {
+  const std::vector<CItemNode*>* bucket = Bucket(byIp_, key);
+  return bucket ? bucket->front() : nullptr;
+}
+
+CItemNode* CNodeTree::FindByMac(const char* mac) const {
+  const std::vector<CItemNode*>* bucket = Bucket(byMac_, mac);
+  return bucket ? bucket->front() : nullptr;
+}
+
+int32_t CNodeTree::CountByMac(const char* mac) const {
+  const std::vector<CItemNode*>* bucket = Bucket(byMac_, mac);
+  return bucket ? static_cast<int32_t>(bucket->size()) : 0;
+}
+
 std::vector<CItemNode*> CNodeTree::CollectByMac(const char* mac) const {
-  std::vector<CItemNode*> out;
-  for (const auto& n : items_)
-    if (std::strcmp(n->macAddress, mac) == 0) out.push_back(n.get());
-  return out;
+  const std::vector<CItemNode*>* bucket = Bucket(byMac_, mac);
+  return bucket ? *bucket : std::vector<CItemNode*>{};
+}
+
+void CNodeTree::SetAddress(CItemNode& node, std::string_view ip) {
+  std::string oldIp(FieldText(node.ipAddress));
+  CopyText(node.ipAddress, ip);
+  KeysChanged(node, oldIp, FieldText(node.macAddress));
+}
+
+void CNodeTree::KeysChanged(CItemNode& node, std::string_view oldIp, std::string_view oldMac) {
+  if (FindById(node.recordId) != &node) return;  // not one of ours
+  if (std::string_view ip = FieldText(node.ipAddress); ip != oldIp) {
+    Unfile(byIp_, oldIp, &node);
+    File(byIp_, ip, &node);
+  }
+  if (std::string_view mac = FieldText(node.macAddress); mac != oldMac) {
+    Unfile(byMac_, oldMac, &node);
+    File(byMac_, mac, &node);
+  }
 }
 
 }  // namespace hw

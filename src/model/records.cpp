@@ -1,6 +1,7 @@
 #include "model/records.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace hw {
@@ -14,6 +15,11 @@ constexpr const char* kNodeTypeNames[kNodeTypeCount] = {
 };
 
 }  // namespace
+
+RecordId NextRecordId() {
+  static std::atomic<RecordId> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 const char* NodeTypeName(int nodeType) {
   // A value from a foreign file that names no category shows as unknown.

@@ -17,6 +17,13 @@ enum RecordKind : int32_t {
   kKindPScan = 5,
 };
 
+// A record's identity for views and notifications: given by the container a record is added
+// to, unique in the process and increasing in the order of adding (so container order is id
+// order); 0 for a record in no container. A view row or a message keeps the id, never the
+// record, and finds a removed record missing.
+using RecordId = uint64_t;
+RecordId NextRecordId();
+
 // Derived watch status of a node, also the status image of its list row.
 enum WatchStatus : int { kStatusUnknown = 0, kStatusUp = 1, kStatusDown = 2, kStatusServiceStopped = 3 };
 
@@ -31,6 +38,7 @@ class CItemBase {
   int32_t sequence = 0;
   int32_t kind;
   int32_t removeMark = 0;
+  RecordId recordId = 0;
 };
 
 struct WatchItem {
@@ -52,7 +60,7 @@ class CItemNode : public CItemBase {
   CItemNode(const CItemNode&) = delete;
   CItemNode& operator=(const CItemNode&) = delete;
   const char* GetKey() const override { return ipAddress; }
-  // Deep copy of another node (not sequence, not removeMark); a no-op on itself.
+  // Deep copy of another node (not sequence, removeMark or recordId); a no-op on itself.
   void CopyFrom(const CItemNode& other);
   // Replaces the watch items with count default items.
   void ResizeWatchItems(int32_t count);

@@ -49,7 +49,7 @@ void CMainFrame::ConnectCommands() {
   for (int id : cmd::kNodeCommands) {
     commands_->SetHandler(id, [this, id] { nodeList_->RunCommand(id); });
     // Operations not yet built into this program say so instead of doing nothing.
-    if (id != cmd::DeleteNode) nodeList_->SetCommandHandler(id, [this](CItemNode&) { ShowUnderDevelopment(); });
+    if (id != cmd::DeleteNode) nodeList_->SetCommandHandler(id, [this](const CItemNode&) { ShowUnderDevelopment(); });
   }
   operations_->Connect(*nodeList_);
   commands_->SetHandler(cmd::Scan, [this] { scan_->StartScanCommand(); });

@@ -21,26 +21,29 @@ namespace {
 constexpr int kStatusColumn = 4;
 }
 
-CNodeListModel::CNodeListModel(QObject* parent)
+CNodeListModel::CNodeListModel(const CDataTree& tree, QObject* parent)
     : CRecordRowModel({{"IP", 110, Qt::AlignLeft},
                        {"MAC", 110, Qt::AlignLeft},
                        {"ｺﾝﾋﾟｭｰﾀ名", 105, Qt::AlignLeft},
                        {"ﾄﾞﾒｲﾝ/ﾜｰｸｸﾞﾙｰﾌﾟ", 105, Qt::AlignLeft},
                        {"!", 17, Qt::AlignHCenter}},
-                      parent) {}
+                      parent),
+      tree_(tree) {}
+
+const CItemNode* CNodeListModel::Resolve(RecordId id) const { return tree_.nodes.FindById(id); }
 
 QString CNodeListModel::CellText(const CItemNode& node, int column) const {
   return AddressCellText(node, column);
 }
 
-QIcon CNodeListModel::CellIcon(const Row& row, int column) const {
-  if (column == 0) return NodeTypeIcon(row.record->nodeType);
+QIcon CNodeListModel::CellIcon(const CItemNode& node, const Row& row, int column) const {
+  if (column == 0) return NodeTypeIcon(node.nodeType);
   if (column == kStatusColumn) return StateIcon(row.image);
   return {};
 }
 
 CNodeListView::CNodeListView(CDataTree& tree, QWidget* parent)
-    : QTreeView(parent), tree_(tree), model_(new CNodeListModel(this)) {
+    : QTreeView(parent), tree_(tree), model_(new CNodeListModel(tree, this)) {
   setObjectName("nodeList");
   setModel(model_);
   SetUpReportList(this);
@@ -59,7 +62,9 @@ CNodeListView::~CNodeListView() {
 
 void CNodeListView::DeleteAllRows() { model_->Clear(); }
 
-void CNodeListView::AppendRow(CItemNode* node, int statusImage) { model_->Append(node, statusImage); }
+void CNodeListView::AppendRow(const CItemNode& node, int statusImage) {
+  model_->Append(node.recordId, statusImage);
+}
 
 void CNodeListView::SelectFirstRow() {
   if (model_->RowCount() == 0) return;
@@ -68,24 +73,28 @@ void CNodeListView::SelectFirstRow() {
   scrollTo(first);
 }
 
-void CNodeListView::SetRowState(CItemNode* node, int statusImage) {
-  if (int row = model_->RowOf(node); row >= 0) model_->SetImage(row, statusImage);
+void CNodeListView::SetRowState(const CItemNode& node, int statusImage) {
+  model_->SetImage(model_->RowOf(node.recordId), statusImage);
 }
 
-void CNodeListView::RefreshRow(CItemNode* node) {
-  if (int row = model_->RowOf(node); row >= 0) model_->EmitRowChanged(row);
+void CNodeListView::RefreshRow(const CItemNode& node) {
+  model_->EmitRowChanged(model_->RowOf(node.recordId));
 }
 
 void CNodeListView::ResetRowStates() {
-  for (int row = 0, n = model_->RowCount(); row < n; ++row)
-    model_->SetImage(row, model_->RecordAt(row)->watchState);
+  // The watch thread writes the watch states under the store's lock.
+  std::lock_guard lock(tree_.Mutex());
+  model_->SetAllImages([this](RecordId id) {
+    const CItemNode* node = tree_.nodes.FindById(id);
+    return node ? node->watchState : -1;
+  });
 }
 
 int CNodeListView::StatusImageAt(int row) {
   return row >= 0 && row < model_->RowCount() ? model_->Image(row) : -1;
 }
 
-CItemNode* CNodeListView::SelectedNode() {
+const CItemNode* CNodeListView::SelectedNode() {
   std::vector<int> rows = SelectedRows(this);
   return rows.empty() ? nullptr : model_->RecordAt(rows.front());
 }
@@ -93,7 +102,7 @@ CItemNode* CNodeListView::SelectedNode() {
 void CNodeListView::SetCommandHandler(int id, NodeCommand handler) { handlers_[id] = std::move(handler); }
 
 void CNodeListView::RunCommand(int id) {
-  CItemNode* node = SelectedNode();
+  const CItemNode* node = SelectedNode();
   if (!node) return;
   if (id == cmd::DeleteNode) {
     DeleteSelected();
@@ -108,10 +117,10 @@ void CNodeListView::DeleteSelected() {
   if (ShowMessageBox(question) != MessageAnswer::Yes) return;
   if (beforeDelete_) beforeDelete_();
   std::vector<int> rows = SelectedRows(this);
-  for (int row : rows) model_->RecordAt(row)->removeMark = 1;
+  std::vector<RecordId> ids;
+  for (int row : rows) ids.push_back(model_->IdAt(row));
   model_->RemoveRows(rows);
-  std::lock_guard lock(tree_.Mutex());
-  tree_.nodes.PurgeMarked();
+  tree_.RemoveNodes(ids);
 }
 
 void CNodeListView::contextMenuEvent(QContextMenuEvent* e) {

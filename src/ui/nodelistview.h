@@ -17,32 +17,40 @@ namespace hw::ui {
 
 class CNodeListModel : public CRecordRowModel<CItemNode> {
  public:
-  explicit CNodeListModel(QObject* parent);
+  CNodeListModel(const CDataTree& tree, QObject* parent);
 
  protected:
+  const CItemNode* Resolve(RecordId id) const override;
   QString CellText(const CItemNode& node, int column) const override;
-  QIcon CellIcon(const Row& row, int column) const override;
+  QIcon CellIcon(const CItemNode& node, const Row& row, int column) const override;
+
+ private:
+  const CDataTree& tree_;
 };
 
 class CNodeListView : public QTreeView, public INodeListView {
  public:
-  using NodeCommand = std::function<void(CItemNode& node)>;
+  // A command gets the selected row's node for the length of the call; edits go through the
+  // store.
+  using NodeCommand = std::function<void(const CItemNode& node)>;
 
   CNodeListView(CDataTree& tree, QWidget* parent);
   ~CNodeListView() override;
 
   // INodeListView
   void DeleteAllRows() override;
-  void AppendRow(CItemNode* node, int statusImage) override;
+  void AppendRow(const CItemNode& node, int statusImage) override;
   void SelectFirstRow() override;
-  void SetRowState(CItemNode* node, int statusImage) override;
-  void RefreshRow(CItemNode* node) override;
+  void SetRowState(const CItemNode& node, int statusImage) override;
+  void RefreshRow(const CItemNode& node) override;
 
   // Every row's status image := its node's watch state (at the end of watch mode).
   void ResetRowStates();
-  CItemNode* SelectedNode();
+  // The node of the selected row as it is now; none without a row or once it has gone.
+  const CItemNode* SelectedNode();
   int RowCount() { return model_->RowCount(); }
-  CItemNode* NodeAt(int row) { return model_->RecordAt(row); }
+  const CItemNode* NodeAt(int row) { return model_->RecordAt(row); }
+  RecordId NodeIdAt(int row) { return model_->IdAt(row); }
   int StatusImageAt(int row);
 
   // The node commands; delete is the list's own, the others go to their handlers.

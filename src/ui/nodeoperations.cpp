@@ -35,15 +35,15 @@ void CNodeOperations::InstallHandlers(CNotifyReceiver& receiver) {
 }
 
 void CNodeOperations::Connect(CNodeListView& list) {
-  list.SetCommandHandler(cmd::Ping, [this](CItemNode& node) {
+  list.SetCommandHandler(cmd::Ping, [this](const CItemNode& node) {
     ping_.StartPing(std::string(FieldText(node.ipAddress)));
   });
-  list.SetCommandHandler(cmd::PortScan, [this](CItemNode& node) {
+  list.SetCommandHandler(cmd::PortScan, [this](const CItemNode& node) {
     portScan_.StartPortScanCommand(std::string(FieldText(node.ipAddress)));
   });
-  list.SetCommandHandler(cmd::WakeOnLan, [this](CItemNode& node) { WakeOnLan(node); });
-  list.SetCommandHandler(cmd::Remote, [](CItemNode& node) { RunRemoteConnection(node); });
-  list.SetCommandHandler(cmd::SharedFolder, [](CItemNode& node) { OpenSharedFolder(node); });
+  list.SetCommandHandler(cmd::WakeOnLan, [this](const CItemNode& node) { WakeOnLan(node); });
+  list.SetCommandHandler(cmd::Remote, [](const CItemNode& node) { RunRemoteConnection(node); });
+  list.SetCommandHandler(cmd::SharedFolder, [](const CItemNode& node) { OpenSharedFolder(node); });
 }
 
 void CNodeOperations::WakeOnLan(const CItemNode& node) {

@@ -44,22 +44,24 @@ CNodeTreeView::~CNodeTreeView() {
 }
 
 QTreeWidgetItem* CNodeTreeView::AddItem(QTreeWidgetItem* parent, Group group, const QString& text,
-                                        const QIcon& icon, void* record) {
+                                        const QIcon& icon, RecordId record) {
   auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
   item->setText(0, text);
   item->setIcon(0, icon);
   item->setData(0, kGroupRole, static_cast<int>(group));
-  item->setData(0, kRecordRole, QVariant::fromValue(record));
+  item->setData(0, kRecordRole, QVariant::fromValue<qulonglong>(record));
   return item;
 }
 
-void CNodeTreeView::AppendSegment(CItemIpSegment* segment) {
-  AddItem(segments_, Group::Segment, FieldQs(segment->networkAddress), Icon(IconId::Segment), segment);
+void CNodeTreeView::AppendSegment(const CItemIpSegment& segment) {
+  AddItem(segments_, Group::Segment, FieldQs(segment.networkAddress), Icon(IconId::Segment),
+          segment.recordId);
   segments_->setExpanded(true);
 }
 
-void CNodeTreeView::AppendWorkgroup(CItemWinGroup* group, const std::string& text) {
-  AddItem(workgroups_, Group::Workgroup, Qs(Cp932ToUtf8(text)), Icon(IconId::Workgroup), group);
+void CNodeTreeView::AppendWorkgroup(const CItemWinGroup& group, const std::string& text) {
+  AddItem(workgroups_, Group::Workgroup, Qs(Cp932ToUtf8(text)), Icon(IconId::Workgroup),
+          group.recordId);
   workgroups_->setExpanded(true);
 }
 
@@ -85,13 +87,18 @@ void CNodeTreeView::SelectWatchedNodes() { Select(Group::Watched); }
 
 void CNodeTreeView::OnCurrentChanged(QTreeWidgetItem* item) {
   if (!item) return;
-  void* record = item->data(0, kRecordRole).value<void*>();
+  // A group item keeps its record's id; the record is looked up again.
+  RecordId id = item->data(0, kRecordRole).value<qulonglong>();
   switch (static_cast<Group>(item->data(0, kGroupRole).toInt())) {
     case Group::AllNodes: tree_.ShowAllNodes(); break;
     case Group::Segments:
     case Group::Workgroups: break;  // the list keeps its rows
-    case Group::Segment: tree_.ShowSegmentNodes(*static_cast<CItemIpSegment*>(record)); break;
-    case Group::Workgroup: tree_.ShowWorkgroupNodes(*static_cast<CItemWinGroup*>(record)); break;
+    case Group::Segment:
+      if (const CItemIpSegment* segment = tree_.segments.FindById(id)) tree_.ShowSegmentNodes(*segment);
+      break;
+    case Group::Workgroup:
+      if (const CItemWinGroup* group = tree_.workgroups.FindById(id)) tree_.ShowWorkgroupNodes(*group);
+      break;
     case Group::Watched: tree_.ShowWatchedNodes(); break;
     case Group::Up: tree_.ShowWatchedNodesByStatus(1); break;
     case Group::Down: tree_.ShowWatchedNodesByStatus(2); break;

@@ -4,6 +4,7 @@
 #include <QTreeWidget>
 
 #include "core/views.h"
+#include "model/records.h"
 
 namespace hw {
 class CDataTree;
@@ -20,8 +21,8 @@ class CNodeTreeView : public QTreeWidget, public INodeTreeView {
   ~CNodeTreeView() override;
 
   // INodeTreeView
-  void AppendSegment(CItemIpSegment* segment) override;
-  void AppendWorkgroup(CItemWinGroup* group, const std::string& text) override;
+  void AppendSegment(const CItemIpSegment& segment) override;
+  void AppendWorkgroup(const CItemWinGroup& group, const std::string& text) override;
   void SelectAllNodes() override;
 
   void SelectWatchedNodes();
@@ -30,7 +31,7 @@ class CNodeTreeView : public QTreeWidget, public INodeTreeView {
 
  private:
   QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, Group group, const QString& text,
-                           const QIcon& icon, void* record = nullptr);
+                           const QIcon& icon, RecordId record = 0);
   void OnCurrentChanged(QTreeWidgetItem* item);
 
   CDataTree& tree_;

@@ -19,6 +19,9 @@ namespace hw::ui {
 namespace {
 
 constexpr int kWatchTextHeight = 36;
+constexpr int kWatchNodeRole = Qt::UserRole;
+constexpr int kWatchIndexRole = Qt::UserRole + 1;
+constexpr int kWatchPortRole = Qt::UserRole + 2;
 constexpr size_t kTitleBytes = 79;
 
 // Cuts a UTF-8 title where its code page 932 form reaches the limit.
@@ -38,23 +41,28 @@ std::string Crlf(const std::string& text) {
 
 }  // namespace
 
-CNewNodeListModel::CNewNodeListModel(QObject* parent)
+CNewNodeListModel::CNewNodeListModel(const CDataTree& tree, QObject* parent)
     : CRecordRowModel({{"IP", 110, Qt::AlignLeft},
                        {"MAC", 110, Qt::AlignLeft},
                        {"ｺﾝﾋﾟｭｰﾀ名", 100, Qt::AlignLeft},
                        {"ﾄﾞﾒｲﾝ/ﾜｰｸｸﾞﾙｰﾌﾟ", 110, Qt::AlignLeft}},
-                      parent) {}
+                      parent),
+      tree_(tree) {}
+
+const CItemNewNode* CNewNodeListModel::Resolve(RecordId id) const {
+  return tree_.newNodes.FindById(id);
+}
 
 QString CNewNodeListModel::CellText(const CItemNewNode& node, int column) const {
   return AddressCellText(node, column);
 }
 
-QIcon CNewNodeListModel::CellIcon(const Row&, int column) const {
+QIcon CNewNodeListModel::CellIcon(const CItemNewNode&, const Row&, int column) const {
   return column == 0 ? NodeTypeIcon(0) : QIcon();
 }
 
 CNewNodeListView::CNewNodeListView(CDataTree& tree, QWidget* parent)
-    : QTreeView(parent), tree_(tree), model_(new CNewNodeListModel(this)) {
+    : QTreeView(parent), tree_(tree), model_(new CNewNodeListModel(tree, this)) {
   setObjectName("newNodeList");
   setModel(model_);
   SetUpReportList(this);
@@ -69,19 +77,19 @@ CNewNodeListView::~CNewNodeListView() {
 }
 
 void CNewNodeListView::DeleteAllRows() { model_->Clear(); }
-void CNewNodeListView::AppendRow(CItemNewNode* node) { model_->Append(node); }
+void CNewNodeListView::AppendRow(const CItemNewNode& node) { model_->Append(node.recordId); }
 
-void CNewNodeListView::RefreshRow(CItemNewNode* node) {
-  if (int row = model_->RowOf(node); row >= 0) model_->EmitRowChanged(row);
+void CNewNodeListView::RefreshRow(const CItemNewNode& node) {
+  model_->EmitRowChanged(model_->RowOf(node.recordId));
 }
 
 void CNewNodeListView::DeleteSelected() {
   std::vector<int> rows = SelectedRows(this);
   if (rows.empty()) return;
-  for (int row : rows) model_->RecordAt(row)->removeMark = 1;
+  std::vector<RecordId> ids;
+  for (int row : rows) ids.push_back(model_->IdAt(row));
   model_->RemoveRows(rows);
-  std::lock_guard lock(tree_.Mutex());
-  tree_.newNodes.PurgeMarked();
+  tree_.RemoveNewNodes(ids);
 }
 
 void CNewNodeListView::keyPressEvent(QKeyEvent* e) {
@@ -92,7 +100,7 @@ void CNewNodeListView::keyPressEvent(QKeyEvent* e) {
   QTreeView::keyPressEvent(e);
 }
 
-COutputView::COutputView(CDataTree& tree, QWidget* parent) : QTabWidget(parent) {
+COutputView::COutputView(CDataTree& tree, QWidget* parent) : QTabWidget(parent), tree_(tree) {
   setObjectName("outputView");
   setIconSize(QSize(16, 16));
   setDocumentMode(true);
@@ -139,13 +147,31 @@ QWidget* COutputView::BuildWatchPage() {
   watchText_->setFixedHeight(kWatchTextHeight);
   layout->addWidget(watchStatus_, 1);
   layout->addWidget(watchText_);
-  // A service row carries its watch item; the ARP row carries none and shows no text.
-  connect(watchStatus_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-    watchText_->clear();
-    auto* watch = item ? static_cast<WatchItem*>(item->data(0, Qt::UserRole).value<void*>()) : nullptr;
-    if (watch) watchText_->setPlainText(FieldQs(watch->receivedText));
-  });
+  connect(watchStatus_, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem* item) { ShowWatchRowText(item); });
   return page;
+}
+
+void COutputView::SetWatchRowItem(QTreeWidgetItem* row, RecordId node, int index, uint16_t port) {
+  row->setData(0, kWatchNodeRole, QVariant::fromValue<qulonglong>(node));
+  row->setData(0, kWatchIndexRole, index);
+  row->setData(0, kWatchPortRole, port);
+}
+
+// A service row names its watch item; the ARP row names none and shows no text.
+void COutputView::ShowWatchRowText(QTreeWidgetItem* row) {
+  watchText_->clear();
+  RecordId node = row ? row->data(0, kWatchNodeRole).value<qulonglong>() : 0;
+  if (node == 0) return;
+  const int index = row->data(0, kWatchIndexRole).toInt();
+  const int port = row->data(0, kWatchPortRole).toInt();
+  std::string received;
+  tree_.ReadNode(node, [&](const CItemNode& live) {
+    // A node edit replaces the items; an item at that place for another port is not this one.
+    if (index < 0 || index >= live.watchItemCount || live.watchItems[index].port != port) return;
+    received = FieldText(live.watchItems[index].receivedText);
+  });
+  watchText_->setPlainText(MultiLineQs(received));
 }
 
 void COutputView::AppendLog(const std::string& utf8) {

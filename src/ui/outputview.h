@@ -12,6 +12,7 @@
 
 class QPlainTextEdit;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace hw {
 class CDataTree;
@@ -26,11 +27,15 @@ inline constexpr int kTabWatchStatus = 3;
 
 class CNewNodeListModel : public CRecordRowModel<CItemNewNode> {
  public:
-  explicit CNewNodeListModel(QObject* parent);
+  CNewNodeListModel(const CDataTree& tree, QObject* parent);
 
  protected:
+  const CItemNewNode* Resolve(RecordId id) const override;
   QString CellText(const CItemNewNode& node, int column) const override;
-  QIcon CellIcon(const Row& row, int column) const override;
+  QIcon CellIcon(const CItemNewNode& node, const Row& row, int column) const override;
+
+ private:
+  const CDataTree& tree_;
 };
 
 // The new-node list; its Delete key drops the selected rows from the list and the container.
@@ -40,10 +45,10 @@ class CNewNodeListView : public QTreeView, public INewNodeListView {
   ~CNewNodeListView() override;
 
   void DeleteAllRows() override;
-  void AppendRow(CItemNewNode* node) override;
-  void RefreshRow(CItemNewNode* node) override;
+  void AppendRow(const CItemNewNode& node) override;
+  void RefreshRow(const CItemNewNode& node) override;
   int RowCount() { return model_->RowCount(); }
-  CItemNewNode* NodeAt(int row) { return model_->RecordAt(row); }
+  const CItemNewNode* NodeAt(int row) { return model_->RecordAt(row); }
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
@@ -68,6 +73,10 @@ class COutputView : public QTabWidget {
   QTreeWidget* PortScanList() const { return portScan_; }
   QTreeWidget* WatchStatusList() const { return watchStatus_; }
   QPlainTextEdit* WatchText() const { return watchText_; }
+  // Lets a row of the watch status list stand for watch item `index` (of that port) of the
+  // node with that id. The row keeps only these numbers; selecting it shows the item's
+  // received text as the store holds it then, or nothing once the node or item has gone.
+  static void SetWatchRowItem(QTreeWidgetItem* row, RecordId node, int index, uint16_t port);
 
   // The IP texts shown in the titles of tabs 2 and 3 ("***" until set).
   void SetPortScanTitleNode(const std::string& text);
@@ -82,7 +91,9 @@ class COutputView : public QTabWidget {
 
  private:
   QWidget* BuildWatchPage();
+  void ShowWatchRowText(QTreeWidgetItem* row);
 
+  CDataTree& tree_;
   QPlainTextEdit* log_;
   CNewNodeListView* newNodes_;
   QTreeWidget* portScan_;

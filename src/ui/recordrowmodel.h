@@ -1,14 +1,19 @@
 #pragma once
-// A report list's rows over records it does not own. Appends are collected and inserted in
-// one batch on the next turn of the event loop (or before any operation that reads the rows),
-// so filling the list with thousands of nodes costs one insertion; cell texts are built only
-// when a view asks for them.
+// A report list's rows over records it does not own. A row keeps its record's id and looks
+// the record up again whenever it needs a text, so a record that has gone leaves an empty row
+// behind, never a dangling one. Appends are collected and inserted in one batch on the next
+// turn of the event loop (or before any operation that reads the rows), so filling the list
+// with thousands of nodes costs one insertion; cell texts are built only when a view asks for
+// them. An index from record id to its first row makes the per-record updates constant-time.
 #include <QAbstractTableModel>
 #include <QIcon>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
+#include "model/records.h"
 #include "ui/uitext.h"
 
 namespace hw::ui {
@@ -23,7 +28,7 @@ template <class Record>
 class CRecordRowModel : public QAbstractTableModel {
  public:
   struct Row {
-    Record* record;
+    RecordId id;
     int image;  // per-row image index, -1 for none
   };
 
@@ -32,8 +37,9 @@ class CRecordRowModel : public QAbstractTableModel {
 
   const std::vector<ColumnInfo>& Columns() const { return columns_; }
 
-  void Append(Record* record, int image = -1) {
-    pending_.push_back({record, image});
+  void Append(RecordId id, int image = -1) {
+    firstRow_.emplace(id, static_cast<int>(rows_.size() + pending_.size()));
+    pending_.push_back({id, image});
     if (!flushQueued_) {
       flushQueued_ = true;
       QTimer::singleShot(0, this, [this] { Flush(); });
@@ -53,6 +59,7 @@ class CRecordRowModel : public QAbstractTableModel {
 
   void Clear() {
     pending_.clear();
+    firstRow_.clear();
     if (rows_.empty()) return;
     beginResetModel();
     rows_.clear();
@@ -75,32 +82,51 @@ class CRecordRowModel : public QAbstractTableModel {
       endRemoveRows();
       i = j + 1;
     }
+    firstRow_.clear();
+    for (size_t row = rows_.size(); row-- > 0;) firstRow_[rows_[row].id] = static_cast<int>(row);
   }
 
-  int RowOf(const Record* record) {
-    Flush();
-    for (size_t i = 0; i < rows_.size(); ++i)
-      if (rows_[i].record == record) return static_cast<int>(i);
-    return -1;
+  // The first row of the record, counting rows not yet inserted, or -1.
+  int RowOf(RecordId id) const {
+    auto it = firstRow_.find(id);
+    return it == firstRow_.end() ? -1 : it->second;
   }
 
-  Record* RecordAt(int row) {
+  RecordId IdAt(int row) {
     Flush();
-    return row >= 0 && row < static_cast<int>(rows_.size()) ? rows_[row].record : nullptr;
+    return row >= 0 && row < static_cast<int>(rows_.size()) ? rows_[row].id : 0;
   }
+  // The row's record as it is now, or none when it has gone.
+  const Record* RecordAt(int row) { return Resolve(IdAt(row)); }
 
   int RowCount() {
     Flush();
     return static_cast<int>(rows_.size());
   }
 
+  // row as RowOf gives it: a row still waiting for insertion takes the image silently.
   void SetImage(int row, int image) {
+    const int shown = static_cast<int>(rows_.size());
+    if (row < 0 || row >= shown + static_cast<int>(pending_.size())) return;
+    if (row >= shown) {
+      pending_[row - shown].image = image;
+      return;
+    }
     rows_[row].image = image;
     EmitRowChanged(row);
   }
+  // Gives every row the image imageOf returns for its record id, with one change signal.
+  void SetAllImages(const std::function<int(RecordId)>& imageOf) {
+    for (Row& row : rows_) row.image = imageOf(row.id);
+    for (Row& row : pending_) row.image = imageOf(row.id);
+    EmitAllChanged();
+  }
   int Image(int row) const { return rows_[row].image; }
 
-  void EmitRowChanged(int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); }
+  void EmitRowChanged(int row) {
+    if (row >= 0 && row < static_cast<int>(rows_.size()))
+      emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+  }
   void EmitAllChanged() {
     if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
   }
@@ -122,22 +148,26 @@ class CRecordRowModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const Row& row = rows_[index.row()];
-    switch (role) {
-      case Qt::DisplayRole: return CellText(*row.record, index.column());
-      case Qt::DecorationRole: return CellIcon(row, index.column());
-      case Qt::TextAlignmentRole: return QVariant::fromValue(columns_[index.column()].alignment | Qt::AlignVCenter);
-      default: return {};
-    }
+    if (role == Qt::TextAlignmentRole)
+      return QVariant::fromValue(columns_[index.column()].alignment | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole && role != Qt::DecorationRole) return {};
+    const Record* record = Resolve(row.id);
+    if (!record) return {};
+    if (role == Qt::DisplayRole) return CellText(*record, index.column());
+    return CellIcon(*record, row, index.column());
   }
 
  protected:
+  // The live record of that id, or none.
+  virtual const Record* Resolve(RecordId id) const = 0;
   virtual QString CellText(const Record& record, int column) const = 0;
-  virtual QIcon CellIcon(const Row& row, int column) const = 0;
+  virtual QIcon CellIcon(const Record& record, const Row& row, int column) const = 0;
 
  private:
   std::vector<ColumnInfo> columns_;
   std::vector<Row> rows_;
   std::vector<Row> pending_;
+  std::unordered_map<RecordId, int> firstRow_;  // over rows_ followed by pending_
   bool flushQueued_ = false;
 };
 

@@ -21,4 +21,22 @@ QString FieldQs(const char (&field)[N]) {
 // What the user typed, as code page 932 for a record field.
 inline std::string ToCp932(const QString& text) { return Utf8ToCp932(text.toStdString()); }
 
+// A stored text for a multi-line box: tabs and line breaks as they are stored.
+inline QString MultiLineQs(std::string_view cp932) { return Qs(Cp932ToUtf8MultiLine(cp932)); }
+
+// What a multi-line box hands back for a text that was stored as `stored`. A box gives every
+// line break as LF, so a text the operator left as it was is stored as it was, byte for byte;
+// an edited text gets the stored text's line breaks: LF alone when it had only those, else
+// CR LF, as the profile's original program writes them.
+inline std::string MultiLineToCp932(const QString& edited, std::string_view stored) {
+  QString shown = MultiLineQs(stored);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
+  if (edited == shown) return std::string(stored);
+  const bool lfOnly = stored.find('\n') != std::string_view::npos &&
+                      stored.find("\r\n") == std::string_view::npos;
+  QString text = edited;
+  if (!lfOnly) text.replace(QChar('\n'), QStringLiteral("\r\n"));
+  return ToCp932(text);
+}
+
 }  // namespace hw::ui

@@ -94,16 +94,15 @@ void CWatchMode::OnArpReply(const ArpReply& reply) {
   for (CItemNode* node : withMac) {
     if (std::strcmp(node->ipAddress, ip.c_str()) != 0) continue;
     matched = true;
-    bool wasUp;
-    {
-      std::lock_guard lock(store_.Mutex());
-      wasUp = node->watchState == kStatusUp;
-      node->missCountdown = offlineCount;
-      node->lastArpReply = std::time(nullptr);
-      node->watchState = kStatusUp;
-    }
+    bool cameUp = false;
+    store_.EditNode(node->recordId, [&](CItemNode& n) {
+      cameUp = n.watchState != kStatusUp && n.watchEnabled == 1;
+      n.missCountdown = offlineCount;
+      n.lastArpReply = std::time(nullptr);
+      n.watchState = kStatusUp;
+    });
     Line2(ip + " ARP応答受信");
-    if (!wasUp && node->watchEnabled == 1) Notify({.kind = WatchEvent::Kind::Up, .address = ip, .mac = mac});
+    if (cameUp) Notify({.kind = WatchEvent::Kind::Up, .address = ip, .mac = mac});
   }
   if (matched) return;
   bool isNew = withMac.empty();
@@ -123,50 +122,52 @@ void CWatchMode::OnArpReply(const ArpReply& reply) {
 void CWatchMode::OnTcpResult(const TcpCheckResult& result) {
   if (!on_) return;
   const std::string ip = AddrToText(result.address.data());
-  CItemNode* node = store_.nodes.FindByKey(ip.c_str());
-  if (!node) return;
-  WatchItem* item = nullptr;
-  for (int32_t i = 0; i < node->watchItemCount && !item; ++i)
-    if (node->watchItems[i].port == result.port) item = &node->watchItems[i];
-  if (!item) return;
-  const std::string where = ip + ":" + std::to_string(result.port);
-  int32_t before;
-  {
-    std::lock_guard lock(store_.Mutex());
-    before = item->state;
-    item->state = static_cast<uint8_t>(result.resultClass);
-    if (result.resultClass == 1) {
-      CopyText(item->receivedText, result.received.substr(0, result.received.find('\0')));
-      item->lastResponse = std::time(nullptr);
+  int32_t before = -1;
+  bool enabled = false;
+  std::string mac;
+  // The first item with the port, enabled or not; the node found again by its address.
+  store_.EditNode(ip, [&](CItemNode& node) {
+    for (int32_t i = 0; i < node.watchItemCount; ++i) {
+      WatchItem& item = node.watchItems[i];
+      if (item.port != result.port) continue;
+      before = item.state;
+      enabled = item.enabled == 1;
+      mac = FieldText(node.macAddress);
+      item.state = static_cast<uint8_t>(result.resultClass);
+      if (result.resultClass == 1) {
+        CopyText(item.receivedText, result.received.substr(0, result.received.find('\0')));
+        item.lastResponse = std::time(nullptr);
+      }
+      return;
     }
-  }
-  Line2(where + (result.resultClass == 1 ? " ｺﾈｸﾄOK" : " ｺﾈｸﾄNG!"));
-  if (item->enabled != 1 || Stopped(before) == Stopped(result.resultClass)) return;
+  });
+  if (before < 0) return;
+  Line2(ip + ":" + std::to_string(result.port) + (result.resultClass == 1 ? " ｺﾈｸﾄOK" : " ｺﾈｸﾄNG!"));
+  if (!enabled || Stopped(before) == Stopped(result.resultClass)) return;
   if (Stopped(result.resultClass) || result.resultClass == 1)
     Notify({.kind = Stopped(result.resultClass) ? WatchEvent::Kind::ServiceStopped
                                                 : WatchEvent::Kind::ServiceAnswering,
-            .address = ip, .mac = std::string(FieldText(node->macAddress)),
-            .port = result.port});
+            .address = ip, .mac = mac, .port = result.port});
 }
 
 void CWatchMode::OnNodeOffline(const std::string& ip) {
-  CItemNode* node = store_.nodes.FindByKey(ip.c_str());
+  const CItemNode* node = store_.nodes.FindByKey(ip.c_str());
   // The node was deleted or re-addressed since the countdown saw it.
   if (!node) return;
   Line2(ip + " 応答無し");
-  if (INodeListView* list = NodeList()) list->SetRowState(node, kStatusDown);
+  if (INodeListView* list = NodeList()) list->SetRowState(*node, kStatusDown);
   Notify({.kind = WatchEvent::Kind::Down, .address = ip, .mac = std::string(FieldText(node->macAddress))});
 }
 
 void CWatchMode::OnNodeChanged(const std::string& ip) {
-  CItemNode* node = store_.nodes.FindByKey(ip.c_str());
+  const CItemNode* node = store_.nodes.FindByKey(ip.c_str());
   if (!node) return;
   int status;
   {
     std::lock_guard lock(store_.Mutex());
     status = NodeWatchStatus(*node);
   }
-  if (INodeListView* list = NodeList()) list->SetRowState(node, status);
+  if (INodeListView* list = NodeList()) list->SetRowState(*node, status);
   Notify({.kind = WatchEvent::Kind::NodeChanged, .address = ip,
           .mac = std::string(FieldText(node->macAddress))});
 }

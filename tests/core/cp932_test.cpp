@@ -28,5 +28,26 @@ TEST(Cp932, ConvertsBothWaysAndMasksControls) {
   EXPECT_EQ(Cp932ToUtf8("\x81"), "?");  // a lone lead byte
 }
 
+// One-line cells mask every control; multi-line boxes keep the line controls and tab only.
+TEST(Cp932, MultiLineTextKeepsTabAndLineBreaks) {
+  struct Case {
+    std::string cp932, oneLine, multiLine;
+  };
+  const Case cases[] = {
+      {"2F\tprinter\r\nrack 4", "2F?printer??rack 4", "2F\tprinter\r\nrack 4"},
+      {"220 ready\n", "220 ready?", "220 ready\n"},
+      {"\x8c\x6f\x97\x9d\t\x95\x94\n", "経理?部?", "経理\t部\n"},
+      {std::string("bell\x07 esc\x1b del\x7f nul\0!", 21), "bell? esc? del? nul?!", "bell? esc? del? nul?!"},
+      {"\x81\n", "??", "?\n"},  // a lead byte before a line break does not swallow it
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Cp932ToUtf8(c.cp932), c.oneLine) << c.oneLine;
+    EXPECT_EQ(Cp932ToUtf8MultiLine(c.cp932), c.multiLine) << c.oneLine;
+  }
+  // What a multi-line box shows converts back to the stored bytes.
+  for (const std::string stored : {"a\tb\r\nc", "\x8c\x6f\x97\x9d\r\n\x95\x94\t1"})
+    EXPECT_EQ(Utf8ToCp932(Cp932ToUtf8MultiLine(stored)), stored);
+}
+
 }  // namespace
 }  // namespace hw

@@ -6,6 +6,7 @@
 
 #include "core/globaldata.h"
 #include "core/views.h"
+#include "model/records.h"
 #include "support/fakeframe.h"
 
 namespace hw::test {
@@ -13,20 +14,21 @@ namespace hw::test {
 class FakeNodeList : public INodeListView {
  public:
   void DeleteAllRows() override { rows.clear(); }
-  void AppendRow(CItemNode* node, int statusImage) override { rows.push_back({node, statusImage}); }
+  // Each call as the record id it named.
+  void AppendRow(const CItemNode& node, int statusImage) override { rows.push_back({node.recordId, statusImage}); }
   void SelectFirstRow() override {}
-  void SetRowState(CItemNode* node, int statusImage) override { states.push_back({node, statusImage}); }
-  void RefreshRow(CItemNode* node) override { refreshed.push_back(node); }
-  std::vector<std::pair<CItemNode*, int>> rows, states;
-  std::vector<CItemNode*> refreshed;
+  void SetRowState(const CItemNode& node, int statusImage) override { states.push_back({node.recordId, statusImage}); }
+  void RefreshRow(const CItemNode& node) override { refreshed.push_back(node.recordId); }
+  std::vector<std::pair<RecordId, int>> rows, states;
+  std::vector<RecordId> refreshed;
 };
 
 class FakeNodeTree : public INodeTreeView {
  public:
-  void AppendSegment(CItemIpSegment* segment) override { segments.push_back(segment); }
-  void AppendWorkgroup(CItemWinGroup*, const std::string& text) override { workgroups.push_back(text); }
+  void AppendSegment(const CItemIpSegment& segment) override { segments.push_back(segment.recordId); }
+  void AppendWorkgroup(const CItemWinGroup&, const std::string& text) override { workgroups.push_back(text); }
   void SelectAllNodes() override { ++allSelected; }
-  std::vector<CItemIpSegment*> segments;
+  std::vector<RecordId> segments;
   std::vector<std::string> workgroups;
   int allSelected = 0;
 };
@@ -37,9 +39,9 @@ class FakeNewNodeList : public INewNodeListView {
     rows.clear();
     ++cleared;
   }
-  void AppendRow(CItemNewNode* node) override { rows.push_back(node); }
-  void RefreshRow(CItemNewNode* node) override { refreshed.push_back(node); }
-  std::vector<CItemNewNode*> rows, refreshed;
+  void AppendRow(const CItemNewNode& node) override { rows.push_back(node.recordId); }
+  void RefreshRow(const CItemNewNode& node) override { refreshed.push_back(node.recordId); }
+  std::vector<RecordId> rows, refreshed;
   int cleared = 0;
 };
 

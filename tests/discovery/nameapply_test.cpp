@@ -24,8 +24,7 @@ class NameApplying : public ::testing::Test {
     CopyText(fresh.macAddress, "02:48:57:4C:00:03");
     auto record = std::make_unique<CItemNewNode>();
     CopyText(record->ipAddress, "10.77.0.3");
-    newNode = record.get();
-    store.newNodes.Add(std::move(record));
+    newNode = store.AddNewNode(std::move(record));
     node = store.AdoptNewNode(fresh);
   }
   CGlobalDataStorage gds;
@@ -83,7 +82,7 @@ TEST_F(NameApplying, UnknownAddressIsDropped) {
 }
 
 TEST_F(NameApplying, KnownNodeAloneStillGetsItsName) {
-  store.newNodes.DeleteAll();
+  store.ClearNewNodes();
   ASSERT_TRUE(ApplyNameEntry(store, "10.77.0.3", Entry("NODE3", 0x00, false)));
   EXPECT_EQ(FieldText(node->computerName), "NODE3");
   EXPECT_TRUE(views.newNodeList.refreshed.empty());

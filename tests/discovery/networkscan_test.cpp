@@ -194,7 +194,9 @@ TEST_F(NetworkScanTest, NameSocketFailuresAreShownAndTheQueryEndsNormally) {
       {false, EIO, {"recvfrom エラー (WSAGetLastError = 5)", "致命的エラー", MessageIcon::Error}, 5},
   };
   for (const Case& c : cases) {
-    store.nodes.DeleteAll();
+    std::vector<RecordId> known;
+    for (const CItemNode* node : store.nodes.Snapshot()) known.push_back(node->recordId);
+    store.RemoveNodes(known);
     views.frame.messages.clear();
     net.receiveTimeoutFails = c.timeoutFails;
     net.receiveErrno = c.receiveErrno;

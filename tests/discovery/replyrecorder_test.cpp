@@ -75,14 +75,14 @@ TEST_P(ReplyRecording, FollowsTheMacRule) {
     EXPECT_EQ(FieldText(record.newNode->macAddress), c.mac) << c.what;
     EXPECT_EQ(record.newNode->sequence, 1) << c.what;
     ASSERT_EQ(views.newNodeList.rows.size(), 1u) << c.what;
-    EXPECT_EQ(views.newNodeList.rows[0], record.newNode) << c.what;
+    EXPECT_EQ(views.newNodeList.rows[0], record.newNode->recordId) << c.what;
     EXPECT_EQ(views.nodeTree.allSelected, 1) << c.what;
     EXPECT_EQ(views.frame.outputTab, 1) << c.what;
     CItemNode* adopted = store.nodes.FindByKey(c.ip.c_str());
     ASSERT_NE(adopted, nullptr) << c.what;
     if (c.nodesAfter > static_cast<int>(c.known.size())) {
       EXPECT_EQ(FieldText(adopted->macAddress), c.mac) << c.what;
-      EXPECT_EQ(views.nodeList.rows.back(), std::make_pair(adopted, int(kStatusUp))) << c.what;
+      EXPECT_EQ(views.nodeList.rows.back(), std::make_pair(adopted->recordId, int(kStatusUp))) << c.what;
     }
   } else {
     EXPECT_TRUE(views.newNodeList.rows.empty()) << c.what;

@@ -52,6 +52,23 @@ expect "repaired nodes load whole" "nodes 2
 segments 1
 services 1" "$("$cli" --dir "$dir" repair 2>&1)"
 
+# Stored texts come out as stored, with their escapes; a rewrite leaves the file as it was.
+texts="$dir/texts"
+mkdir "$texts"
+memo=$(printf '2F\tprinter\r\nrack 4 \\ left')
+command=$(printf 'ssh %%IP\nexit')
+name=$(printf 'PC\033[2J')                                # an escape sequence is masked
+{
+  i32 1
+  i32 12; int 1 0; text 2 10.77.0.5; text 3 02:48:57:4C:00:05; text 4 "$name"; text 5 ''
+  text 6 "$memo"; text 7 "$command"; flag 8 0; flag 9 0; flag 11 1; flag 12 0; b 13; i32 0
+} > "$texts/node.hwd"
+cp "$texts/node.hwd" "$dir/texts.node.hwd"
+expect "nodes escapes stored texts" "10.77.0.5${tab}02:48:57:4C:00:05${tab}PC?[2J${tab}${tab}0${tab}0${tab}0${tab}1${tab}2F\\tprinter\\r\\nrack 4 \\\\ left${tab}ssh %IP\\nexit${tab}" \
+  "$("$cli" --dir "$texts" nodes)"
+"$cli" --dir "$texts" repair >/dev/null 2>&1
+expect "rewritten texts are byte-identical" 0 "$(cmp -s "$texts/node.hwd" "$dir/texts.node.hwd"; echo $?)"
+
 rm "$dir/ipseg.hwd" && mkdir "$dir/ipseg.hwd"    # a folder where the file must go
 "$cli" --dir "$dir" repair >/dev/null 2>"$dir/stderr"
 code=$?

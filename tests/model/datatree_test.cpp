@@ -11,6 +11,7 @@
 #include "fakeviews.h"
 #include "model/defaultservices.h"
 #include "model/profilereader.h"
+#include "model/profilewriter.h"
 #include "net/notify.h"
 #include "support/qtapp.h"
 
@@ -78,9 +79,8 @@ TEST_F(DataTreeTest, MissingFilesGiveNoNodesAndTheDefaultServices) {
 TEST_F(DataTreeTest, AnEmptyContainerIsSavedAsAnEmptyFile) {
   AddNode(store, "10.77.0.1");
   ASSERT_EQ(store.SaveNodes(), 0);
-  store.nodes.At(0)->removeMark = 1;
-  store.nodes.PurgeMarked();
-  store.services.DeleteAll();
+  store.RemoveNodes({store.nodes.At(0)->recordId});
+  store.ReplaceServices({});
   ASSERT_EQ(store.SaveAll(), 0);
   for (const char* name : {"node.hwd", "ipseg.hwd", "service.hwd"})
     EXPECT_EQ(ReadWholeFile(Path(name)), std::string(4, '\0')) << name;
@@ -113,7 +113,9 @@ TEST_F(DataTreeTest, AFailedSaveIsReturnedAndRecordedAndTheOthersAreStillSaved) 
 TEST_F(DataTreeTest, ASaveReplacesTheWholeFile) {
   for (int i = 0; i < 50; ++i) AddNode(store, ("10.77.0." + std::to_string(i)).c_str());
   ASSERT_EQ(store.SaveNodes(), 0);
-  store.nodes.DeleteAll();
+  std::vector<RecordId> all;
+  for (CItemNode* node : store.nodes.Snapshot()) all.push_back(node->recordId);
+  store.RemoveNodes(all);
   AddNode(store, "10.77.1.1");
   ASSERT_EQ(store.SaveNodes(), 0);
   ParsedFile<CItemNode> file = ParseNodeFile(*ReadWholeFile(Path("node.hwd")));
@@ -145,14 +147,13 @@ TEST_F(DataTreeTest, SegmentsAreKeptOncePerNetwork) {
   CItemIpSegment* other = store.CreateSegment("10.78.0.0", "255.255.0.0");
   EXPECT_NE(other, first);
   EXPECT_EQ(store.segments.Count(), 2);
-  EXPECT_EQ(tree.segments, (std::vector<CItemIpSegment*>{first, other}));
+  EXPECT_EQ(tree.segments, (std::vector<RecordId>{first->recordId, other->recordId}));
 
   // A file that holds the same network twice loads the first one only.
-  auto again = std::make_unique<CItemIpSegment>();
-  CopyText(again->networkAddress, "10.77.0.0");
-  CopyText(again->netmask, "255.255.0.0");
-  store.segments.Add(std::move(again));
-  ASSERT_EQ(store.SaveSegments(), 0);
+  CItemIpSegment again;
+  CopyText(again.networkAddress, "10.77.0.0");
+  CopyText(again.netmask, "255.255.0.0");
+  ASSERT_EQ(SaveFileAtomically(Path("ipseg.hwd"), EncodeSegmentFile({first, other, &again})), 0);
   tree = {};
   CDataTree reloaded;
   reloaded.SetDirectory(dir.path().toStdString());
@@ -174,7 +175,7 @@ TEST_F(DataTreeTest, AdoptNewNodeAddsUnknownAddressesOnly) {
   EXPECT_STREQ(adopted->macAddress, "02:00:00:00:00:20");
   EXPECT_STREQ(adopted->computerName, "PC20");
   EXPECT_STREQ(adopted->remoteCommand, "xfreerdp /v:%IP");
-  EXPECT_EQ(list.rows, (std::vector<std::pair<CItemNode*, int>>{{adopted, kStatusUp}}));
+  EXPECT_EQ(list.rows, (std::vector<std::pair<RecordId, int>>{{adopted->recordId, kStatusUp}}));
   EXPECT_EQ(tree.WorkgroupTexts(), std::vector<std::string>{"None Windows"});
 
   CopyText(found.macAddress, "02:00:00:00:00:99");
@@ -249,12 +250,13 @@ TEST_F(DataTreeTest, WithoutViewsOnlyTheDataChanges) {
 }
 
 TEST_F(DataTreeTest, SortedServicesIsAStableSortByPort) {
+  std::vector<CItemPScan> services;
   for (auto [port, name] : {std::pair{443, "https"}, {80, "http"}, {22, "ssh"}, {80, "www"}}) {
-    auto s = std::make_unique<CItemPScan>();
-    s->port = port;
-    CopyText(s->serviceName, name);
-    store.services.Add(std::move(s));
+    CItemPScan& s = services.emplace_back();
+    s.port = port;
+    CopyText(s.serviceName, name);
   }
+  store.ReplaceServices(services);
   std::vector<std::string> names;
   for (CItemPScan* s : store.SortedServices()) names.emplace_back(s->serviceName);
   EXPECT_EQ(names, (std::vector<std::string>{"ssh", "http", "www", "https"}));
@@ -316,12 +318,78 @@ TEST_F(DataTreeTest, SnapshotsAreCopiesOfTheWatchedNodes) {
 
   auto newNode = std::make_unique<CItemNewNode>();
   CopyText(newNode->ipAddress, "10.77.0.9");
-  store.newNodes.Add(std::move(newNode));
+  store.AddNewNode(std::move(newNode));
   EXPECT_EQ(store.NewNodeAddresses(), std::vector<std::string>{"10.77.0.9"});
   store.LoadDefaultServices();
   std::vector<CItemPScan> services = store.ServiceCopies();
   ASSERT_EQ(services.size(), 545u);
   EXPECT_STREQ(services[0].serviceName, "tcpmux");
+}
+
+TEST_F(DataTreeTest, EditsFindTheLiveRecordAgainAndMissARemovedOne) {
+  CItemNode* first = AddNode(store, "10.77.0.1", "A");
+  CItemNode* twin = AddNode(store, "10.77.0.1", "B");  // same address: the first one is found
+  CItemNode* other = AddNode(store, "10.77.0.2", "C");
+  const RecordId otherId = other->recordId;
+  auto mark = [](const char* memo) { return [memo](CItemNode& n) { CopyText(n.memo, memo); }; };
+
+  EXPECT_TRUE(store.EditNode("10.77.0.1", mark("first")));
+  EXPECT_STREQ(first->memo, "first");
+  EXPECT_STREQ(twin->memo, "");
+  EXPECT_FALSE(store.EditNode("10.77.0.9", [](CItemNode&) { ADD_FAILURE() << "ran on nothing"; }));
+
+  // An edit that changes the address re-files the node: the twin is now first at .1.
+  EXPECT_TRUE(store.EditNode(first->recordId, [](CItemNode& n) { CopyText(n.ipAddress, "10.77.0.3"); }));
+  EXPECT_EQ(store.nodes.FindByKey("10.77.0.1"), twin);
+  EXPECT_EQ(store.nodes.FindByKey("10.77.0.3"), first);
+  EXPECT_TRUE(store.SetNodeAddress(twin->recordId, "10.77.0.3"));
+  EXPECT_EQ(store.nodes.FindByKey("10.77.0.3"), first) << "the earlier node stays first";
+  EXPECT_EQ(store.nodes.FindByKey("10.77.0.1"), nullptr);
+
+  std::vector<WatchItem> items(2);
+  items[0].port = 22;
+  items[1].port = 80;
+  items[1].enabled = 0;
+  EXPECT_TRUE(store.SetWatchItems(otherId, items));
+  std::vector<std::pair<int, int>> read;
+  EXPECT_TRUE(store.ReadNode(otherId, [&](const CItemNode& n) {
+    for (int i = 0; i < n.watchItemCount; ++i) read.emplace_back(n.watchItems[i].port, n.watchItems[i].enabled);
+  }));
+  EXPECT_EQ(read, (std::vector<std::pair<int, int>>{{22, 1}, {80, 0}}));
+
+  EXPECT_EQ(store.RemoveNodes({otherId, otherId, 123456789}), 1);
+  EXPECT_FALSE(store.EditNode(otherId, [](CItemNode&) { ADD_FAILURE() << "ran on a removed node"; }));
+  EXPECT_FALSE(store.ReadNode(otherId, [](const CItemNode&) { ADD_FAILURE(); }));
+  EXPECT_FALSE(store.SetWatchItems(otherId, items));
+  EXPECT_FALSE(store.SetNodeAddress(otherId, "10.77.0.4"));
+  EXPECT_EQ(store.nodes.FindByKey("10.77.0.2"), nullptr);
+  EXPECT_EQ(store.nodes.Count(), 2);
+}
+
+TEST_F(DataTreeTest, NewNodesAndServicesChangeOnlyThroughTheStore) {
+  for (const char* ip : {"10.77.0.5", "10.77.0.6", "10.77.0.5"}) {
+    auto node = std::make_unique<CItemNewNode>();
+    CopyText(node->ipAddress, ip);
+    store.AddNewNode(std::move(node));
+  }
+  EXPECT_TRUE(store.EditNewNode("10.77.0.5", [](CItemNewNode& n) { CopyText(n.computerName, "PC5"); }));
+  EXPECT_STREQ(store.newNodes.At(0)->computerName, "PC5");
+  EXPECT_STREQ(store.newNodes.At(2)->computerName, "");
+  EXPECT_EQ(store.RemoveNewNodes({store.newNodes.At(1)->recordId}), 1);
+  EXPECT_EQ(store.NewNodeAddresses(), (std::vector<std::string>{"10.77.0.5", "10.77.0.5"}));
+  store.ClearNewNodes();
+  EXPECT_EQ(store.newNodes.Count(), 0);
+
+  store.LoadDefaultServices();
+  std::vector<CItemPScan> kept(2);
+  kept[0].port = 8080;
+  CopyText(kept[0].serviceName, "http-alt");
+  kept[1] = *store.services.FindByNumber(22);
+  store.ReplaceServices(kept);
+  ASSERT_EQ(store.services.Count(), 2);
+  EXPECT_STREQ(store.services.At(0)->serviceName, "http-alt");
+  EXPECT_EQ(store.services.At(0)->sequence, 1);
+  EXPECT_STREQ(store.services.At(1)->serviceName, "ssh");
 }
 
 }  // namespace

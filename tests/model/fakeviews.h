@@ -13,31 +13,31 @@ class FakeNodeList : public INodeListView {
  public:
   void DeleteAllRows() override {
     rows.clear();
+    addresses.clear();
     ++clears;
   }
-  void AppendRow(CItemNode* node, int statusImage) override {
-    rows.emplace_back(node, statusImage);
+  void AppendRow(const CItemNode& node, int statusImage) override {
+    rows.emplace_back(node.recordId, statusImage);
+    addresses.emplace_back(node.ipAddress);
   }
   void SelectFirstRow() override { ++selections; }
-  void SetRowState(CItemNode*, int) override {}
-  void RefreshRow(CItemNode*) override {}
+  void SetRowState(const CItemNode&, int) override {}
+  void RefreshRow(const CItemNode&) override {}
 
-  std::vector<std::string> Addresses() const {
-    std::vector<std::string> out;
-    for (const auto& [node, status] : rows) out.emplace_back(node->ipAddress);
-    return out;
-  }
+  // The address of each row's node when it was appended.
+  const std::vector<std::string>& Addresses() const { return addresses; }
 
-  std::vector<std::pair<CItemNode*, int>> rows;
+  std::vector<std::pair<RecordId, int>> rows;
+  std::vector<std::string> addresses;
   int clears = 0;
   int selections = 0;
 };
 
 class FakeNodeTree : public INodeTreeView {
  public:
-  void AppendSegment(CItemIpSegment* segment) override { segments.push_back(segment); }
-  void AppendWorkgroup(CItemWinGroup* group, const std::string& text) override {
-    workgroups.emplace_back(group, text);
+  void AppendSegment(const CItemIpSegment& segment) override { segments.push_back(segment.recordId); }
+  void AppendWorkgroup(const CItemWinGroup& group, const std::string& text) override {
+    workgroups.emplace_back(group.recordId, text);
   }
   void SelectAllNodes() override {}
 
@@ -47,8 +47,8 @@ class FakeNodeTree : public INodeTreeView {
     return out;
   }
 
-  std::vector<CItemIpSegment*> segments;
-  std::vector<std::pair<CItemWinGroup*, std::string>> workgroups;
+  std::vector<RecordId> segments;
+  std::vector<std::pair<RecordId, std::string>> workgroups;
 };
 
 }  // namespace hw::test

@@ -89,10 +89,11 @@ class LabOperations : public ::testing::Test, public IPortScanResults {
     gds.SetSettings(s);
   }
   void AddService(int port, const char* name) {
-    auto s = std::make_unique<CItemPScan>();
-    s->port = port;
-    CopyText(s->serviceName, name);
-    store.services.Add(std::move(s));
+    std::vector<CItemPScan> all = store.ServiceCopies();
+    CItemPScan& s = all.emplace_back();
+    s.port = port;
+    CopyText(s.serviceName, name);
+    store.ReplaceServices(all);
   }
 
   QTemporaryDir dir;
@@ -341,13 +342,14 @@ TEST(LabCli, PortScanPingAndWake) {
   {
     CDataTree services;
     services.SetDirectory(path + "/");
+    std::vector<CItemPScan> all;
     for (int port : {lab::kBannerPort, lab::kClosedPort, lab::kSilentPort, lab::kFilteredPort}) {
-      auto s = std::make_unique<CItemPScan>();
-      s->port = port;
-      CopyText(s->serviceName, "svc" + std::to_string(port));
-      CopyText(s->description, "port " + std::to_string(port));
-      services.services.Add(std::move(s));
+      CItemPScan& s = all.emplace_back();
+      s.port = port;
+      CopyText(s.serviceName, "svc" + std::to_string(port));
+      CopyText(s.description, "port " + std::to_string(port));
     }
+    services.ReplaceServices(all);
     ASSERT_EQ(services.SaveServices(), 0);
   }
   int status = 0;

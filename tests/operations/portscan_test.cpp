@@ -70,12 +70,13 @@ class PortScanTest : public ::testing::Test {
   }
   void TearDown() override { gds.mainFrame = nullptr; }
   void AddService(int port, const char* name, const char* description, uint8_t enabled = 1) {
-    auto s = std::make_unique<CItemPScan>();
-    s->port = port;
-    s->scanEnabled = enabled;
-    CopyText(s->serviceName, name);
-    CopyText(s->description, description);
-    store.services.Add(std::move(s));
+    std::vector<CItemPScan> all = store.ServiceCopies();
+    CItemPScan& s = all.emplace_back();
+    s.port = port;
+    s.scanEnabled = enabled;
+    CopyText(s.serviceName, name);
+    CopyText(s.description, description);
+    store.ReplaceServices(all);
   }
 
   CGlobalDataStorage gds;

@@ -39,14 +39,14 @@ class OperationsTest : public FrameTest {
         });
   }
   void KeepServices(std::initializer_list<int> ports) {
-    tree.services.DeleteAll();
+    std::vector<CItemPScan> kept;
     for (int port : ports) {
-      auto s = std::make_unique<CItemPScan>();
-      s->port = port;
-      CopyText(s->serviceName, port == 21 ? "ftp" : "svc");
-      CopyText(s->description, "desc");
-      tree.services.Add(std::move(s));
+      CItemPScan& s = kept.emplace_back();
+      s.port = port;
+      CopyText(s.serviceName, port == 21 ? "ftp" : "svc");
+      CopyText(s.description, "desc");
     }
+    tree.ReplaceServices(kept);
   }
   std::string SelectedIp() { return std::string(FieldText(frame->NodeList()->SelectedNode()->ipAddress)); }
   std::atomic<bool> release{false};

@@ -10,6 +10,7 @@
 
 #include "core/outputlog.h"
 #include "core/result.h"
+#include "model/profilereader.h"
 #include "ui/commands.h"
 #include "ui/nodelistview.h"
 #include "ui/nodetreeview.h"
@@ -111,10 +112,10 @@ TEST_F(FrameTest, ListShowsRecordTextsIconsAndStates) {
   EXPECT_EQ(m->index(0, 1).data().toString(), "00:11:22:33:44:01");
   // Row image: the category; status column: the display state.
   EXPECT_FALSE(m->index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
-  list->SetRowState(tree.nodes.At(1), 2);
+  list->SetRowState(*tree.nodes.At(1), 2);
   EXPECT_EQ(list->StatusImageAt(1), 2);
   EXPECT_FALSE(m->index(1, 4).data(Qt::DecorationRole).value<QIcon>().isNull());
-  list->AppendRow(tree.nodes.At(0), -1);
+  list->AppendRow(*tree.nodes.At(0), -1);
   EXPECT_TRUE(m->index(4, 4).data(Qt::DecorationRole).value<QIcon>().isNull());
 }
 
@@ -124,8 +125,7 @@ TEST_F(FrameTest, ThousandsOfNodesAreInsertedInOneBatch) {
     auto node = std::make_unique<CItemNode>();
     std::string ip = "10.1." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1);
     CopyText(node->ipAddress, ip);
-    std::lock_guard lock(tree.Mutex());
-    tree.nodes.Add(std::move(node));
+    tree.AddNode(std::move(node));
   }
   QSignalSpy inserts(frame->NodeList()->model(), &QAbstractItemModel::rowsInserted);
   tree.ShowAllNodes();
@@ -238,9 +238,7 @@ TEST_F(FrameTest, NewNodeDeleteKeyDropsSelectedRowsFromListAndContainer) {
   for (const char* ip : {"10.0.0.1", "10.0.0.2", "10.0.0.3"}) {
     auto node = std::make_unique<CItemNewNode>();
     CopyText(node->ipAddress, ip);
-    CItemNewNode* raw = node.get();
-    tree.newNodes.Add(std::move(node));
-    list->AppendRow(raw);
+    list->AppendRow(*tree.AddNewNode(std::move(node)));
   }
   QTest::keyClick(list, Qt::Key_Delete);  // nothing selected
   EXPECT_EQ(list->RowCount(), 3);
@@ -262,9 +260,7 @@ TEST_F(FrameTest, NewNodeDeleteRemovesRunsOfRowsKeepingTheOthersInOrder) {
   for (int i = 0; i < 10; ++i) {
     auto node = std::make_unique<CItemNewNode>();
     CopyText(node->ipAddress, "10.0.0." + std::to_string(i));
-    CItemNewNode* raw = node.get();
-    tree.newNodes.Add(std::move(node));
-    list->AppendRow(raw);
+    list->AppendRow(*tree.AddNewNode(std::move(node)));
   }
   ASSERT_EQ(list->RowCount(), 10);
   auto* sel = list->selectionModel();
@@ -294,18 +290,144 @@ TEST_F(FrameTest, RecordedResultsReachTheOutputLogAndOldLinesAreTrimmed) {
   EXPECT_FALSE(log->toPlainText().contains("line 0\n"));
 }
 
-TEST_F(FrameTest, WatchStatusRowShowsItsReceivedText) {
+// A service row names its node and item by id and place; selecting it reads the item as the
+// store holds it then.
+TEST_F(FrameTest, WatchStatusRowsLookTheirItemUpAgain) {
   OpenFrame();
-  QTreeWidget* list = frame->OutputView()->WatchStatusList();
-  WatchItem item;
-  CopyText(item.receivedText, "220 ready");
+  COutputView* view = frame->OutputView();
+  QTreeWidget* list = view->WatchStatusList();
+  const RecordId id = tree.nodes.At(0)->recordId;
+  const std::string banner = "220 ready\r\n220 \x83\x65\x83\x58\x83\x67\tserver";  // テスト
+  auto itemFor = [](uint16_t port, const std::string& received) {
+    WatchItem item;
+    item.port = port;
+    CopyText(item.receivedText, received);
+    return item;
+  };
+  ASSERT_TRUE(tree.SetWatchItems(id, {itemFor(21, banner)}));
   auto* arp = new QTreeWidgetItem(list, QStringList{"ARP"});
   auto* service = new QTreeWidgetItem(list, QStringList{"ftp"});
-  service->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(&item)));
-  list->setCurrentItem(service);
-  EXPECT_EQ(frame->OutputView()->WatchText()->toPlainText(), "220 ready");
-  list->setCurrentItem(arp);
-  EXPECT_TRUE(frame->OutputView()->WatchText()->toPlainText().isEmpty());
+  COutputView::SetWatchRowItem(service, id, 0, 21);
+  auto shownFor = [&](QTreeWidgetItem* row) {
+    list->setCurrentItem(arp == row ? service : arp);
+    list->setCurrentItem(row);
+    return view->WatchText()->toPlainText();
+  };
+
+  // The banner keeps its line break and tab, and what the box shows converts back whole.
+  EXPECT_EQ(shownFor(service), "220 ready\n220 テスト\tserver");
+  EXPECT_EQ(view->WatchText()->document()->blockCount(), 2);
+  EXPECT_EQ(MultiLineToCp932(view->WatchText()->toPlainText(), banner), banner);
+  EXPECT_TRUE(shownFor(arp).isEmpty());
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    QString shown;
+  };
+  const Case cases[] = {
+      {"items replaced: another port at that place",
+       [&] { tree.SetWatchItems(id, {itemFor(22, "SSH-2.0")}); }, ""},
+      {"items replaced: the port is back with a new text",
+       [&] { tree.SetWatchItems(id, {itemFor(21, "421 busy")}); }, "421 busy"},
+      {"items removed", [&] { tree.SetWatchItems(id, {}); }, ""},
+      {"node deleted", [&] { tree.RemoveNodes({id}); }, ""},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    EXPECT_EQ(shownFor(service), c.shown) << c.what;
+  }
+  EXPECT_EQ(tree.nodes.FindById(id), nullptr);
+}
+
+// Rows keep record ids: a node removed behind the list's back leaves an empty row that no
+// command reaches, and the rows of the others still find their nodes.
+TEST_F(FrameTest, NodeListRowsFindARemovedNodeMissing) {
+  OpenFrame();
+  CNodeListView* list = frame->NodeList();
+  ASSERT_EQ(list->RowCount(), 4);
+  const RecordId gone = list->NodeIdAt(1);
+  list->setCurrentIndex(list->model()->index(1, 0));
+  ASSERT_EQ(tree.RemoveNodes({gone}), 1);
+  EXPECT_EQ(list->NodeAt(1), nullptr);
+  EXPECT_EQ(list->SelectedNode(), nullptr);
+  EXPECT_FALSE(list->model()->index(1, 0).data().isValid());
+  EXPECT_EQ(list->model()->index(2, 0).data().toString(), "192.168.0.5");
+  int ran = 0;
+  list->SetCommandHandler(cmd::Ping, [&](const CItemNode&) { ++ran; });
+  frame->RunCommand(cmd::Ping);
+  EXPECT_EQ(ran, 0);
+  list->SetRowState(*tree.nodes.At(1), 2);  // the node that is now second in the store
+  EXPECT_EQ(list->StatusImageAt(2), 2);
+  list->ResetRowStates();
+  EXPECT_EQ(list->StatusImageAt(1), -1);
+  EXPECT_EQ(list->StatusImageAt(2), 0);
+}
+
+// Whole-list state changes reach the view as one change of every row; single updates find
+// their row through the index, also for a row that is still waiting to be inserted.
+TEST_F(FrameTest, NodeListStateChangesAreBatched) {
+  OpenFrame();
+  CNodeListView* list = frame->NodeList();
+  QSignalSpy changes(list->model(), &QAbstractItemModel::dataChanged);
+  for (int row = 0; row < list->RowCount(); ++row) list->SetRowState(*list->NodeAt(row), 1);
+  EXPECT_EQ(changes.count(), 4);
+  changes.clear();
+  list->ResetRowStates();
+  ASSERT_EQ(changes.count(), 1);
+  EXPECT_EQ(changes[0][0].value<QModelIndex>().row(), 0);
+  EXPECT_EQ(changes[0][1].value<QModelIndex>().row(), 3);
+  EXPECT_EQ(changes[0][1].value<QModelIndex>().column(), 4);
+
+  auto node = std::make_unique<CItemNode>();
+  CopyText(node->ipAddress, "192.168.1.99");
+  CItemNode* added = tree.AddNode(std::move(node));  // appended, not yet inserted
+  list->SetRowState(*added, 3);
+  EXPECT_EQ(list->RowCount(), 5);
+  EXPECT_EQ(list->StatusImageAt(4), 3);
+}
+
+// A memo goes from the file into a multi-line box and back. Left as it was, it is saved byte
+// for byte; edited, it keeps the line breaks it had.
+TEST_F(FrameTest, MemoShownAndSavedUnchangedStaysByteIdentical) {
+  struct Case {
+    std::string memo;    // code page 932, as stored
+    QString shown;       // what the box shows
+    std::string edited;  // stored after a line was added in the box
+  };
+  const std::vector<Case> cases = {
+      {"2F\tprinter\r\nrack 4", "2F\tprinter\nrack 4", "2F\tprinter\r\nrack 4\r\nnew"},
+      {"line 1\nline 2", "line 1\nline 2", "line 1\nline 2\nnew"},
+      {"\x8c\x6f\x97\x9d\t2F\r\n", "経理\t2F\n", "\x8c\x6f\x97\x9d\t2F\r\n\r\nnew"},
+      {"cr\ralone", "cr\nalone", "cr\r\nalone\r\nnew"},
+      {"", "", "new"},
+  };
+  for (const Case& c : cases) {
+    {
+      CDataTree seed;
+      seed.SetDirectory(dir.path().toStdString());
+      seed.LoadNodes();
+      seed.EditNode("192.168.1.20", [&](CItemNode& n) { CopyText(n.memo, c.memo); });
+      ASSERT_EQ(seed.SaveNodes(), 0);
+    }
+    const std::optional<std::string> before = ReadWholeFile(Path("node.hwd"));
+    ASSERT_TRUE(before.has_value());
+    CDataTree loaded;
+    loaded.SetDirectory(dir.path().toStdString());
+    loaded.LoadNodes();
+
+    QPlainTextEdit box;
+    const std::string stored(FieldText(loaded.nodes.FindByKey("192.168.1.20")->memo));
+    ASSERT_EQ(stored, c.memo);
+    box.setPlainText(MultiLineQs(stored));
+    EXPECT_EQ(box.toPlainText(), c.shown) << c.memo;
+    loaded.EditNode("192.168.1.20", [&](CItemNode& n) { CopyText(n.memo, MultiLineToCp932(box.toPlainText(), stored)); });
+    ASSERT_EQ(loaded.SaveNodes(), 0);
+    EXPECT_EQ(ReadWholeFile(Path("node.hwd")), before) << c.memo;
+
+    box.appendPlainText("new");
+    EXPECT_EQ(MultiLineToCp932(box.toPlainText(), stored), c.edited) << c.memo;
+  }
 }
 
 }  // namespace

@@ -111,6 +111,11 @@ class WatchModeTest : public ::testing::Test {
   bool Seen(Kind kind, const std::string& ip, int times = 1) {
     return test::PumpUntil([&] { return Count(kind, ip) >= times; });
   }
+  void RemoveAllNodes() {
+    std::vector<RecordId> ids;
+    for (const CItemNode* node : store.nodes.Snapshot()) ids.push_back(node->recordId);
+    store.RemoveNodes(ids);
+  }
   static WatchItem Item(uint16_t port, uint8_t enabled = 1) {
     WatchItem item;
     item.port = port;
@@ -239,7 +244,7 @@ TEST_F(WatchModeTest, RepliesFromElsewhereMoveDhcpNodesAndAdoptNewOnes) {
 
 TEST_F(WatchModeTest, ResultsForANodeDeletedOrReaddressedMeanwhileAreDropped) {
   for (bool deleted : {true, false}) {
-    store.nodes.DeleteAll();
+    RemoveAllNodes();
     views.nodeList.states.clear();
     AddWatched("10.77.0.7", 7, {Item(21)});  // a host that never answers ARP
     std::promise<void> checking;
@@ -255,17 +260,12 @@ TEST_F(WatchModeTest, ResultsForANodeDeletedOrReaddressedMeanwhileAreDropped) {
     held.InstallHandlers(receiver);
     ASSERT_EQ(held.Start(), 0);
     checking.get_future().wait();
-    {
-      // The UI side changes the node while its check runs on the watch thread.
-      std::lock_guard lock(store.Mutex());
-      CItemNode* node = store.nodes.FindByKey("10.77.0.7");
-      if (deleted) {
-        node->removeMark = 1;
-        store.nodes.PurgeMarked();
-      } else {
-        CopyText(node->ipAddress, "10.77.0.77");
-      }
-    }
+    // The UI side changes the node while its check runs on the watch thread.
+    const RecordId id = store.nodes.FindByKey("10.77.0.7")->recordId;
+    if (deleted)
+      store.RemoveNodes({id});
+    else
+      store.SetNodeAddress(id, "10.77.0.77");
     release.set_value();
     // The check's result and the node's end of cycle find no node at the old address.
     ASSERT_TRUE(test::PumpUntil([&] { return !line1.empty() && line1.back().rfind("アイドル中", 0) == 0; }));
@@ -278,7 +278,7 @@ TEST_F(WatchModeTest, ResultsForANodeDeletedOrReaddressedMeanwhileAreDropped) {
 
 TEST_F(WatchModeTest, StopEndsAnIdlePhaseOrACheckAtOnce) {
   for (bool inCheck : {false, true}) {
-    store.nodes.DeleteAll();
+    RemoveAllNodes();
     AddWatched("10.77.0.5", 5, {Item(21)});
     std::atomic<bool> checking{false};
     CWatchMode slow(store, threads, scan, [&](const TcpCheckRequest&, const CRunFlag& run) {

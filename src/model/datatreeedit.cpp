@@ -1,0 +1,96 @@
+// Edits of live records: each under the store's lock, records found again by address or id.
+#include "model/datatree.h"
+
+namespace hw {
+
+void CDataTree::EditLocked(CItemNode& node, const NodeEdit& edit) {
+  std::string oldIp(FieldText(node.ipAddress));
+  std::string oldMac(FieldText(node.macAddress));
+  edit(node);
+  nodes_.KeysChanged(node, oldIp, oldMac);
+}
+
+bool CDataTree::EditNode(const std::string& ip, const NodeEdit& edit) {
+  std::lock_guard lock(mutex_);
+  CItemNode* node = nodes_.FindByKey(ip.c_str());
+  if (!node) return false;
+  EditLocked(*node, edit);
+  return true;
+}
+
+bool CDataTree::EditNode(RecordId id, const NodeEdit& edit) {
+  std::lock_guard lock(mutex_);
+  CItemNode* node = nodes_.FindById(id);
+  if (!node) return false;
+  EditLocked(*node, edit);
+  return true;
+}
+
+bool CDataTree::ReadNode(RecordId id, const std::function<void(const CItemNode&)>& read) const {
+  std::lock_guard lock(mutex_);
+  const CItemNode* node = nodes_.FindById(id);
+  if (!node) return false;
+  read(*node);
+  return true;
+}
+
+bool CDataTree::EditNewNode(const std::string& ip,
+                            const std::function<void(CItemNewNode&)>& edit) {
+  std::lock_guard lock(mutex_);
+  CItemNewNode* node = newNodes_.FindByKey(ip.c_str());
+  if (!node) return false;
+  edit(*node);
+  return true;
+}
+
+bool CDataTree::SetNodeAddress(RecordId id, const std::string& ip) {
+  std::lock_guard lock(mutex_);
+  CItemNode* node = nodes_.FindById(id);
+  if (!node) return false;
+  nodes_.SetAddress(*node, ip);
+  return true;
+}
+
+bool CDataTree::SetWatchItems(RecordId id, const std::vector<WatchItem>& items) {
+  return EditNode(id, [&items](CItemNode& node) {
+    node.ResizeWatchItems(static_cast<int32_t>(items.size()));
+    for (size_t i = 0; i < items.size(); ++i) node.watchItems[i] = items[i];
+  });
+}
+
+void CDataTree::ReplaceServices(const std::vector<CItemPScan>& services) {
+  std::lock_guard lock(mutex_);
+  services_.DeleteAll();
+  for (const CItemPScan& service : services) services_.Add(std::make_unique<CItemPScan>(service));
+}
+
+CItemNewNode* CDataTree::AddNewNode(std::unique_ptr<CItemNewNode> node) {
+  CItemNewNode* added = node.get();
+  std::lock_guard lock(mutex_);
+  newNodes_.Add(std::move(node));
+  return added;
+}
+
+void CDataTree::ClearNewNodes() {
+  std::lock_guard lock(mutex_);
+  newNodes_.DeleteAll();
+}
+
+template <class T>
+int32_t CDataTree::RemoveLocked(CDataTreeT<T>& container, const std::vector<RecordId>& ids) {
+  for (RecordId id : ids)
+    if (T* record = container.FindById(id)) record->removeMark = 1;
+  return container.PurgeMarked();
+}
+
+int32_t CDataTree::RemoveNodes(const std::vector<RecordId>& ids) {
+  std::lock_guard lock(mutex_);
+  return RemoveLocked(nodes_, ids);
+}
+
+int32_t CDataTree::RemoveNewNodes(const std::vector<RecordId>& ids) {
+  std::lock_guard lock(mutex_);
+  return RemoveLocked(newNodes_, ids);
+}
+
+}  // namespace hw
