@@ -106,7 +106,7 @@ int32_t CNetworkScan::StartArpSweep(const SweepSetup& setup) {
   CConsumerTable& consumers = threads_.Consumers();
   int32_t result = threads_.StartArpSender(plan.base, plan.count, [plan, &consumers](RunFlag& run) {
     // Replies to the first requests would be lost while the capture is still opening.
-    consumers.WaitWhileOpening(std::chrono::seconds(2));
+    consumers.WaitWhileOpening(run, std::chrono::seconds(2));
     return RunArpSender(run, plan, FrameDevices());
   });
   if (result != 0) return result;

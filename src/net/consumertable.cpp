@@ -57,6 +57,17 @@ bool CConsumerTable::WaitWhileOpening(std::chrono::milliseconds timeout) {
   return state_ == CaptureState::Open;
 }
 
+bool CConsumerTable::WaitWhileOpening(const CRunFlag& run, std::chrono::milliseconds timeout) {
+  CStopCallback wake(run, [this] {
+    { std::lock_guard lock(mutex_); }
+    stateChanged_.notify_all();
+  });
+  std::unique_lock lock(mutex_);
+  stateChanged_.wait_for(lock, timeout,
+                         [&] { return state_ != CaptureState::Opening || run.load() == 0; });
+  return state_ == CaptureState::Open;
+}
+
 int CConsumerTable::Count() const {
   std::lock_guard lock(mutex_);
   int n = 0;

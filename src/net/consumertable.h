@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 
+#include "core/runflag.h"
 #include "net/framequeue.h"
 
 namespace hw {
@@ -32,6 +33,8 @@ class CConsumerTable {
   void WakeCapture();
   // Waits while the capture is opening, at most timeout; true when it is open.
   bool WaitWhileOpening(std::chrono::milliseconds timeout);
+  // The same for a worker: clearing run ends the wait too (false then, unless open).
+  bool WaitWhileOpening(const CRunFlag& run, std::chrono::milliseconds timeout);
 
  private:
   mutable std::mutex mutex_;

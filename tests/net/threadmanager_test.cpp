@@ -11,6 +11,7 @@
 #include "core/clock.h"
 #include "core/globaldata.h"
 #include "support/fakeframe.h"
+#include "support/workerrun.h"
 
 namespace hw {
 namespace {
@@ -190,6 +191,30 @@ TEST_F(ThreadManagerTest, SendersCanWaitUntilTheCaptureListens) {
   EXPECT_FALSE(manager.Consumers().WaitWhileOpening(std::chrono::seconds(5)));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   EXPECT_EQ(manager.StopCapture(), int32_t(0x80031004));
+}
+
+// A sender stopped while the capture is still opening stops waiting for it.
+TEST_F(ThreadManagerTest, StoppedSenderNoLongerWaitsForTheCapture) {
+  std::promise<void> device;
+  std::shared_future<void> deviceOpen = device.get_future().share();
+  manager.SetCaptureBody([deviceOpen](RunFlag& run, const std::string&, CConsumerTable& consumers) {
+    deviceOpen.wait();
+    consumers.SetCaptureState(CConsumerTable::CaptureState::Open);
+    WaitForStop(run);
+    consumers.SetCaptureState(CConsumerTable::CaptureState::Stopped);
+    return 0;
+  });
+  ASSERT_EQ(manager.StartCapture(), 0);
+  CConsumerTable& consumers = manager.Consumers();
+  test::CWorkerRun sender(
+      [&consumers](RunFlag& run) { return consumers.WaitWhileOpening(run, 60s) ? 1 : 0; });
+  EXPECT_FALSE(sender.EndsWithin(20ms)) << "went on while the capture was still opening";
+  sender.Stop();
+  const bool endedByStop = sender.EndsWithin(10s);
+  device.set_value();  // ends the wait in any case, before the table goes
+  ASSERT_TRUE(endedByStop) << "the stop did not end the wait for the capture";
+  EXPECT_EQ(sender.Result(), 0);
+  manager.StopCapture();
 }
 
 // A consumer that reads its queue until the quit message.
