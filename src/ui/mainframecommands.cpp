@@ -24,6 +24,7 @@
 #include "ui/progresswindow.h"
 #include "ui/proportionalsplitter.h"
 #include "ui/settingssheet.h"
+#include "watch/watchmode.h"
 
 namespace hw::ui {
 
@@ -90,24 +91,30 @@ void CMainFrame::ToggleOutput() {
   if (outputVisible_) rightColumn_->ApplyShare();
 }
 
+bool CMainFrame::WatchMode() const { return watch_->On(); }
+
+void CMainFrame::RefreshWatchStatus() { OutputView()->RefreshWatchStatus(nodeList_->SelectedNode()); }
+
 void CMainFrame::ToggleWatch() {
-  if (!watchMode_) {
+  if (!watch_->On()) {
     nodeTree_->SelectWatchedNodes();
-    watchMode_ = true;
     commands_->SetChecked(cmd::Watch, true);
     strip_->show();
     ShowOutputTab(kTabWatchStatus);
+    RefreshWatchStatus();
     SetStatusText(kWatching);
+    watch_->Start();
     return;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  watchMode_ = false;
   SetStatusText(kLeavingWatch);
-  tree_.ResetWatchState();
+  // Joins both watch threads (a stop ends their waits at once) and resets every node.
+  watch_->Stop();
   nodeList_->ResetRowStates();
+  RefreshWatchStatus();
+  SetStatusText(kReady);
   strip_->hide();
   commands_->SetChecked(cmd::Watch, false);
-  SetStatusText(kReady);
   QApplication::restoreOverrideCursor();
 }
 
