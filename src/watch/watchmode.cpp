@@ -24,6 +24,14 @@ void Line2(std::string text) { CNotifyReceiver::Send({UM_STRIP_LINE2, TextPayloa
 
 bool Stopped(int32_t state) { return state == 2 || state == 3; }
 
+// A host that answers for a known node's address under a MAC of its own does so every cycle;
+// it is listed (and its name asked) once, not once a cycle for as long as the watch runs.
+bool ListedAsNew(const CDataTree& store, const std::string& ip, const std::string& mac) {
+  for (const CItemNewNode* node : store.newNodes.Snapshot())
+    if (ip == node->ipAddress && mac == node->macAddress) return true;
+  return false;
+}
+
 }  // namespace
 
 CWatchMode::CWatchMode(CDataTree& store, CThreadManager& threads, CNetworkScan& scan,
@@ -111,7 +119,7 @@ void CWatchMode::OnArpReply(const ArpReply& reply) {
               .oldAddress = Cp932ToUtf8(moved.oldAddress)});
     isNew = following.fixedNodeElsewhere;
   }
-  if (!isNew) return;
+  if (!isNew || ListedAsNew(store_, ip, mac)) return;
   RecordNewNode(store_, ip, mac);
   Notify({.kind = WatchEvent::Kind::New, .address = ip, .mac = mac});
   scan_.StartNameQuery();
