@@ -155,15 +155,23 @@ void CWatchMode::OnTcpResult(const TcpCheckResult& result) {
 }
 
 void CWatchMode::OnNodeOffline(const std::string& ip) {
+  // A notice posted before a stop, or before a reply this thread has applied since, would
+  // show a reset or answering node as down.
+  if (!on_) return;
   CItemNode* node = store_.nodes.FindByKey(ip.c_str());
   // The node was deleted or re-addressed since the countdown saw it.
   if (!node) return;
+  {
+    std::lock_guard lock(store_.Mutex());
+    if (node->watchState != kStatusDown) return;
+  }
   Line2(ip + " 応答無し");
   if (INodeListView* list = NodeList()) list->SetRowState(node, kStatusDown);
   Notify({.kind = WatchEvent::Kind::Down, .address = ip, .mac = std::string(FieldText(node->macAddress))});
 }
 
 void CWatchMode::OnNodeChanged(const std::string& ip) {
+  if (!on_) return;
   CItemNode* node = store_.nodes.FindByKey(ip.c_str());
   if (!node) return;
   int status;
