@@ -69,7 +69,10 @@ int32_t CWatchMode::Start() {
   CDataTree& store = store_;
   IClock& clock = *clock_;
   WatchCheck check = check_;
-  auto loop = [plan, &store, &clock, check](CRunFlag& run) {
+  CConsumerTable& consumers = threads_.Consumers();
+  auto loop = [plan, &store, &clock, check, &consumers](CRunFlag& run) {
+    // Replies to the first cycle's requests would be lost while the capture is still opening.
+    consumers.WaitWhileOpening(std::chrono::seconds(2));
     WatchLoopSeams seams{store, FrameDevices(), clock, check, [] {
                            CGlobalDataStorage* g = CGlobalDataStorage::Instance();
                            return g ? g->GetSettings() : Settings{};
