@@ -15,8 +15,8 @@
 #include "discovery/fakeviews.h"
 #include "labfixture.h"
 #include "net/addresstext.h"
-#include "net/startup.h"
 #include "watch/watchmode.h"
+#include "watchlab.h"
 
 namespace hw {
 namespace {
@@ -40,28 +40,15 @@ constexpr int kTimeoutMs = 300;
 
 const lab::LabHost& Host(int index) { return Hosts().at(index); }
 std::string Ip(int index) { return Host(index).ip; }
-std::string MacText(int index) {
-  std::string mac = Host(index).mac;
-  for (char& c : mac) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return mac;
-}
+std::string MacText(int index) { return test::MacText(Host(index)); }
 std::string Port(const std::string& ip, uint16_t port) { return ip + ":" + std::to_string(port); }
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 class LabWatch : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::App();
-    ASSERT_TRUE(dir.isValid());
-    ASSERT_EQ(InitialiseGlobalState(gds, dir.path().toStdString() + "/hostwarden"), rc::Ok);
-    ASSERT_TRUE(gds.SelectedPair());
-    ASSERT_EQ(gds.SelectedPair()->adapterName, lab::kScannerInterface);
-    Settings s = gds.GetSettings();
-    s.offlineCnt = 2;
-    s.idleTime = 1;
-    s.connTout = MsToTimeval(kTimeoutMs);
-    s.recvTout = MsToTimeval(kTimeoutMs);
-    gds.SetSettings(s);
+    test::InitialiseWatchLab(gds, dir, kTimeoutMs);
+    SetSetting([](Settings& s) { s.idleTime = 1; });
     SetOutputSink([this](const std::string& text) { log += text; });
     scan.InstallHandlers(receiver);
     watch.InstallHandlers(receiver);
@@ -95,17 +82,8 @@ class LabWatch : public ::testing::Test {
   }
   void Note(std::string text) { timeline.push_back({Clock::now(), std::move(text)}); }
 
-  CItemNode* AddWatched(int host, std::vector<uint16_t> ports = {}) {
-    auto node = std::make_unique<CItemNode>();
-    CopyText(node->ipAddress, Ip(host));
-    CopyText(node->macAddress, MacText(host));
-    node->watchEnabled = 1;
-    node->ResizeWatchItems(static_cast<int32_t>(ports.size()));
-    for (size_t i = 0; i < ports.size(); ++i) {
-      node->watchItems[i].port = ports[i];
-      node->watchItems[i].enabled = 1;
-    }
-    return store.AddNode(std::move(node));
+  CItemNode* AddWatched(int host, const std::vector<uint16_t>& ports = {}) {
+    return store.AddNode(test::WatchedNode(Host(host), ports));
   }
   void SetSetting(void (*change)(Settings&)) {
     Settings s = gds.GetSettings();

@@ -158,17 +158,6 @@ class WatchSoak : public ::testing::Test {
       AddSlotNode(i, TakeAddress());
     }
   }
-  // Handles events as they come, without the fixed sleeps of PumpUntil: the loop waits for
-  // this thread at every node.
-  template <class Pred>
-  static bool Pump(Pred done) {
-    const auto end = std::chrono::steady_clock::now() + 120s;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-  }
   void TearDown() override {
     watch.Stop();
     SetOutputSink({});
@@ -322,7 +311,8 @@ TEST_F(WatchSoak, ThousandsOfCyclesWithEditsAndTwoHundredSwitchesLeaveNothingBeh
     cyclesEnded = 0;
     downs.clear();
     ASSERT_EQ(watch.Start(), 0) << "run " << run;
-    ASSERT_TRUE(Pump([&] { return cyclesEnded >= kCyclesPerRun; })) << "run " << run;
+    // Without PumpUntil's sleeps: the loop waits for this thread at every few nodes.
+    ASSERT_TRUE(test::WaitForEvents([&] { return cyclesEnded >= kCyclesPerRun; })) << "run " << run;
     watch.Stop();
     totalCycles += cyclesEnded;
     ASSERT_FALSE(threads.WatchExists()) << "run " << run;
