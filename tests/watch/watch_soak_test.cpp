@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -12,6 +11,14 @@
 #include <deque>
 #include <map>
 #include <mutex>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define HW_SANITIZED 1
+// From the sanitizer runtime (its header does not ship with every compiler package).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
 
 #include "core/globaldata.h"
 #include "core/outputlog.h"
@@ -25,7 +32,7 @@ namespace {
 using namespace std::chrono_literals;
 using Kind = WatchEvent::Kind;
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#ifdef HW_SANITIZED
 constexpr int kCyclesPerRun = 3;  // sanitized builds run several times slower
 #else
 constexpr int kCyclesPerRun = 10;
@@ -92,13 +99,14 @@ class CChecks {
   }
 };
 
-long ResidentKb() {
-  long pages = 0, resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+// Heap bytes in use. Resident size would mislead under ASan, whose quarantine holds freed
+// blocks until it is full.
+size_t HeapInUse() {
+#ifdef HW_SANITIZED
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
 }
 
 int ThreadCount() {
@@ -303,8 +311,8 @@ class WatchSoak : public ::testing::Test {
 };
 
 TEST_F(WatchSoak, ThousandsOfCyclesWithEditsAndTwoHundredSwitchesLeaveNothingBehind) {
-  const int threadsBefore = ThreadCount();
-  std::vector<long> resident;
+  int threadsAfterFirstRun = 0;  // sanitizer runtimes start threads of their own on first need
+  std::vector<size_t> heap;
   int totalCycles = 0;
   for (int run = 0; run < kSwitches; ++run) {
     clock.Restart();
@@ -336,7 +344,9 @@ TEST_F(WatchSoak, ThousandsOfCyclesWithEditsAndTwoHundredSwitchesLeaveNothingBeh
             << "run " << run << " " << FieldText(node->ipAddress);
       }
     Tidy();
-    resident.push_back(ResidentKb());
+    heap.push_back(HeapInUse());
+    if (run == 0) threadsAfterFirstRun = ThreadCount();
+    ASSERT_EQ(ThreadCount(), threadsAfterFirstRun) << "run " << run;
   }
   EXPECT_TRUE(eventsWhileOff.empty()) << eventsWhileOff.size() << " events after the watch was off, first kind "
                                       << (eventsWhileOff.empty() ? -1 : eventsWhileOff.front());
@@ -344,15 +354,15 @@ TEST_F(WatchSoak, ThousandsOfCyclesWithEditsAndTwoHundredSwitchesLeaveNothingBeh
   EXPECT_GE(totalCycles, kSwitches * kCyclesPerRun);
   EXPECT_GE(edits, totalCycles * 5) << "the UI side kept changing nodes";
   EXPECT_LE(store.nodes.Count(), kNodes);
-  EXPECT_EQ(ThreadCount(), threadsBefore);
   // Memory flat: the second hundred runs need no more than the first (after a warm-up).
-  const long first = *std::max_element(resident.begin() + 10, resident.begin() + kSwitches / 2);
-  const long last = *std::max_element(resident.begin() + kSwitches / 2, resident.end());
-  std::printf("%d cycles, %lld requests, %lld edits, %lld events; resident %ld kB -> %ld kB"
-              " (runs 10, 100, 199: %ld, %ld, %ld kB)\n",
+  const size_t first = *std::max_element(heap.begin() + 10, heap.begin() + kSwitches / 2);
+  const size_t last = *std::max_element(heap.begin() + kSwitches / 2, heap.end());
+  std::printf("%d cycles, %lld requests, %lld edits, %lld events; heap in use, most of runs 10-99 "
+              "%zu kB, of runs 100-199 %zu kB (runs 10, 100, 199: %zu, %zu, %zu kB)\n",
               totalCycles, static_cast<long long>(requests), static_cast<long long>(edits),
-              static_cast<long long>(eventCount), first, last, resident[10], resident[100], resident[199]);
-  EXPECT_LE(last, first + 2048);
+              static_cast<long long>(eventCount), first / 1024, last / 1024, heap[10] / 1024,
+              heap[100] / 1024, heap[199] / 1024);
+  EXPECT_LE(last, first + 256 * 1024);
 }
 
 }  // namespace
