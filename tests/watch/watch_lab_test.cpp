@@ -185,8 +185,11 @@ TEST_F(LabWatch, ASilencedHostIsDownAtTheEndOfItsFirstSilentCycleAndUpAtItsNextR
 
 TEST_F(LabWatch, ServicesAnswerRefuseOrTimeOutAndAStoppedListenerStopsItsService) {
   const std::string host = Ip(kServiceHost), stopping = Ip(kStoppingHost);
+  const std::string filtering = Ip(kReplacedHost);
   CItemNode* node = AddWatched(kServiceHost, {lab::kBannerPort, lab::kSilentPort, lab::kClosedPort,
                                               lab::kFilteredPort});
+  // A node whose only service is filtered: the time-out alone stops it.
+  CItemNode* filtered = AddWatched(kReplacedHost, {lab::kFilteredPort});
   CItemNode* listener = AddWatched(kStoppingHost, {lab::kBannerPort, lab::kSilentPort});
   ASSERT_EQ(watch.Start(), 0);
   ASSERT_TRUE(WaitFor("changed " + stopping, 0, 60s));
@@ -202,11 +205,14 @@ TEST_F(LabWatch, ServicesAnswerRefuseOrTimeOutAndAStoppedListenerStopsItsService
     EXPECT_EQ(items[3].state, 2);
     EXPECT_EQ(items[3].lastResponse, 0);
     EXPECT_EQ(NodeWatchStatus(*node), kStatusServiceStopped);
+    EXPECT_EQ(filtered->watchItems[0].state, 2);
+    EXPECT_EQ(NodeWatchStatus(*filtered), kStatusServiceStopped);
     EXPECT_EQ(NodeWatchStatus(*listener), kStatusUp);
   }
   EXPECT_EQ(Entries(0, {"stopped", "answering"}),
             (std::vector<std::string>{"stopped " + Port(host, lab::kClosedPort),
-                                      "stopped " + Port(host, lab::kFilteredPort)}));
+                                      "stopped " + Port(host, lab::kFilteredPort),
+                                      "stopped " + Port(filtering, lab::kFilteredPort)}));
   // The filtered port's check waited out the connect time-out before it failed.
   const size_t check = Find("check " + Port(host, lab::kFilteredPort));
   const size_t failed = Find("line2 " + Port(host, lab::kFilteredPort) + " ｺﾈｸﾄNG!", check);
