@@ -72,11 +72,16 @@ void FrameTest::SetUp() {
   pair.deviceNetmask = "255.255.255.0";
   gds.pairs.push_back(pair);
   gds.SelectPair(0);
+  SetFrameDevices(&net);
+  threads.SetCaptureBody(net.Capture());
   tree.SetDirectory(dir.path().toStdString());
   WriteProfile(dir.path().toStdString(), SampleNodes(), {{"192.168.1.0", "255.255.255.0"}});
 }
 
-void FrameTest::TearDown() { frame.reset(); }
+void FrameTest::TearDown() {
+  frame.reset();
+  SetFrameDevices(nullptr);
+}
 
 void FrameTest::OpenFrame(const Settings& settings) {
   gds.SetSettings(settings);

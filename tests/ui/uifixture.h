@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/globaldata.h"
+#include "discovery/fakenetwork.h"
 #include "model/datatree.h"
 #include "net/notify.h"
 #include "net/threadmanager.h"
@@ -69,6 +70,9 @@ class FrameTest : public ::testing::Test {
   CDataTree tree;
   CNotifyReceiver receiver;
   CThreadManager threads;
+  // Frames go to and come from an in-process network: a window under test never opens a
+  // live capture device.
+  FakeNetwork net;
   MessageScript messages;
   std::unique_ptr<ui::CMainFrame> frame;
 };
