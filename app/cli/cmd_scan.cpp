@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "commands.h"
+#include "messageframe.h"
 #include "core/outputlog.h"
 #include "core/result.h"
 #include "discovery/networkscan.h"
@@ -40,13 +41,10 @@ class CConsoleProgress : public IProgressWindow {
   bool drawn_ = false;
 };
 
-// The main frame of a console: messages are printed, commands and tabs have nothing to show.
-class CConsoleFrame : public IMainFrame {
+// The scan's console frame: its messages are results, printed as rows, and it has a progress
+// line.
+class CConsoleFrame : public CMessageFrame {
  public:
-  void SetCommandEnabled(int, bool) override {}
-  void SetStatusText(const std::string&) override {}
-  void ShowOutputTab(int) override {}
-  void SetInterfaceListEnabled(bool) override {}
   MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageIcon,
                             MessageButtons) override {
     progress_.Close();
