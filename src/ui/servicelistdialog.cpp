@@ -62,16 +62,18 @@ CPScanConfDlg::CPScanConfDlg(CDataTree& tree, QWidget* parent)
 
   // The list takes every new pixel; the row buttons and note stay at the bottom edge, the
   // dialog's own buttons at the lower right corner.
+  auto* note = new QLabel(Qs("※チェックを外したものは、ポートスキャン時にスキャン対象から外します。"), this);
+  note->setWordWrap(true);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(add);
   bottom->addWidget(edit_);
   bottom->addWidget(delete_);
-  bottom->addWidget(new QLabel(Qs("※チェックを外したものは、ポートスキャン時にスキャン対象から外します。"), this));
   bottom->addStretch();
   bottom->addWidget(store);
   bottom->addWidget(close);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(list_, 1);
+  layout->addWidget(note);
   layout->addLayout(bottom);
   resize(720, 420);
 
