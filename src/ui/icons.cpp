@@ -389,6 +389,22 @@ const std::map<IconId, Draw>& Drawings() {
       {IconId::StateUp, [](QPainter& p) { StateBadge(p, 1); }},
       {IconId::StateDown, [](QPainter& p) { StateBadge(p, 2); }},
       {IconId::StateServiceStopped, [](QPainter& p) { StateBadge(p, 3); }},
+      {IconId::ServiceTimeout,
+       [](QPainter& p) {
+         Disc(p, {8, 8}, 6.3, kAmber, kAmber.darker(150));
+         p.setPen(Pen(kInk, 1.4));
+         p.drawPolyline(QPolygonF({{8, 4}, {8, 8}, {11, 9.5}}));
+       }},
+      {IconId::ServiceRefused,
+       [](QPainter& p) {
+         Disc(p, {8, 8}, 6.3, kRed, kRed.darker(140));
+         p.fillRect(QRectF(3.8, 6.9, 8.4, 2.2), Qt::white);
+       }},
+      {IconId::ReceivedData,
+       [](QPainter& p) {
+         Disc(p, {8, 8}, 6, kBlue, kBlue.darker(140));
+         Glyph(p, QRectF(0, 0.5, 16, 15), "i", Qt::white, 10);
+       }},
       {IconId::OutputLog,
        [](QPainter& p) {
          Box(p, QRectF(1, 2, 14, 12), kInk, kInk, 1.5);

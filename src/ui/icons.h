@@ -15,6 +15,8 @@ enum class IconId {
   StateUnknown, StateUp, StateDown, StateServiceStopped,
   // output tabs
   OutputLog, PortScanResult,
+  // watch status rows: a service that timed out or refused, and one that sent data
+  ServiceTimeout, ServiceRefused, ReceivedData,
   // interface bar
   NetworkCard,
 };

@@ -23,6 +23,7 @@
 #include "ui/outputpane.h"
 #include "ui/outputview.h"
 #include "ui/progressstrip.h"
+#include "watch/watchmode.h"
 #include "ui/progresswindow.h"
 #include "ui/proportionalsplitter.h"
 #include "ui/uitext.h"
@@ -73,6 +74,7 @@ CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager&
                        CNotifyReceiver& receiver)
     : gds_(gds), tree_(tree), commands_(new CCommandTable(this)),
       scan_(std::make_unique<CNetworkScan>(tree, threads)),
+      watch_(std::make_unique<CWatchMode>(tree, threads, *scan_)),
       operations_(std::make_unique<CNodeOperations>(*this, tree, threads)) {
   setObjectName("mainFrame");
   setWindowTitle("Hostwarden Ver. β0.3.8");
@@ -89,7 +91,15 @@ CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager&
 
   strip_->InstallHandlers(receiver);
   scan_->InstallHandlers(receiver);
+  watch_->InstallHandlers(receiver);
   operations_->InstallHandlers(receiver);
+  // The watch-status tab follows the node it shows through each of its cycles.
+  watch_->observer = [this](const WatchEvent& e) {
+    if (e.kind == WatchEvent::Kind::NodeChanged && OutputView()->WatchTitleNode() == e.address)
+      RefreshWatchStatus();
+  };
+  connect(nodeList_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this] { RefreshWatchStatus(); });
   SetOutputSink([view = OutputView()](const std::string& text) { view->AppendLog(text); });
 
   tree_.LoadAll();

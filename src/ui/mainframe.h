@@ -16,6 +16,7 @@ class CDataTree;
 class CThreadManager;
 class CNotifyReceiver;
 class CNetworkScan;
+class CWatchMode;
 }  // namespace hw
 
 namespace hw::ui {
@@ -48,7 +49,9 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   // Runs a command as if chosen from the menu.
   void RunCommand(int id);
   CCommandTable& Commands() const { return *commands_; }
-  bool WatchMode() const { return watchMode_; }
+  bool WatchMode() const;
+  // Lists the watch status of the node selected in the node list on the watch-status tab.
+  void RefreshWatchStatus();
   bool OutputVisible() const { return outputVisible_; }
   QString StatusText() const;
 
@@ -60,6 +63,7 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   using IMainFrame::ProgressWindow;
   CProgressWindow* ProgressWindow() const { return progress_.get(); }
   CNetworkScan& Scan() const { return *scan_; }
+  CWatchMode& Watch() const { return *watch_; }
   CNodeOperations& Operations() const { return *operations_; }
 
  protected:
@@ -94,6 +98,7 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   CDataTree& tree_;
   CCommandTable* commands_;
   std::unique_ptr<CNetworkScan> scan_;
+  std::unique_ptr<CWatchMode> watch_;
   std::unique_ptr<CNodeOperations> operations_;
   QToolBar* toolbar_ = nullptr;
   QLabel* statusText_ = nullptr;
@@ -111,7 +116,6 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   bool statusBarVisible_ = true;
   bool interfaceBarVisible_ = true;
   bool outputVisible_ = true;
-  bool watchMode_ = false;
   bool closeApproved_ = false;
   bool shownOnce_ = false;
 };

@@ -4,7 +4,6 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QTreeWidget>
 
 #include "core/globaldata.h"
 #include "core/result.h"
@@ -27,6 +26,7 @@
 #include "ui/proportionalsplitter.h"
 #include "ui/servicelistdialog.h"
 #include "ui/settingssheet.h"
+#include "watch/watchmode.h"
 
 namespace hw::ui {
 
@@ -59,9 +59,7 @@ void CMainFrame::ConnectCommands() {
     const RecordId id = node.recordId;  // the dialog runs the event loop; keep only the id
     if (!OpenNodeDetail(tree_, id, this)) return;
     RefreshEditedNode(tree_, id, *nodeList_, *nodeTree_);
-    // Watch-status hook: its rows stood for the replaced items; RefreshWatchStatus refills
-    // the tab here once it exists.
-    OutputView()->WatchStatusList()->clear();
+    RefreshWatchStatus();  // its rows stood for the replaced watch items
   });
   commands_->SetHandler(cmd::Scan, [this] { scan_->StartScanCommand(); });
   commands_->SetHandler(cmd::Watch, [this] { ToggleWatch(); });
@@ -101,24 +99,30 @@ void CMainFrame::ToggleOutput() {
   if (outputVisible_) rightColumn_->ApplyShare();
 }
 
+bool CMainFrame::WatchMode() const { return watch_->On(); }
+
+void CMainFrame::RefreshWatchStatus() { OutputView()->RefreshWatchStatus(nodeList_->SelectedNode()); }
+
 void CMainFrame::ToggleWatch() {
-  if (!watchMode_) {
+  if (!watch_->On()) {
     nodeTree_->SelectWatchedNodes();
-    watchMode_ = true;
     commands_->SetChecked(cmd::Watch, true);
     strip_->show();
     ShowOutputTab(kTabWatchStatus);
+    RefreshWatchStatus();
     SetStatusText(kWatching);
+    watch_->Start();
     return;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  watchMode_ = false;
   SetStatusText(kLeavingWatch);
-  tree_.ResetWatchState();
+  // Joins both watch threads (a stop ends their waits at once) and resets every node.
+  watch_->Stop();
   nodeList_->ResetRowStates();
+  RefreshWatchStatus();
+  SetStatusText(kReady);
   strip_->hide();
   commands_->SetChecked(cmd::Watch, false);
-  SetStatusText(kReady);
   QApplication::restoreOverrideCursor();
 }
 

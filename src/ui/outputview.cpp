@@ -10,6 +10,7 @@
 
 #include "core/globaldata.h"
 #include "model/datatree.h"
+#include "net/addresstext.h"
 #include "ui/icons.h"
 #include "ui/reportlist.h"
 #include "ui/uitext.h"
@@ -156,6 +157,66 @@ void COutputView::SetWatchRowItem(QTreeWidgetItem* row, RecordId node, int index
   row->setData(0, kWatchNodeRole, QVariant::fromValue<qulonglong>(node));
   row->setData(0, kWatchIndexRole, index);
   row->setData(0, kWatchPortRole, port);
+}
+
+namespace {
+
+const char* ArpStateText(int state) {
+  switch (state) {
+    case 1: return "Ok";
+    case 2: return "Down";
+    default: return "不明";
+  }
+}
+
+const char* ItemStateText(int state) {
+  switch (state) {
+    case 1: return "Ok";
+    case 2: return "タイムアウト";
+    case 3: return "接続拒否";
+    default: return "不明";
+  }
+}
+
+QIcon ItemStateIcon(int state) {
+  switch (state) {
+    case 1: return StateIcon(kStatusUp);
+    case 2: return Icon(IconId::ServiceTimeout);
+    case 3: return Icon(IconId::ServiceRefused);
+    default: return StateIcon(kStatusUnknown);
+  }
+}
+
+}  // namespace
+
+void COutputView::RefreshWatchStatus(const CItemNode* node) {
+  if (!node) return;
+  watchStatus_->clear();
+  watchText_->clear();
+  SetWatchTitleNode(std::string(FieldText(node->ipAddress)));
+  UpdatePaneTitle();
+  // The watch thread changes states and times; read them as one.
+  CItemNode live;
+  if (!tree_.ReadNode(node->recordId, [&](const CItemNode& n) { live.CopyFrom(n); })) return;
+  if (live.arpItemChecked == 1) {
+    auto* row = new QTreeWidgetItem(watchStatus_, {"ARP", "-", ArpStateText(live.watchState),
+                                                   Qs(TimeToText(live.lastArpReply)), {}});
+    row->setIcon(0, Icon(IconId::Segment));
+    row->setIcon(2, StateIcon(live.watchState));
+  }
+  for (int32_t i = 0; i < live.watchItemCount; ++i) {
+    const WatchItem& item = live.watchItems[i];
+    if (item.enabled != 1) continue;
+    const CItemPScan* service = tree_.services.FindByNumber(item.port);
+    auto* row = new QTreeWidgetItem(
+        watchStatus_, {service ? FieldQs(service->serviceName) : QString("***"),
+                       QString::number(item.port), ItemStateText(item.state),
+                       Qs(TimeToText(item.lastResponse)), {}});
+    row->setIcon(0, Icon(IconId::PortScan));
+    row->setIcon(2, ItemStateIcon(item.state));
+    if (item.state == 1 && item.receivedText[0] != '\0') row->setIcon(4, Icon(IconId::ReceivedData));
+    SetWatchRowItem(row, node->recordId, i, item.port);
+  }
 }
 
 // A service row names its watch item; the ARP row names none and shows no text.

@@ -77,10 +77,14 @@ class COutputView : public QTabWidget {
   // node with that id. The row keeps only these numbers; selecting it shows the item's
   // received text as the store holds it then, or nothing once the node or item has gone.
   static void SetWatchRowItem(QTreeWidgetItem* row, RecordId node, int index, uint16_t port);
+  // Lists the watch status of the node (its ARP row, its enabled watch items) and makes it the
+  // watch title node; without a node nothing changes.
+  void RefreshWatchStatus(const CItemNode* node);
 
   // The IP texts shown in the titles of tabs 2 and 3 ("***" until set).
   void SetPortScanTitleNode(const std::string& text);
   void SetWatchTitleNode(const std::string& text);
+  const std::string& WatchTitleNode() const { return watchTitleNode_; }
   // The pane title for the current tab, at most 79 bytes.
   QString PaneTitle() const;
   // The title of the port-scan tab, whichever tab is current.

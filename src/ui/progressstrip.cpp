@@ -42,7 +42,8 @@ CProgressStrip::CProgressStrip(QWidget* parent) : QWidget(parent) {
 
 CProgressStrip::~CProgressStrip() {
   if (!receiver_) return;
-  for (int id : {UM_STRIP_STEP, UM_STRIP_LINE1, UM_STRIP_LINE2}) receiver_->SetHandler(id, nullptr);
+  for (int id : {UM_STRIP_STEP, UM_STRIP_LINE1, UM_STRIP_LINE2, UM_STRIP_BAR})
+    receiver_->SetHandler(id, nullptr);
 }
 
 void CProgressStrip::InstallHandlers(CNotifyReceiver& receiver) {
@@ -50,6 +51,12 @@ void CProgressStrip::InstallHandlers(CNotifyReceiver& receiver) {
   receiver.SetHandler(UM_STRIP_STEP, [this](Notification&) { StepIt(); });
   receiver.SetHandler(UM_STRIP_LINE1, [this](Notification& n) { SetLine1(LineText(n)); });
   receiver.SetHandler(UM_STRIP_LINE2, [this](Notification& n) { SetLine2(LineText(n)); });
+  receiver.SetHandler(UM_STRIP_BAR, [this](Notification& n) {
+    const StripBar& bar = std::get<StripBar>(n.payload);
+    SetRange(bar.low, bar.high);
+    SetPosition(bar.position);
+    SetStep(bar.step);
+  });
 }
 
 void CProgressStrip::SetLine1(const QString& text) { line1_->setText(text); }

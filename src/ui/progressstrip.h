@@ -16,7 +16,7 @@ class CProgressStrip : public QWidget {
  public:
   explicit CProgressStrip(QWidget* parent);
   ~CProgressStrip() override;
-  // Takes the strip's notifications (step, first line, second line) until it goes.
+  // Takes the strip's notifications (step, first line, second line, bar) until it goes.
   void InstallHandlers(CNotifyReceiver& receiver);
 
   void SetLine1(const QString& text);

@@ -24,6 +24,14 @@ void Line2(std::string text) { CNotifyReceiver::Send({UM_STRIP_LINE2, TextPayloa
 
 bool Stopped(int32_t state) { return state == 2 || state == 3; }
 
+// A host that answers for a known node's address under a MAC of its own does so every cycle;
+// it is listed (and its name asked) once, not once a cycle for as long as the watch runs.
+bool ListedAsNew(const CDataTree& store, const std::string& ip, const std::string& mac) {
+  for (const CItemNewNode* node : store.newNodes.Snapshot())
+    if (ip == node->ipAddress && mac == node->macAddress) return true;
+  return false;
+}
+
 }  // namespace
 
 CWatchMode::CWatchMode(CDataTree& store, CThreadManager& threads, CNetworkScan& scan,
@@ -64,7 +72,10 @@ int32_t CWatchMode::Start() {
   CDataTree& store = store_;
   IClock& clock = *clock_;
   WatchCheck check = check_;
-  auto loop = [plan, &store, &clock, check](CRunFlag& run) {
+  CConsumerTable& consumers = threads_.Consumers();
+  auto loop = [plan, &store, &clock, check, &consumers](CRunFlag& run) {
+    // Replies to the first cycle's requests would be lost while the capture is still opening.
+    consumers.WaitWhileOpening(std::chrono::seconds(2));
     WatchLoopSeams seams{store, FrameDevices(), clock, check, [] {
                            CGlobalDataStorage* g = CGlobalDataStorage::Instance();
                            return g ? g->GetSettings() : Settings{};
@@ -113,7 +124,7 @@ void CWatchMode::OnArpReply(const ArpReply& reply) {
               .oldAddress = Cp932ToUtf8(moved.oldAddress)});
     isNew = following.fixedNodeElsewhere;
   }
-  if (!isNew) return;
+  if (!isNew || ListedAsNew(store_, ip, mac)) return;
   RecordNewNode(store_, ip, mac);
   Notify({.kind = WatchEvent::Kind::New, .address = ip, .mac = mac});
   scan_.StartNameQuery();
@@ -151,15 +162,23 @@ void CWatchMode::OnTcpResult(const TcpCheckResult& result) {
 }
 
 void CWatchMode::OnNodeOffline(const std::string& ip) {
+  // A notice posted before a stop, or before a reply this thread has applied since, would
+  // show a reset or answering node as down.
+  if (!on_) return;
   const CItemNode* node = store_.nodes.FindByKey(ip.c_str());
   // The node was deleted or re-addressed since the countdown saw it.
   if (!node) return;
+  {
+    std::lock_guard lock(store_.Mutex());
+    if (node->watchState != kStatusDown) return;
+  }
   Line2(ip + " 応答無し");
   if (INodeListView* list = NodeList()) list->SetRowState(*node, kStatusDown);
   Notify({.kind = WatchEvent::Kind::Down, .address = ip, .mac = std::string(FieldText(node->macAddress))});
 }
 
 void CWatchMode::OnNodeChanged(const std::string& ip) {
+  if (!on_) return;
   const CItemNode* node = store_.nodes.FindByKey(ip.c_str());
   if (!node) return;
   int status;

@@ -2,6 +2,7 @@
 // Runs the UI thread's event loop until a condition holds, for tests that post notifications.
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QThread>
 #include <QTimer>
 #include <chrono>
 
@@ -23,6 +24,21 @@ bool PumpUntil(Pred done, std::chrono::milliseconds limit = std::chrono::seconds
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+  return true;
+}
+
+// The same, for long runs: sleeps until the next event instead of polling, and looks at done()
+// after each wake-up (at least every 20 ms).
+template <class Pred>
+bool WaitForEvents(Pred done, std::chrono::milliseconds limit = std::chrono::seconds(120)) {
+  App();
+  QTimer tick;
+  tick.start(20);
+  auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,10 @@ struct FakeHost {
 
 class FakeNetwork : public IFrameDeviceOpener {
  public:
-  // Hosts by dotted address.
+  // Hosts by dotted address; while workers run, change them through SetHost and RemoveHost.
   std::map<std::string, FakeHost> hosts;
+  // false: Sent() and NameRequests() stay empty, so a long run does not pile them up.
+  bool recordTraffic = true;
   bool openFails = false;
   int failSendAt = 0;  // 1-based index of the request that fails to go out; 0 never
   bool receiveTimeoutFails = false;  // the name socket refuses its receive time-out
@@ -97,6 +100,18 @@ class FakeNetwork : public IFrameDeviceOpener {
     std::unique_lock lock(mutex_);
     return receiving_.wait_for(lock, timeout, [this] { return blockedReceives_ > 0; });
   }
+  void SetHost(const std::string& address, FakeHost host) {
+    std::lock_guard lock(mutex_);
+    hosts[address] = std::move(host);
+  }
+  void RemoveHost(const std::string& address) {
+    std::lock_guard lock(mutex_);
+    hosts.erase(address);
+  }
+  int SendCalls() {
+    std::lock_guard lock(mutex_);
+    return sendCalls_;
+  }
   // Puts a frame on the wire as if a host had sent it.
   void Inject(std::vector<uint8_t> frame) {
     {
@@ -126,17 +141,18 @@ class FakeNetwork : public IFrameDeviceOpener {
     int Next(const uint8_t**, size_t*) override { return 0; }
     int Send(const uint8_t* data, size_t length) override {
       int index;
+      std::string target = AddrToText(data + 38);
+      std::optional<MacBytes> answer;
       {
         std::lock_guard lock(net_.mutex_);
         index = ++net_.sendCalls_;
         if (index == net_.failSendAt) return -1;
         ArpFrame frame{};
         std::copy(data, data + std::min(length, frame.size()), frame.begin());
-        net_.sent_.push_back(frame);
+        if (net_.recordTraffic) net_.sent_.push_back(frame);
+        if (auto it = net_.hosts.find(target); it != net_.hosts.end()) answer = it->second.mac;
       }
-      std::string target = AddrToText(data + 38);
-      if (auto it = net_.hosts.find(target); it != net_.hosts.end())
-        net_.Inject(ArpReplyFrame(it->second.mac, target, data + 22, data + 28));
+      if (answer) net_.Inject(ArpReplyFrame(*answer, target, data + 22, data + 28));
       if (net_.afterSend) net_.afterSend(index);
       return 0;
     }
@@ -158,8 +174,9 @@ class FakeNetwork : public IFrameDeviceOpener {
       int index;
       {
         std::lock_guard lock(net_.mutex_);
-        net_.nameRequests_.push_back(address + ":" + std::to_string(port) + "/" + std::to_string(length));
-        index = static_cast<int>(net_.nameRequests_.size());
+        index = ++net_.nameRequestCount_;
+        if (net_.recordTraffic)
+          net_.nameRequests_.push_back(address + ":" + std::to_string(port) + "/" + std::to_string(length));
         auto it = net_.hosts.find(address);
         if (it != net_.hosts.end() && !it->second.names.empty())
           inbox_.push_back({address, BuildAnswer({.names = it->second.names, .statisticsLength = 46})});
@@ -209,6 +226,7 @@ class FakeNetwork : public IFrameDeviceOpener {
   std::vector<ArpFrame> sent_;
   std::vector<std::string> devices_;
   std::vector<std::string> nameRequests_;
+  int nameRequestCount_ = 0;
   int opens_ = 0;
   int sendCalls_ = 0;
   int socketsOpened_ = 0;

@@ -223,7 +223,7 @@ TEST_F(FrameTest, WatchCommandSwitchesTheWindowIntoAndOutOfWatchMode) {
   EXPECT_EQ(frame->NodeTree()->currentItem()->text(0), "監視対象ノード");
   EXPECT_EQ(ListedAddresses(), std::vector<std::string>({"192.168.1.10", "192.168.1.20", "192.168.1.30"}));
   EXPECT_EQ(frame->OutputView()->currentIndex(), kTabWatchStatus);
-  EXPECT_EQ(frame->OutputPane()->Title(), "監視ｽﾃｰﾀｽ -[ *** ]-");
+  EXPECT_EQ(frame->OutputPane()->Title(), "監視ｽﾃｰﾀｽ -[ 192.168.1.10 ]-");
   // At 640 x 480 the tree keeps its 260 pixels above the strip.
   QApplication::processEvents();
   EXPECT_EQ(frame->NodeTree()->height(), 260);

@@ -210,7 +210,7 @@ TEST_F(FrameTest, PaneTitleFollowsTheTab) {
   COutputView* view = frame->OutputView();
   const std::vector<std::pair<int, QString>> cases = {
       {kTabPortScan, "ﾎﾟｰﾄｽｷｬﾝ結果 -[ *** ]-"},
-      {kTabWatchStatus, "監視ｽﾃｰﾀｽ -[ *** ]-"},
+      {kTabWatchStatus, "監視ｽﾃｰﾀｽ -[ 192.168.1.10 ]-"},  // the selected row's node
       {kTabNewNodes, "新規検出ﾉｰﾄﾞ"},
       {kTabOutput, "出力"},
   };
