@@ -31,8 +31,8 @@ namespace {
 
 constexpr int kPortRole = Qt::UserRole;
 
-// The ARP row and the service rows show the icons of the scan and port-scan commands.
-QIcon WatchItemRowIcon(bool arp) { return Icon(arp ? IconId::Scan : IconId::PortScan); }
+// The ARP row and the service rows show the icons the watch-status list gives them.
+QIcon WatchItemRowIcon(bool arp) { return Icon(arp ? IconId::Segment : IconId::PortScan); }
 
 QLineEdit* ReadOnlyField(const char* name, const QString& text, QWidget* parent) {
   auto* field = new QLineEdit(text, parent);

@@ -14,6 +14,7 @@
 #include "ui/commands.h"
 #include "ui/nodedetaildialog.h"
 #include "ui/nodelistview.h"
+#include "ui/outputview.h"
 #include "ui/serviceeditdialog.h"
 #include "ui/servicelistdialog.h"
 #include "ui/watchitemselectdialog.h"
@@ -499,6 +500,31 @@ TEST_F(FrameTest, WhatTheDialogsStoreSurvivesExitAndRestartByteForByte) {
   ASSERT_EQ(restarted.SaveAll(), 0);
   EXPECT_EQ(FileBytes(Path("node.hwd")), nodeFile);
   EXPECT_EQ(FileBytes(Path("service.hwd")), serviceFile);
+}
+
+TEST_F(FrameTest, SwitchedOffItemsAndTheArpRowLeaveTheWatchStatusTab) {
+  OpenFrame();
+  tree.ReplaceServices({Service(22, "ssh"), Service(80, "http")});
+  auto watchRows = [this] {
+    std::vector<std::string> rows;
+    QTreeWidget* list = frame->OutputView()->WatchStatusList();
+    for (int i = 0; i < list->topLevelItemCount(); ++i) rows.push_back(list->topLevelItem(i)->text(0).toStdString());
+    return rows;
+  };
+  for (bool on : {true, false}) {
+    OnModal<CNodeDlg>([on](CNodeDlg& dialog) {
+      QTreeWidget* list = dialog.WatchList();
+      while (list->topLevelItemCount() < 3) {
+        OnModal<CSelServiceDlg>([](CSelServiceDlg& select) { DoubleClick(select.List(), 0); });
+        dialog.AddWatchItem();
+      }
+      list->topLevelItem(0)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+      list->topLevelItem(2)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+      dialog.Store();
+    });
+    frame->RunCommand(cmd::NodeDetail);
+    EXPECT_EQ(watchRows(), on ? (std::vector<std::string>{"ARP", "ssh", "ssh"}) : (std::vector<std::string>{"ssh"}));
+  }
 }
 
 }  // namespace
