@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTreeWidget>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -21,10 +22,12 @@
 #include "ui/aboutdialog.h"
 #include "ui/appfont.h"
 #include "ui/mainframe.h"
+#include "ui/nodedetaildialog.h"
 #include "ui/messagebox.h"
 #include "ui/nodelistview.h"
 #include "ui/nodetreeview.h"
 #include "ui/outputview.h"
+#include "ui/servicelistdialog.h"
 #include "ui/settingssheet.h"
 
 namespace {
@@ -191,6 +194,31 @@ int main(int argc, char** argv) {
     Pump(200);
     ok &= Save(about, out + "/about.png");
     about.hide();
+
+    // A watched node with the ARP row and two service rows, and the service list.
+    if (tree.services.Count() == 0) tree.LoadDefaultServices();
+    const int detailRow = frame.NodeList()->RowCount() > 2 ? 2 : 0;
+    const RecordId detailNode = frame.NodeList()->NodeIdAt(detailRow);
+    tree.EditNode(detailNode, [](CItemNode& node) {
+      node.watchEnabled = 1;
+      CopyText(node.memo, "2F \x83\x54\x81\x5B\x83\x6F\x81\x5B\x8E\xBA");  // "サーバー室"
+      node.ResizeWatchItems(2);
+      node.watchItems[0].port = 80;
+      node.watchItems[1].port = 445;
+      node.watchItems[1].enabled = 0;
+    });
+    ui::CNodeDlg detail(tree, detailNode, &frame);
+    detail.show();
+    Pump(200);
+    ok &= Save(detail, out + "/nodedetail.png");
+    detail.hide();
+
+    ui::CPScanConfDlg services(tree, &frame);
+    services.show();
+    services.List()->setCurrentItem(services.List()->topLevelItem(2));
+    Pump(200);
+    ok &= Save(services, out + "/servicelist.png");
+    services.hide();
     if (lab) std::printf("scan result: %s\n", lastMessage.c_str());
     if (!ok) return 1;
   }

@@ -15,6 +15,7 @@
 #include "ui/interfacebar.h"
 #include "ui/mainframe.h"
 #include "ui/messagebox.h"
+#include "ui/nodedetaildialog.h"
 #include "ui/nodelistview.h"
 #include "ui/nodeoperations.h"
 #include "ui/nodetreeview.h"
@@ -23,6 +24,7 @@
 #include "ui/progressstrip.h"
 #include "ui/progresswindow.h"
 #include "ui/proportionalsplitter.h"
+#include "ui/servicelistdialog.h"
 #include "ui/settingssheet.h"
 #include "watch/watchmode.h"
 
@@ -53,9 +55,15 @@ void CMainFrame::ConnectCommands() {
     if (id != cmd::DeleteNode) nodeList_->SetCommandHandler(id, [this](const CItemNode&) { ShowUnderDevelopment(); });
   }
   operations_->Connect(*nodeList_);
+  nodeList_->SetCommandHandler(cmd::NodeDetail, [this](const CItemNode& node) {
+    const RecordId id = node.recordId;  // the dialog runs the event loop; keep only the id
+    if (!OpenNodeDetail(tree_, id, this)) return;
+    RefreshEditedNode(tree_, id, *nodeList_, *nodeTree_);
+    RefreshWatchStatus();  // its rows stood for the replaced watch items
+  });
   commands_->SetHandler(cmd::Scan, [this] { scan_->StartScanCommand(); });
   commands_->SetHandler(cmd::Watch, [this] { ToggleWatch(); });
-  commands_->SetHandler(cmd::ServiceList, [this] { ShowUnderDevelopment(); });
+  commands_->SetHandler(cmd::ServiceList, [this] { OpenServiceList(tree_, this); });
   commands_->SetHandler(cmd::Settings, [this] { OpenSettings(); });
   commands_->SetHandler(cmd::About, [this] { OpenAbout(); });
 }

@@ -85,6 +85,18 @@ void CNodeTreeView::Select(Group group) {
 void CNodeTreeView::SelectAllNodes() { Select(Group::AllNodes); }
 void CNodeTreeView::SelectWatchedNodes() { Select(Group::Watched); }
 
+bool CNodeTreeView::ReshowWatchGroup() {
+  QTreeWidgetItem* item = currentItem();
+  if (!item) return false;
+  switch (static_cast<Group>(item->data(0, kGroupRole).toInt())) {
+    case Group::Watched:
+    case Group::Up:
+    case Group::Down:
+    case Group::ServiceStopped: OnCurrentChanged(item); return true;
+    default: return false;
+  }
+}
+
 void CNodeTreeView::OnCurrentChanged(QTreeWidgetItem* item) {
   if (!item) return;
   // A group item keeps its record's id; the record is looked up again.

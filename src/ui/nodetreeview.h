@@ -28,6 +28,9 @@ class CNodeTreeView : public QTreeWidget, public INodeTreeView {
   void SelectWatchedNodes();
   void Select(Group group);
   QTreeWidgetItem* Root(Group group) const;
+  // Lists the selected watch group's nodes again (after an edit changed who belongs there);
+  // false when no watch group is selected.
+  bool ReshowWatchGroup();
 
  private:
   QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, Group group, const QString& text,

@@ -1,0 +1,26 @@
+#pragma once
+// Typed text on its way into a code page 932 record field: what cannot be written there is
+// refused with a message instead of being stored as '?', and one-line fields stop at their
+// field's byte size while typing.
+#include <QString>
+#include <cstddef>
+#include <optional>
+#include <string>
+
+class QLineEdit;
+class QWidget;
+
+namespace hw::ui {
+
+// The first character of text that code page 932 cannot hold; none when all of it converts.
+std::optional<QString> FirstNonCp932Char(const QString& text);
+
+// Converts text for a record field; on a character code page 932 cannot hold, tells the
+// operator which field and which character (caption "入力エラー") and returns none.
+std::optional<std::string> Cp932OrRefuse(QWidget* parent, const QString& text, const char* fieldName);
+
+// The field keeps at most maxBytes bytes of code page 932 text while the operator types;
+// what does not fit is cut at a whole character.
+void LimitCp932Bytes(QLineEdit* field, size_t maxBytes);
+
+}  // namespace hw::ui

@@ -1,0 +1,67 @@
+#pragma once
+// The node detail dialog: what the operator tells the program about one known node. It reads
+// the node once on opening and writes it back in one locked edit of the store at "設定(&S)".
+#include <QDialog>
+#include <memory>
+
+#include "model/records.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTreeWidget;
+
+namespace hw {
+class CDataTree;
+}
+
+namespace hw::ui {
+
+class CNodeListView;
+class CNodeTreeView;
+
+class CNodeDlg : public QDialog {
+ public:
+  static constexpr int kStored = 1;
+  static constexpr int kClosed = 2;
+
+  CNodeDlg(CDataTree& tree, RecordId node, QWidget* parent);
+  ~CNodeDlg() override;
+
+  // "監視項目を追加(&A)" (the selection dialog opens modal) and "設定(&S)".
+  void AddWatchItem();
+  void Store();
+
+  QTreeWidget* WatchList() const { return watchList_; }
+  void reject() override { done(kClosed); }
+
+ private:
+  void FillWatchList(const CItemNode& node);
+  void AppendServiceRow(const QString& name, int port, bool checked);
+  void ApplyWatchRule();
+  void UpdateDeleteButton();
+  void DeleteWatchItem();
+
+  CDataTree& tree_;
+  const RecordId id_;
+  std::unique_ptr<CItemNode> original_;  // the node as it was on opening
+  QComboBox* nodeType_;
+  QPlainTextEdit* memo_;
+  QCheckBox* dhcp_;
+  QLineEdit* remote_;
+  QCheckBox* watch_;
+  QTreeWidget* watchList_;
+  QPushButton* add_;
+  QPushButton* delete_;
+};
+
+// Opens the dialog on the node of that id, owned by the active window; true after "設定(&S)".
+bool OpenNodeDetail(CDataTree& tree, RecordId node, QWidget* fallbackOwner);
+
+// Shows an edited node everywhere at once: its list row (icon and state) and, when the tree
+// shows a watch group, that group's rows, which the watch flag decides.
+void RefreshEditedNode(CDataTree& tree, RecordId node, CNodeListView& list, CNodeTreeView& treeView);
+
+}  // namespace hw::ui

@@ -1,0 +1,97 @@
+#include "ui/serviceeditdialog.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+#include <optional>
+#include <string>
+
+#include "ui/cp932input.h"
+#include "ui/messagebox.h"
+#include "ui/servicelistdialog.h"
+#include "ui/uitext.h"
+
+namespace hw::ui {
+
+namespace {
+constexpr size_t kNameBytes = sizeof(CItemPScan::serviceName) - 1;
+constexpr size_t kDescriptionBytes = sizeof(CItemPScan::description) - 1;
+}  // namespace
+
+CPScanEditDlg::CPScanEditDlg(const CPScanConfDlg& list, QTreeWidgetItem* row, QWidget* parent)
+    : QDialog(parent), list_(list), row_(row) {
+  setObjectName("serviceEditDialog");
+  setWindowTitle(Qs("TCPサービス情報"));
+  if (row_) service_ = CPScanConfDlg::CopyOf(row_);
+  port_ = new QLineEdit(this);
+  port_->setObjectName("port");
+  port_->setMaxLength(5);
+  port_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), port_));
+  name_ = new QLineEdit(this);
+  name_->setObjectName("serviceName");
+  LimitCp932Bytes(name_, kNameBytes);
+  description_ = new QLineEdit(this);
+  description_->setObjectName("description");
+  LimitCp932Bytes(description_, kDescriptionBytes);
+  if (row_) {
+    port_->setText(QString::number(service_.port));
+    name_->setText(FieldQs(service_.serviceName));
+    description_->setText(FieldQs(service_.description));
+  }
+
+  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  ok->setObjectName("ok");
+  ok->setDefault(true);
+  auto* cancel = new QPushButton(Qs("キャンセル"), this);
+  cancel->setObjectName("cancel");
+  auto* form = new QFormLayout;
+  form->addRow(Qs("ポート番号"), port_);
+  form->addRow(Qs("サービス名称"), name_);
+  form->addRow(Qs("説明"), description_);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addLayout(buttons);
+  resize(360, sizeHint().height());
+
+  connect(ok, &QPushButton::clicked, this, [this] { TryAccept(); });
+  connect(cancel, &QPushButton::clicked, this, [this] { done(2); });
+}
+
+void CPScanEditDlg::TryAccept() {
+  auto refuse = [this](const char* text) {
+    ShowMessageBox({this, text, "入力エラー", MessageIcon::Warning, MessageButtons::Ok});
+  };
+  // An empty or non-numeric field reads as 0.
+  bool numeric = false;
+  const int port = port_->text().toInt(&numeric);
+  if (!numeric || port < 1 || port > 65535) {
+    refuse("ポート番号は 1 ～ 65535 までの数値を入力してください。");
+    return;
+  }
+  if (list_.PortTaken(port, row_)) {
+    refuse("すでに同じポート番号のサービスが登録されています。別のポート番号を指定してください。");
+    return;
+  }
+  if (name_->text().isEmpty()) {
+    refuse("サービス名称は必ず入力してください。");
+    return;
+  }
+  std::optional<std::string> name = Cp932OrRefuse(this, name_->text(), "サービス名称");
+  if (!name) return;
+  std::optional<std::string> description = Cp932OrRefuse(this, description_->text(), "説明");
+  if (!description) return;
+  if (!row_) service_.scanEnabled = 1;
+  service_.port = port;
+  CopyText(service_.serviceName, *name);
+  CopyText(service_.description, *description);
+  done(1);
+}
+
+}  // namespace hw::ui
