@@ -280,8 +280,9 @@ TEST_F(LabWatch, ADhcpNodeThatMovesIsFollowedLoggedAndWatchedAtItsNewAddress) {
 // the name query started at once gives it its NetBIOS name.
 TEST_F(LabWatch, HostsThatAppearDuringTheWatchBecomeNewNodesWithTheirNames) {
   const std::string replaced = Ip(kReplacedHost), announcing = Ip(kAnnouncingHost);
+  // The profile knows the address under another MAC (the store re-files the node).
   CItemNode* previous = AddWatched(kReplacedHost);
-  CopyText(previous->macAddress, "02:00:5E:00:00:99");
+  store.EditNode(previous->recordId, [](CItemNode& n) { CopyText(n.macAddress, "02:00:5E:00:00:99"); });
   ASSERT_EQ(lab::LabCommand({"link-down", std::to_string(kReplacedHost)}), 0);
   ASSERT_EQ(watch.Start(), 0);
   ASSERT_TRUE(WaitFor("idle"));
