@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 
 #include "support/qtapp.h"
@@ -18,9 +19,11 @@ bool PumpUntil(Pred done, std::chrono::milliseconds limit = std::chrono::seconds
   QDeadlineTimer deadline(limit);
   QTimer wake;
   wake.setSingleShot(true);
-  wake.start(limit);
+  wake.setTimerType(Qt::PreciseTimer);
   while (!done()) {
     if (deadline.hasExpired()) return false;
+    // A timer may still fire a little early; it is armed again for what is left.
+    if (!wake.isActive()) wake.start(std::max<qint64>(1, deadline.remainingTime()));
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   QCoreApplication::processEvents(QEventLoop::AllEvents);

@@ -1,6 +1,7 @@
 #include "uifixture.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QTimer>
@@ -110,9 +111,11 @@ bool PumpUntil(const std::function<bool()>& pred, int timeoutMs) {
   QDeadlineTimer deadline(timeoutMs);
   QTimer wake;
   wake.setSingleShot(true);
-  wake.start(timeoutMs);
+  wake.setTimerType(Qt::PreciseTimer);
   while (!pred()) {
     if (deadline.hasExpired()) return false;
+    // A timer may still fire a little early; it is armed again for what is left.
+    if (!wake.isActive()) wake.start(std::max<qint64>(1, deadline.remainingTime()));
     QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   return true;
