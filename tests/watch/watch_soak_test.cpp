@@ -329,7 +329,8 @@ TEST_F(WatchSoak, ThousandsOfCyclesWithEditsAndTwoHundredSwitchesLeaveNothingBeh
     ASSERT_FALSE(threads.WatchExists()) << "run " << run;
     ASSERT_FALSE(threads.CaptureExists()) << "run " << run;
     // What the stopped run had posted is drained while watch mode is off.
-    test::PumpUntil([&] { return !threads.NameQueryExists(); }, 10s);
+    // A name query the run started is joined here, as its end's handler would.
+    threads.JoinNameQuery();
     test::PumpUntil([] { return false; }, 1ms);
     {
       std::lock_guard lock(store.Mutex());
