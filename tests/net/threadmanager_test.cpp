@@ -163,16 +163,21 @@ TEST_F(ThreadManagerTest, ScanReceiverGetsFramesAndStopsCleanly) {
   EXPECT_FALSE(manager.ScanReceiverExists());
 }
 
-TEST_F(ThreadManagerTest, SendersCanWaitUntilTheCaptureListens) {
-  std::promise<void> device;  // the test decides when the device is open
-  std::shared_future<void> deviceOpen = device.get_future().share();
-  manager.SetCaptureBody([deviceOpen](RunFlag& run, const std::string&, CConsumerTable& consumers) {
+// A capture whose device opens only when the test says so, then runs until stopped.
+CaptureBody OpensWhen(std::shared_future<void> deviceOpen) {
+  return [deviceOpen](RunFlag& run, const std::string&, CConsumerTable& consumers) {
     deviceOpen.wait();
     consumers.SetCaptureState(CConsumerTable::CaptureState::Open);
     WaitForStop(run);
     consumers.SetCaptureState(CConsumerTable::CaptureState::Stopped);
     return 0;
-  });
+  };
+}
+
+TEST_F(ThreadManagerTest, SendersCanWaitUntilTheCaptureListens) {
+  std::promise<void> device;  // the test decides when the device is open
+  std::shared_future<void> deviceOpen = device.get_future().share();
+  manager.SetCaptureBody(OpensWhen(deviceOpen));
   ASSERT_EQ(manager.StartCapture(), 0);
   auto sender = std::async(std::launch::async,
                            [this] { return manager.Consumers().WaitWhileOpening(5s); });
@@ -197,13 +202,7 @@ TEST_F(ThreadManagerTest, SendersCanWaitUntilTheCaptureListens) {
 TEST_F(ThreadManagerTest, StoppedSenderNoLongerWaitsForTheCapture) {
   std::promise<void> device;
   std::shared_future<void> deviceOpen = device.get_future().share();
-  manager.SetCaptureBody([deviceOpen](RunFlag& run, const std::string&, CConsumerTable& consumers) {
-    deviceOpen.wait();
-    consumers.SetCaptureState(CConsumerTable::CaptureState::Open);
-    WaitForStop(run);
-    consumers.SetCaptureState(CConsumerTable::CaptureState::Stopped);
-    return 0;
-  });
+  manager.SetCaptureBody(OpensWhen(deviceOpen));
   ASSERT_EQ(manager.StartCapture(), 0);
   CConsumerTable& consumers = manager.Consumers();
   test::CWorkerRun sender(

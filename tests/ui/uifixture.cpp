@@ -1,11 +1,9 @@
 #include "uifixture.h"
 
 #include <QApplication>
-#include <algorithm>
-#include <QDeadlineTimer>
 #include <QFile>
-#include <QTimer>
 
+#include "discovery/eventpump.h"
 #include "ui/nodelistview.h"
 #include "ui/uitext.h"
 
@@ -106,19 +104,7 @@ std::vector<std::string> FrameTest::ListedAddresses() {
 }
 
 bool PumpUntil(const std::function<bool()>& pred, int timeoutMs) {
-  // Sleeps until the next event (a posted notification, a timer) rather than polling; the
-  // deadline's own timer wakes the last wait.
-  QDeadlineTimer deadline(timeoutMs);
-  QTimer wake;
-  wake.setSingleShot(true);
-  wake.setTimerType(Qt::PreciseTimer);
-  while (!pred()) {
-    if (deadline.hasExpired()) return false;
-    // A timer may still fire a little early; it is armed again for what is left.
-    if (!wake.isActive()) wake.start(std::max<qint64>(1, deadline.remainingTime()));
-    QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  }
-  return true;
+  return PumpUntil<const std::function<bool()>&>(pred, std::chrono::milliseconds(timeoutMs));
 }
 
 }  // namespace hw::test
