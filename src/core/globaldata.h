@@ -26,6 +26,11 @@ class CGlobalDataStorage {
 
   // The process-wide instance (the most recently constructed one still alive), or null.
   static CGlobalDataStorage* Instance();
+  // The main window as the engine reaches it; null without one (headless, or before it).
+  static IMainFrame* MainFrame() {
+    CGlobalDataStorage* gds = Instance();
+    return gds ? gds->mainFrame : nullptr;
+  }
 
   // Paths from the executable's full path: its directory (with trailing '/') and the INI file
   // named after its base name. dataDirectory is where the INI and profile files are written:

@@ -24,10 +24,6 @@ const char kQueryStillRunning[] =
     "コンピュータ名の問い合わせ中です。終わってからスキャンしてください。";
 constexpr int kOutputTab = 0;
 
-IMainFrame* MainFrame() {
-  CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
-  return gds ? gds->mainFrame : nullptr;
-}
 
 std::string CountMessage(int count) {
   return std::to_string(count) + " 件の新規ノードを検出しました";
@@ -62,7 +58,7 @@ void CNetworkScan::InstallHandlers(CNotifyReceiver& receiver) {
 int32_t CNetworkScan::StartScanCommand() {
   if (Busy()) {
     // The command stays enabled while the names are asked; say why it does nothing.
-    if (IMainFrame* frame = MainFrame(); frame && threads_.NameQueryExists())
+    if (IMainFrame* frame = CGlobalDataStorage::MainFrame(); frame && threads_.NameQueryExists())
       frame->SetStatusText(kQueryStillRunning);
     return rc::Failure;
   }
@@ -74,7 +70,7 @@ int32_t CNetworkScan::StartScanCommand() {
     return rc::Failure;
   }
   newNodeCount_ = 0;
-  if (IMainFrame* frame = MainFrame()) progressTicket_ = frame->OpenProgressWindow();
+  if (IMainFrame* frame = CGlobalDataStorage::MainFrame()) progressTicket_ = frame->OpenProgressWindow();
   if (IProgressWindow* progress = Progress()) {
     progress->SetAbortNotification(UM_SCAN_ABORT);
     progress->SetCaption("スキャンしています...");
@@ -116,7 +112,7 @@ int32_t CNetworkScan::StartArpSweep(const SweepSetup& setup) {
 }
 
 void CNetworkScan::Refuse(const std::string& text) {
-  if (IMainFrame* frame = MainFrame())
+  if (IMainFrame* frame = CGlobalDataStorage::MainFrame())
     frame->ShowMessage(text, "Hostwarden", MessageIcon::Warning, MessageButtons::Ok);
 }
 
@@ -150,7 +146,7 @@ void CNetworkScan::FinishSweep(const DoneInfo& done) {
   if (done.stoppedEarly) {
     CloseProgress();
     // A sweep that failed (not one the operator aborted) shows its reason beside the box.
-    if (IMainFrame* frame = MainFrame(); frame && done.result != 0) frame->ShowOutputTab(kOutputTab);
+    if (IMainFrame* frame = CGlobalDataStorage::MainFrame(); frame && done.result != 0) frame->ShowOutputTab(kOutputTab);
     EndScan(event, kAborted, MessageIcon::Warning);
   } else if (newNodeCount_ >= 1) {
     Notify(event);
@@ -211,18 +207,18 @@ void CNetworkScan::EndScan(ScanEvent event, const std::string& message, MessageI
   state_ = State::Idle;
   event.finished = true;
   event.message = message;
-  if (IMainFrame* frame = MainFrame(); frame && !message.empty())
+  if (IMainFrame* frame = CGlobalDataStorage::MainFrame(); frame && !message.empty())
     frame->ShowMessage(message, kResultCaption, icon, MessageButtons::Ok);
   Notify(event);
 }
 
 IProgressWindow* CNetworkScan::Progress() const {
-  IMainFrame* frame = MainFrame();
+  IMainFrame* frame = CGlobalDataStorage::MainFrame();
   return frame ? frame->ProgressWindow(progressTicket_) : nullptr;
 }
 
 void CNetworkScan::CloseProgress() {
-  if (IMainFrame* frame = MainFrame()) frame->CloseProgressWindow(progressTicket_);
+  if (IMainFrame* frame = CGlobalDataStorage::MainFrame()) frame->CloseProgressWindow(progressTicket_);
   progressTicket_ = 0;
 }
 

@@ -19,24 +19,20 @@ class CNotifyEvent : public QEvent {
 std::mutex g_mutex;
 CNotifyReceiver* g_receiver = nullptr;
 
-IMainFrame* MainFrame() {
-  CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
-  return gds ? gds->mainFrame : nullptr;
-}
 
 }  // namespace
 
 CNotifyReceiver::CNotifyReceiver() {
   // Every operation steps its own window; a window since replaced is not stepped.
   SetHandler(UM_PROGRESS_STEP, [](Notification& n) {
-    IMainFrame* frame = MainFrame();
+    IMainFrame* frame = CGlobalDataStorage::MainFrame();
     if (!frame) return;
     if (IProgressWindow* window = frame->ProgressWindow(std::get<ProgressStep>(n.payload).ticket))
       window->StepIt();
   });
   SetHandler(UM_WORKER_ERROR, [](Notification& n) {
     const ErrorBox& box = std::get<ErrorBox>(n.payload);
-    if (IMainFrame* frame = MainFrame())
+    if (IMainFrame* frame = CGlobalDataStorage::MainFrame())
       frame->ShowMessage(box.text, box.caption, MessageIcon::Error, MessageButtons::Ok);
   });
   std::lock_guard lock(g_mutex);

@@ -16,17 +16,13 @@ constexpr int kPortScanCommand = 32790;
 constexpr int kPingCommand = 32785;
 std::atomic<CThreadManager*> g_instance{nullptr};
 
-IMainFrame* MainFrame() {
-  CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
-  return gds ? gds->mainFrame : nullptr;
-}
 
 void SetInterfaceListEnabled(bool enabled) {
-  if (IMainFrame* frame = MainFrame()) frame->SetInterfaceListEnabled(enabled);
+  if (IMainFrame* frame = CGlobalDataStorage::MainFrame()) frame->SetInterfaceListEnabled(enabled);
 }
 
 void SetCommandEnabled(int command, bool enabled) {
-  if (IMainFrame* frame = MainFrame()) frame->SetCommandEnabled(command, enabled);
+  if (IMainFrame* frame = CGlobalDataStorage::MainFrame()) frame->SetCommandEnabled(command, enabled);
 }
 
 // Joins a worker that still exists, then starts the body in its slot.
@@ -190,10 +186,10 @@ int32_t CThreadManager::JoinPortScan() {
 
 int32_t CThreadManager::StartPing(WorkerBody body) {
   if (ping_.Exists()) return 0;
-  if (IMainFrame* frame = MainFrame()) frame->ShowOutputTab(0);
+  if (IMainFrame* frame = CGlobalDataStorage::MainFrame()) frame->ShowOutputTab(0);
   if (!ping_.Start(std::move(body))) return RecordResult(rc::PingStartFailed);
   SetCommandEnabled(kPingCommand, false);
-  if (IMainFrame* frame = MainFrame()) frame->SetStatusText("Ping実行中...");
+  if (IMainFrame* frame = CGlobalDataStorage::MainFrame()) frame->SetStatusText("Ping実行中...");
   return 0;
 }
 
@@ -201,7 +197,7 @@ int32_t CThreadManager::JoinPing() {
   if (!ping_.Exists()) return 0;
   int32_t result = ping_.Join();
   SetCommandEnabled(kPingCommand, true);
-  if (IMainFrame* frame = MainFrame())
+  if (IMainFrame* frame = CGlobalDataStorage::MainFrame())
     frame->SetStatusText(WatchExists() ? "監視モード実行中..." : "Ready");
   return result;
 }

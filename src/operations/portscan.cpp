@@ -10,10 +10,6 @@ namespace {
 constexpr int kHandledNotifications[] = {UM_PSCAN_RESULT, UM_PSCAN_DONE, UM_PSCAN_ABORT};
 constexpr int kPortScanTab = 2;
 
-IMainFrame* MainFrame() {
-  CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
-  return gds ? gds->mainFrame : nullptr;
-}
 
 }  // namespace
 
@@ -61,7 +57,7 @@ int32_t CPortScan::StartPortScanCommand(const std::string& ipText) {
   int enabled = 0;
   for (const CItemPScan& service : services)
     if (service.scanEnabled != 0) ++enabled;
-  IMainFrame* frame = MainFrame();
+  IMainFrame* frame = CGlobalDataStorage::MainFrame();
   if (enabled == 0) {
     if (frame) frame->ShowMessage("スキャン対象がありません。", "", MessageIcon::Information,
                                   MessageButtons::Ok);
@@ -103,7 +99,7 @@ int32_t CPortScan::StartPortScanCommand(const std::string& ipText) {
 }
 
 void CPortScan::OnResult(const TcpCheckResult& result) {
-  IMainFrame* frame = MainFrame();
+  IMainFrame* frame = CGlobalDataStorage::MainFrame();
   if (IProgressWindow* progress = frame ? frame->ProgressWindow(progressTicket_) : nullptr)
     progress->StepIt();
   if (!result.connected) return;
@@ -115,7 +111,7 @@ void CPortScan::OnResult(const TcpCheckResult& result) {
 
 void CPortScan::OnDone(const DoneInfo& done) {
   threads_.JoinPortScan();
-  IMainFrame* frame = MainFrame();
+  IMainFrame* frame = CGlobalDataStorage::MainFrame();
   if (frame) frame->CloseProgressWindow(progressTicket_);
   progressTicket_ = 0;
   if (done.stoppedEarly && frame)
