@@ -24,7 +24,6 @@ const char kQueryStillRunning[] =
     "コンピュータ名の問い合わせ中です。終わってからスキャンしてください。";
 constexpr int kOutputTab = 0;
 
-
 std::string CountMessage(int count) {
   return std::to_string(count) + " 件の新規ノードを検出しました";
 }

@@ -19,7 +19,6 @@ class CNotifyEvent : public QEvent {
 std::mutex g_mutex;
 CNotifyReceiver* g_receiver = nullptr;
 
-
 }  // namespace
 
 CNotifyReceiver::CNotifyReceiver() {

@@ -16,7 +16,6 @@ constexpr int kPortScanCommand = 32790;
 constexpr int kPingCommand = 32785;
 std::atomic<CThreadManager*> g_instance{nullptr};
 
-
 void SetInterfaceListEnabled(bool enabled) {
   if (IMainFrame* frame = CGlobalDataStorage::MainFrame()) frame->SetInterfaceListEnabled(enabled);
 }

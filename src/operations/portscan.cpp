@@ -10,7 +10,6 @@ namespace {
 constexpr int kHandledNotifications[] = {UM_PSCAN_RESULT, UM_PSCAN_DONE, UM_PSCAN_ABORT};
 constexpr int kPortScanTab = 2;
 
-
 }  // namespace
 
 PortScanRow MakePortScanRow(const CDataTreeT<CItemPScan>& services, const TcpCheckResult& result) {
