@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/result.h"
+#include "history/historywriter.h"
 #include "model/datatree.h"
 
 namespace hw::cli {
@@ -88,6 +89,11 @@ bool SelectInterfaceOption(const CliContext& ctx) {
   std::fprintf(stderr, "hostwarden-cli: no interface named \"%s\"; the interfaces are: %s\n",
                name.c_str(), names.empty() ? "none" : names.c_str());
   return false;
+}
+
+std::unique_ptr<CHistoryWriter> OpenHistory(const CliContext& ctx) {
+  return std::make_unique<CHistoryWriter>(HistoryPath(ctx.gds->programDirectory),
+                                          ctx.gds->GetSettings().historyRetentionDays);
 }
 
 }  // namespace hw::cli

@@ -1,5 +1,6 @@
 #pragma once
 // What every command of the headless front end gets: its options and the program state.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 namespace hw {
 class CDataTree;
+class CHistoryWriter;
 }
 
 namespace hw::cli {
@@ -49,5 +51,8 @@ bool SelectInterfaceOption(const CliContext& ctx);
 // Writes the three profile files; each one that fails is reported on stderr with its path and
 // reason. True when all were written.
 bool SaveProfile(const CliContext& ctx, CDataTree& store);
+
+// The writer of the event history in the directory the profile is written to.
+std::unique_ptr<CHistoryWriter> OpenHistory(const CliContext& ctx);
 
 }  // namespace hw::cli

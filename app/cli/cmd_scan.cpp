@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "commands.h"
+#include "history/eventrecording.h"
 #include "messageframe.h"
 #include "core/outputlog.h"
 #include "core/result.h"
@@ -107,6 +108,8 @@ int CmdScan(CliContext& ctx) {
     if (e.kind == ScanEvent::Kind::SweepDone) sweepResult = e.result;
     if (e.finished) loop.quit();
   };
+  std::unique_ptr<CHistoryWriter> history = OpenHistory(ctx);
+  AttachHistory(*history, scan);
 
   int exitCode = kExitOk;
   if (scan.StartScanCommand() != 0) {
@@ -121,6 +124,7 @@ int CmdScan(CliContext& ctx) {
   }
   if (exitCode == kExitOk && ctx.options.Has("--save") && !SaveProfile(ctx, store))
     exitCode = kExitFileError;
+  history.reset();  // its last commit, and a failure's log line, before the frame goes
   QCoreApplication::sendPostedEvents();  // the log lines still queued, while the frame lives
   SetOutputSink(PrintLogText);
   gds.mainFrame = nullptr;

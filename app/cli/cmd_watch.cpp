@@ -11,6 +11,7 @@
 #include "commands.h"
 #include "core/cp932.h"
 #include "core/outputlog.h"
+#include "history/eventrecording.h"
 #include "messageframe.h"
 #include "model/datatree.h"
 #include "net/addresstext.h"
@@ -75,7 +76,9 @@ void PrintWatchEvent(const WatchEvent& e) {
     case Kind::Moved: PrintChange({"moved", e.address, e.mac, e.oldAddress}); break;
     case Kind::New: PrintChange({"new", e.address, e.mac}); break;
     case Kind::NodeChanged:
-    case Kind::CycleDone: break;
+    case Kind::CycleDone:
+    case Kind::Started:
+    case Kind::Stopped: break;
   }
 }
 
@@ -110,6 +113,9 @@ int CmdWatch(CliContext& ctx) {
     if (e.kind == ScanEvent::Kind::NameApplied)
       PrintChange({"name", e.address, e.group ? "workgroup" : "computer", e.name});
   };
+  std::unique_ptr<CHistoryWriter> history = OpenHistory(ctx);
+  AttachHistory(*history, watch);
+  AttachHistory(*history, scan);
   CSignalQuit quitOnSignal(loop);
   int exitCode = kExitOk;
   if (watch.Start() != 0) {
@@ -121,6 +127,7 @@ int CmdWatch(CliContext& ctx) {
   watch.Stop();
   if (exitCode == kExitOk && ctx.options.Has("--save") && !SaveProfile(ctx, store))
     exitCode = kExitFileError;
+  history.reset();  // its last commit, and a failure's log line, before the frame goes
   QCoreApplication::sendPostedEvents();  // the log lines still queued, while the frame lives
   gds.mainFrame = nullptr;
   return exitCode;

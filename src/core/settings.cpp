@@ -53,6 +53,7 @@ const Key kKeys[] = {
     {"WATCHING", "OFFLINE_CNT", Kind::Int, &Settings::offlineCnt, nullptr},
     {"WATCHING", "CONN_TOUT", Kind::Timeout, nullptr, &Settings::connTout},
     {"WATCHING", "RECV_TOUT", Kind::Timeout, nullptr, &Settings::recvTout},
+    {"HISTORY", "RETENTION_DAYS", Kind::Int, &Settings::historyRetentionDays, nullptr},
 };
 
 QString KeyPath(const Key& k) { return QString("%1/%2").arg(k.section, k.name); }

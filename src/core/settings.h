@@ -29,6 +29,7 @@ struct Settings {
   int32_t offlineCnt = 2;
   Duration connTout{1, 500000};
   Duration recvTout{1, 500000};
+  int32_t historyRetentionDays = 365;  // event history rows older than this are pruned at start
   bool operator==(const Settings&) const = default;
 };
 

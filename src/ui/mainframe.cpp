@@ -12,6 +12,7 @@
 #include "core/globaldata.h"
 #include "core/outputlog.h"
 #include "discovery/networkscan.h"
+#include "history/eventrecording.h"
 #include "model/datatree.h"
 #include "ui/commands.h"
 #include "ui/commandtable.h"
@@ -73,6 +74,8 @@ const std::vector<int>& ToolbarCommands() {
 CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager& threads,
                        CNotifyReceiver& receiver)
     : gds_(gds), tree_(tree), commands_(new CCommandTable(this)),
+      history_(std::make_unique<CHistoryWriter>(HistoryPath(gds.programDirectory),
+                                                gds.GetSettings().historyRetentionDays)),
       scan_(std::make_unique<CNetworkScan>(tree, threads)),
       watch_(std::make_unique<CWatchMode>(tree, threads, *scan_)),
       operations_(std::make_unique<CNodeOperations>(*this, tree, threads)) {
@@ -100,6 +103,8 @@ CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager&
   };
   connect(nodeList_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this] { RefreshWatchStatus(); });
+  AttachHistory(*history_, *watch_);
+  AttachHistory(*history_, *scan_);
   SetOutputSink([view = OutputView()](const std::string& text) { view->AppendLog(text); });
 
   tree_.LoadAll();

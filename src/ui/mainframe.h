@@ -17,6 +17,7 @@ class CThreadManager;
 class CNotifyReceiver;
 class CNetworkScan;
 class CWatchMode;
+class CHistoryWriter;
 }  // namespace hw
 
 namespace hw::ui {
@@ -97,6 +98,7 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   CGlobalDataStorage& gds_;
   CDataTree& tree_;
   CCommandTable* commands_;
+  std::unique_ptr<CHistoryWriter> history_;  // outlives the scan and the watch that feed it
   std::unique_ptr<CNetworkScan> scan_;
   std::unique_ptr<CWatchMode> watch_;
   std::unique_ptr<CNodeOperations> operations_;

@@ -85,10 +85,13 @@ int32_t CWatchMode::Start() {
   auto replies = [](CRunFlag& run, CFrameQueue& queue) {
     return RunArpReplyProcessor(run, queue, UM_WATCH_ARP_REPLY, rc::ScanReceiverQueueFailed);
   };
-  return threads_.StartWatch(replies, loop);
+  int32_t result = threads_.StartWatch(replies, loop);
+  if (result == 0) Notify({.kind = WatchEvent::Kind::Started});
+  return result;
 }
 
 int32_t CWatchMode::Stop() {
+  if (on_) Notify({.kind = WatchEvent::Kind::Stopped});
   on_ = false;
   int32_t result = threads_.StopWatch();
   store_.ResetWatchState();

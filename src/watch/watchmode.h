@@ -25,6 +25,8 @@ struct WatchEvent {
     New,               // a node never seen answered
     NodeChanged,       // a node's checks of this cycle are done
     CycleDone,         // a pass over the watched nodes ended
+    Started,           // watch mode was switched on and its threads run
+    Stopped,           // watch mode was switched off
   };
   Kind kind = Kind::Up;
   std::string address;

@@ -77,6 +77,8 @@ class LabWatch : public ::testing::Test {
       case Kind::Moved: return "moved " + e.oldAddress + ">" + e.address;
       case Kind::New: return "new " + e.address;
       case Kind::NodeChanged: return "changed " + e.address;
+      case Kind::Started: return "watch-started";
+      case Kind::Stopped: return "watch-stopped";
     }
     return {};
   }

@@ -1,0 +1,50 @@
+#include "history/eventrecording.h"
+
+namespace hw {
+
+std::optional<HistoryEvent> HistoryOf(const WatchEvent& e, int64_t timeMs) {
+  using W = WatchEvent::Kind;
+  using H = HistoryEvent::Kind;
+  HistoryEvent row{timeMs, H::Up, e.address, e.mac, {}};
+  switch (e.kind) {
+    case W::Up: row.kind = H::Up; break;
+    case W::Down: row.kind = H::Down; break;
+    case W::ServiceStopped: row.kind = H::ServiceStopped; break;
+    case W::ServiceAnswering: row.kind = H::ServiceAnswering; break;
+    case W::Moved: row.kind = H::Moved; break;
+    case W::New: row.kind = H::New; break;
+    case W::Started: row.kind = H::WatchStarted; break;
+    case W::Stopped: row.kind = H::WatchStopped; break;
+    case W::NodeChanged:
+    case W::CycleDone: return std::nullopt;
+  }
+  if (e.kind == W::ServiceStopped || e.kind == W::ServiceAnswering) row.detail = std::to_string(e.port);
+  if (e.kind == W::Moved) row.detail = e.oldAddress;
+  return row;
+}
+
+std::optional<HistoryEvent> HistoryOf(const ScanEvent& e, int newNodes, int64_t timeMs) {
+  using S = ScanEvent::Kind;
+  using H = HistoryEvent::Kind;
+  if (e.finished) return HistoryEvent{timeMs, H::ScanFinished, {}, {}, std::to_string(newNodes)};
+  if (e.kind == S::New) return HistoryEvent{timeMs, H::New, e.address, e.mac, {}};
+  if (e.kind == S::Moved) return HistoryEvent{timeMs, H::Moved, e.address, e.mac, e.oldAddress};
+  return std::nullopt;
+}
+
+void AttachHistory(CHistoryWriter& writer, CWatchMode& watch) {
+  watch.observer = [&writer, next = std::move(watch.observer)](const WatchEvent& e) {
+    if (std::optional<HistoryEvent> row = HistoryOf(e, NowMs())) writer.Record(std::move(*row));
+    if (next) next(e);
+  };
+}
+
+void AttachHistory(CHistoryWriter& writer, CNetworkScan& scan) {
+  scan.observer = [&writer, &scan, next = std::move(scan.observer)](const ScanEvent& e) {
+    if (std::optional<HistoryEvent> row = HistoryOf(e, scan.NewNodeCount(), NowMs()))
+      writer.Record(std::move(*row));
+    if (next) next(e);
+  };
+}
+
+}  // namespace hw

@@ -1,0 +1,61 @@
+#include "history/historywriter.h"
+
+#include <chrono>
+
+#include "core/outputlog.h"
+#include "history/historydatabase.h"
+
+namespace hw {
+namespace {
+
+constexpr auto kCommitInterval = std::chrono::seconds(1);
+constexpr int64_t kDayMs = 24LL * 60 * 60 * 1000;
+
+}  // namespace
+
+std::string HistoryPath(const std::string& directory) { return directory + "history.db"; }
+
+std::string HistoryFailureText(const std::string& path, const std::string& reason) {
+  return "履歴データベースを使用できないため、履歴を記録しません: " + path + ": " + reason + "\r\n";
+}
+
+CHistoryWriter::CHistoryWriter(std::string path, int retentionDays)
+    : path_(std::move(path)), thread_([this, retentionDays] { Run(retentionDays); }) {}
+
+CHistoryWriter::~CHistoryWriter() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  thread_.join();
+}
+
+void CHistoryWriter::Record(HistoryEvent event) {
+  std::lock_guard lock(mutex_);
+  if (!failed_) queue_.push_back(std::move(event));
+}
+
+void CHistoryWriter::Run(int retentionDays) {
+  CHistoryDatabase db(path_);
+  std::string error = db.Open();
+  if (error.empty()) error = db.Prune(NowMs() - retentionDays * kDayMs);
+  std::unique_lock lock(mutex_);
+  while (error.empty()) {
+    wake_.wait_for(lock, kCommitInterval, [this] { return stopping_; });
+    std::vector<HistoryEvent> batch;
+    batch.swap(queue_);
+    bool last = stopping_;
+    lock.unlock();
+    if (!batch.empty()) error = db.Append(batch);
+    lock.lock();
+    if (last) break;
+  }
+  if (error.empty()) return;
+  failed_ = true;
+  queue_.clear();
+  lock.unlock();
+  PostOutputText(HistoryFailureText(path_, error));
+}
+
+}  // namespace hw

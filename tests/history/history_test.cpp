@@ -1,0 +1,204 @@
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "core/outputlog.h"
+#include "discovery/eventpump.h"
+#include "history/historywriter.h"
+#include "historytemp.h"
+
+namespace hw {
+namespace {
+
+using Kind = HistoryEvent::Kind;
+using namespace std::chrono_literals;
+
+constexpr int64_t kDay = 24LL * 3600 * 1000;
+const std::string kMacA = "02:48:57:4c:00:05";
+const std::string kMacB = "02:48:57:4c:00:06";
+
+class HistoryDatabaseTest : public test::HistoryDirTest {
+ protected:
+  // Six rows over three days, out of time order on purpose.
+  const std::vector<HistoryEvent> rows = {
+      {3 * kDay, Kind::Down, "10.77.0.5", kMacA, ""},
+      {1 * kDay, Kind::WatchStarted, "", "", ""},
+      {2 * kDay, Kind::ServiceStopped, "10.77.0.6", kMacB, "80"},
+      {4 * kDay, Kind::Moved, "10.77.0.50", kMacA, "10.77.0.5"},
+      {4 * kDay, Kind::Up, "10.77.0.50", kMacA, ""},
+      {5 * kDay, Kind::ScanFinished, "", "", "3"},
+  };
+  void Write() {
+    CHistoryDatabase db(DbPath());
+    ASSERT_EQ(db.Open(), "");
+    ASSERT_EQ(db.Append(rows), "");
+  }
+};
+
+TEST_F(HistoryDatabaseTest, QueriesSelectByNodeAndTimeInOrder) {
+  Write();
+  struct Case {
+    const char* what;
+    HistoryQuery query;
+    std::vector<int> expected;  // indexes into rows
+  } cases[] = {
+      {"everything, oldest first; equal times keep their order", {}, {1, 2, 0, 3, 4, 5}},
+      {"newest first", {.newestFirst = true}, {5, 4, 3, 0, 2, 1}},
+      {"by MAC follows the node to its new address", {.mac = kMacA}, {0, 3, 4}},
+      {"by address alone", {.address = "10.77.0.5"}, {0}},
+      {"MAC or address", {.mac = kMacB, .address = "10.77.0.50"}, {2, 3, 4}},
+      {"since a time, inclusive", {.sinceMs = 3 * kDay}, {0, 3, 4, 5}},
+      {"the newest two of a node", {.mac = kMacA, .newestFirst = true, .limit = 2}, {4, 3}},
+      {"a node never seen", {.mac = "02:00:00:00:00:99"}, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<HistoryEvent> expected;
+    for (int i : c.expected) expected.push_back(rows[i]);
+    EXPECT_EQ(ReadAll(c.query), expected) << c.what;
+  }
+}
+
+TEST_F(HistoryDatabaseTest, PruneRemovesOnlyOlderRowsAndTheDatabaseIsInWalMode) {
+  Write();
+  {
+    CHistoryDatabase db(DbPath());
+    ASSERT_EQ(db.Open(), "");
+    ASSERT_EQ(db.Prune(3 * kDay), "");
+  }
+  std::vector<HistoryEvent> left = ReadAll();
+  ASSERT_EQ(left.size(), 4u);
+  EXPECT_EQ(left.front(), rows[0]);
+  QFile file(QString::fromStdString(DbPath()));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QByteArray header = file.read(20);
+  // Bytes 18 and 19 of the header are 2 in WAL mode (1 for a rollback journal).
+  EXPECT_EQ(header[18], 2);
+  EXPECT_EQ(header[19], 2);
+}
+
+TEST_F(HistoryDatabaseTest, WriterPrunesAtStartAndCommitsWhileRunningAndAtTheEnd) {
+  const int64_t now = NowMs();
+  {
+    CHistoryDatabase db(DbPath());
+    ASSERT_EQ(db.Open(), "");
+    ASSERT_EQ(db.Append({{now - 40 * kDay, Kind::Up, "10.77.0.5", kMacA, ""},
+                         {now - 20 * kDay, Kind::Down, "10.77.0.5", kMacA, ""}}),
+              "");
+  }
+  {
+    CHistoryWriter writer(DbPath(), 30);
+    for (int i = 0; i < 100; ++i) writer.Record({now + i, Kind::Up, "10.77.0.7", kMacB, std::to_string(i)});
+    // Committed within the second, while the writer still runs.
+    auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (ReadAll({.mac = kMacB}).size() < 100 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(ReadAll({.mac = kMacB}).size(), 100u);
+    writer.Record({now + 500, Kind::WatchStopped, "", "", ""});
+  }
+  std::vector<HistoryEvent> all = ReadAll();
+  ASSERT_EQ(all.size(), 102u) << "the 40-day-old row is pruned, the 20-day-old one kept";
+  EXPECT_EQ(all.front().timeMs, now - 20 * kDay);
+  EXPECT_EQ(all.back().kind, Kind::WatchStopped) << "what was queued at the end is committed";
+}
+
+// Holds a lock on the database from another process until its input closes.
+class LockHolder {
+ public:
+  LockHolder(const std::string& path, const char* lock) {
+    process_.start("python3", {"-c",
+                               "import sqlite3,sys\n"
+                               "c=sqlite3.connect(sys.argv[1],isolation_level=None)\n"
+                               "c.execute('BEGIN '+sys.argv[2])\n"
+                               "print('locked',flush=True)\n"
+                               "sys.stdin.read()\n",
+                               QString::fromStdString(path), lock});
+    ok_ = process_.waitForReadyRead(10000) && process_.readAll().startsWith("locked");
+  }
+  ~LockHolder() {
+    process_.closeWriteChannel();
+    process_.waitForFinished(5000);
+  }
+  bool Ok() const { return ok_; }
+
+ private:
+  QProcess process_;
+  bool ok_ = false;
+};
+
+class HistoryFailureTest : public test::HistoryDirTest {
+ protected:
+  void SetUp() override {
+    test::App();
+    SetOutputSink([this](const std::string& text) { log.push_back(text); });
+  }
+  void TearDown() override { SetOutputSink({}); }
+  std::vector<std::string> log;
+};
+
+TEST_F(HistoryFailureTest, UnusableDatabaseIsReportedOnceAndNothingElseChanges) {
+  enum class Setup { Garbage, MissingDirectory, LockedBeforeWal, LockedWhileWriting };
+  struct Case {
+    const char* what;
+    Setup setup;
+  } cases[] = {
+      {"a file that is not a database", Setup::Garbage},
+      {"a directory that does not exist", Setup::MissingDirectory},
+      {"another process holds a new database", Setup::LockedBeforeWal},
+      {"another process writes the history", Setup::LockedWhileWriting},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    log.clear();
+    std::string path = DbPath() + std::to_string(int(c.setup));
+    const QByteArray garbage(4096, 'x');
+    std::unique_ptr<LockHolder> holder;
+    switch (c.setup) {
+      case Setup::Garbage: {
+        QFile f(QString::fromStdString(path));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(garbage);
+        break;
+      }
+      case Setup::MissingDirectory: path = DbPath() + ".missing/history.db"; break;
+      case Setup::LockedBeforeWal: holder = std::make_unique<LockHolder>(path, "EXCLUSIVE"); break;
+      case Setup::LockedWhileWriting: {
+        CHistoryDatabase db(path);
+        ASSERT_EQ(db.Open(), "");
+        holder = std::make_unique<LockHolder>(path, "IMMEDIATE");
+        break;
+      }
+    }
+    if (holder) {
+      ASSERT_TRUE(holder->Ok());
+    }
+    auto started = std::chrono::steady_clock::now();
+    {
+      CHistoryWriter writer(path, 365);
+      writer.Record({NowMs(), Kind::Down, "10.77.0.5", kMacA, ""});
+      ASSERT_TRUE(test::PumpUntil([&] { return !log.empty(); }, 10s));
+      // Events recorded after the failure are dropped, and said nothing of again.
+      for (int i = 0; i < 50; ++i) writer.Record({NowMs(), Kind::Up, "10.77.0.5", kMacA, ""});
+      test::PumpUntil([] { return false; }, 1500ms);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 6s) << "the writer stops promptly";
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("履歴データベースを使用できないため"), std::string::npos) << log[0];
+    EXPECT_NE(log[0].find(path + ": "), std::string::npos) << log[0];
+    if (c.setup == Setup::Garbage) {
+      QFile f(QString::fromStdString(path));
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      EXPECT_EQ(f.readAll(), garbage) << "a damaged file is left as it was";
+    }
+    if (c.setup == Setup::LockedWhileWriting) {
+      holder.reset();
+      CHistoryDatabase db(path);
+      ASSERT_EQ(db.Open(), "") << "the database is sound once the other process is done";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace hw
