@@ -15,5 +15,6 @@ int CmdPortScan(CliContext& ctx);
 int CmdPing(CliContext& ctx);
 int CmdWake(CliContext& ctx);
 int CmdWatch(CliContext& ctx);
+int CmdHistory(CliContext& ctx);
 
 }  // namespace hw::cli
