@@ -13,6 +13,7 @@
 #include "core/outputlog.h"
 #include "export/recordwriter.h"
 #include "history/eventrecording.h"
+#include "alerts/desktopnotifier.h"
 #include "messageframe.h"
 #include "model/datatree.h"
 #include "net/addresstext.h"
@@ -152,6 +153,9 @@ int CmdWatch(CliContext& ctx) {
   std::unique_ptr<CHistoryWriter> history = OpenHistory(ctx);
   AttachHistory(*history, watch);
   AttachHistory(*history, scan);
+  CDesktopNotifier notifier([&store](const std::string& address) { return NodeName(store, address); });
+  notifier.SetEnabled(!gds.GetSettings().hideNotifications);
+  AttachNotifier(notifier, watch);
   CSignalQuit quitOnSignal(loop);
   int exitCode = kExitOk;
   if (watch.Start() != 0) {
@@ -164,6 +168,7 @@ int CmdWatch(CliContext& ctx) {
   if (exitCode == kExitOk && ctx.options.Has("--save") && !SaveProfile(ctx, store))
     exitCode = kExitFileError;
   history.reset();  // its last commit, and a failure's log line, before the frame goes
+  FlushSessionBus();
   QCoreApplication::sendPostedEvents();  // the log lines still queued, while the frame lives
   gds.mainFrame = nullptr;
   return exitCode;

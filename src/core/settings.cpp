@@ -54,6 +54,7 @@ const Key kKeys[] = {
     {"WATCHING", "CONN_TOUT", Kind::Timeout, nullptr, &Settings::connTout},
     {"WATCHING", "RECV_TOUT", Kind::Timeout, nullptr, &Settings::recvTout},
     {"HISTORY", "RETENTION_DAYS", Kind::Int, &Settings::historyRetentionDays, nullptr},
+    {"NOTIFICATIONS", "HIDE", Kind::Flag, &Settings::hideNotifications, nullptr},
 };
 
 QString KeyPath(const Key& k) { return QString("%1/%2").arg(k.section, k.name); }

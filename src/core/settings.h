@@ -29,7 +29,8 @@ struct Settings {
   int32_t offlineCnt = 2;
   Duration connTout{1, 500000};
   Duration recvTout{1, 500000};
-  int32_t historyRetentionDays = 365;  // event history rows older than this are pruned at start
+  int32_t historyRetentionDays = 365;
+  int32_t hideNotifications = 0;  // no desktop notifications of the watch's changes  // event history rows older than this are pruned at start
   bool operator==(const Settings&) const = default;
 };
 

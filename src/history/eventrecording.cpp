@@ -1,5 +1,7 @@
 #include "history/eventrecording.h"
 
+#include "core/observerchain.h"
+
 namespace hw {
 
 std::optional<HistoryEvent> HistoryOf(const WatchEvent& e, int64_t timeMs) {
@@ -33,18 +35,16 @@ std::optional<HistoryEvent> HistoryOf(const ScanEvent& e, int newNodes, int64_t 
 }
 
 void AttachHistory(CHistoryWriter& writer, CWatchMode& watch) {
-  watch.observer = [&writer, next = std::move(watch.observer)](const WatchEvent& e) {
+  ChainObserver<WatchEvent>(watch.observer, [&writer](const WatchEvent& e) {
     if (std::optional<HistoryEvent> row = HistoryOf(e, NowMs())) writer.Record(std::move(*row));
-    if (next) next(e);
-  };
+  });
 }
 
 void AttachHistory(CHistoryWriter& writer, CNetworkScan& scan) {
-  scan.observer = [&writer, &scan, next = std::move(scan.observer)](const ScanEvent& e) {
+  ChainObserver<ScanEvent>(scan.observer, [&writer, &scan](const ScanEvent& e) {
     if (std::optional<HistoryEvent> row = HistoryOf(e, scan.NewNodeCount(), NowMs()))
       writer.Record(std::move(*row));
-    if (next) next(e);
-  };
+  });
 }
 
 }  // namespace hw

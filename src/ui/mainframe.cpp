@@ -9,6 +9,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "alerts/desktopnotifier.h"
 #include "core/globaldata.h"
 #include "core/outputlog.h"
 #include "discovery/networkscan.h"
@@ -76,6 +77,8 @@ CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager&
     : gds_(gds), tree_(tree), commands_(new CCommandTable(this)),
       history_(std::make_unique<CHistoryWriter>(HistoryPath(gds.programDirectory),
                                                 gds.GetSettings().historyRetentionDays)),
+      notifier_(std::make_unique<CDesktopNotifier>(
+          [&tree](const std::string& address) { return NodeName(tree, address); })),
       scan_(std::make_unique<CNetworkScan>(tree, threads)),
       watch_(std::make_unique<CWatchMode>(tree, threads, *scan_)),
       operations_(std::make_unique<CNodeOperations>(*this, tree, threads)) {
@@ -105,6 +108,7 @@ CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager&
           [this] { RefreshWatchStatus(); });
   AttachHistory(*history_, *watch_);
   AttachHistory(*history_, *scan_);
+  AttachNotifier(*notifier_, *watch_);
   SetOutputSink([view = OutputView()](const std::string& text) { view->AppendLog(text); });
 
   tree_.LoadAll();
@@ -116,6 +120,7 @@ CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager&
   gds_.mainFrame = this;
 
   Settings settings = gds_.GetSettings();
+  notifier_->SetEnabled(!settings.hideNotifications);
   if (settings.hideIfcfg) RunCommand(cmd::ViewInterfaceBar);
   if (settings.hideStatbar) {
     statusBar()->hide();

@@ -18,6 +18,7 @@ class CNotifyReceiver;
 class CNetworkScan;
 class CWatchMode;
 class CHistoryWriter;
+class CDesktopNotifier;
 }  // namespace hw
 
 namespace hw::ui {
@@ -99,6 +100,7 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   CDataTree& tree_;
   CCommandTable* commands_;
   std::unique_ptr<CHistoryWriter> history_;  // outlives the scan and the watch that feed it
+  std::unique_ptr<CDesktopNotifier> notifier_;  // outlives the watch that feeds it
   std::unique_ptr<CNetworkScan> scan_;
   std::unique_ptr<CWatchMode> watch_;
   std::unique_ptr<CNodeOperations> operations_;

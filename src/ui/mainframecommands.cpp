@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "alerts/desktopnotifier.h"
 #include "core/globaldata.h"
 #include "core/result.h"
 #include "discovery/networkscan.h"
@@ -131,6 +132,7 @@ void CMainFrame::OpenSettings() {
   if (sheet.exec() != QDialog::Accepted) return;
   gds_.SetSettings(sheet.Result());
   gds_.SaveSettings();
+  notifier_->SetEnabled(!sheet.Result().hideNotifications);
 }
 
 void CMainFrame::OpenAbout() {

@@ -127,14 +127,19 @@ void CCommPage::Read(SettingsFields& f) const {
   f.wolPort = Text(fields_[3]);
 }
 
-CKansiPage::CKansiPage(const SettingsFields& f, QWidget* parent) : CNumericPage(parent) {
+CKansiPage::CKansiPage(const SettingsFields& f, const Settings& s, QWidget* parent) : CNumericPage(parent) {
   fields_ = BuildFields(this,
                         {{{"idleTime", nullptr, "アイドル時間", "秒 (1～600)", 3},
                           {"offlineCnt", nullptr, "オフライン判定までの周回数", "回 (2～10)", 2},
                           {"connTout", "TCPサービスの監視設定", "コネクトのタイムアウト", "ミリ秒 (500～3000)", 4},
                           {"recvTout", "TCPサービスの監視設定", "受信タイムアウト", "ミリ秒 (500～3000)", 4}}},
                         {f.idleTime, f.offlineCnt, f.connTout, f.recvTout}, false);
+  notifications_ = Flag("showNotifications", "デスクトップ通知を表示する", !s.hideNotifications, this);
+  auto* column = static_cast<QVBoxLayout*>(layout());
+  column->insertWidget(column->count() - 1, notifications_);  // above the closing stretch
 }
+
+void CKansiPage::ReadFlags(Settings& s) const { s.hideNotifications = notifications_->isChecked() ? 0 : 1; }
 
 void CKansiPage::Read(SettingsFields& f) const {
   f.idleTime = Text(fields_[0]);
@@ -151,7 +156,7 @@ CAppConfDlg::CAppConfDlg(const Settings& current, QWidget* parent) : QDialog(par
   pages_->setObjectName("settingsPages");
   kidou_ = new CKidouPage(current, pages_);
   comm_ = new CCommPage(fields, pages_);
-  kansi_ = new CKansiPage(fields, pages_);
+  kansi_ = new CKansiPage(fields, current, pages_);
   pages_->addTab(kidou_, "起動時の設定");
   pages_->addTab(comm_, "通信設定");
   pages_->addTab(kansi_, "監視設定");
@@ -188,6 +193,7 @@ void CAppConfDlg::accept() {
   }
   Settings s = result_;
   kidou_->Read(s);
+  kansi_->ReadFlags(s);
   ApplySettingsFields(fields, commShown_, watchShown_, s);
   result_ = s;
   QDialog::accept();

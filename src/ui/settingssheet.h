@@ -42,11 +42,16 @@ class CCommPage : public CNumericPage {
   void Read(SettingsFields& f) const;
 };
 
-// Watch page: any characters may be typed; what is not a number reads as 0.
+// Watch page: any characters may be typed; what is not a number reads as 0. Below the fields,
+// the switch for desktop notifications.
 class CKansiPage : public CNumericPage {
  public:
-  CKansiPage(const SettingsFields& f, QWidget* parent);
+  CKansiPage(const SettingsFields& f, const Settings& s, QWidget* parent);
   void Read(SettingsFields& f) const;
+  void ReadFlags(Settings& s) const;
+
+ private:
+  QCheckBox* notifications_;
 };
 
 class CAppConfDlg : public QDialog {

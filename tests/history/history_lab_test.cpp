@@ -8,7 +8,9 @@
 
 #include <chrono>
 
+#include "alerts/notificationserver.h"
 #include "core/settings.h"
+#include "discovery/eventpump.h"
 #include "labfixture.h"
 #include "model/datatree.h"
 #include "watch/watchlab.h"
@@ -89,8 +91,11 @@ class LabHistory : public ::testing::Test {
   QTemporaryDir dir;
 };
 
-TEST_F(LabHistory, AHostTakenDownAndBroughtBackLeavesDownThenUpRows) {
+TEST_F(LabHistory, AHostTakenDownAndBroughtBackLeavesDownThenUpRowsAndTwoNotifications) {
   const std::string going = Host(kGoing).ip;
+  test::App();
+  test::CTestSessionBus bus;  // the watch below inherits its address
+  ASSERT_TRUE(bus.Start());
   QProcess watch;
   watch.start(HW_CLI, Cli({"watch", "--iface", lab::kScannerInterface}));
   ASSERT_TRUE(watch.waitForStarted());
@@ -118,6 +123,15 @@ TEST_F(LabHistory, AHostTakenDownAndBroughtBackLeavesDownThenUpRows) {
   int stayingRows = 0;
   for (const auto& row : all) stayingRows += row.at(2) == Host(kStaying).ip;
   EXPECT_EQ(stayingRows, 1) << "the host that stayed came up once";
+
+  const auto& received = bus.server.received;
+  test::PumpUntil([&] { return received.size() >= 2; }, 10s);
+  test::PumpUntil([] { return false; }, 300ms);
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(received[0].summary, going);
+  EXPECT_EQ(received[0].body, "応答がなくなりました");
+  EXPECT_EQ(received[1].summary, going);
+  EXPECT_EQ(received[1].body, "応答が戻りました");
 }
 
 }  // namespace

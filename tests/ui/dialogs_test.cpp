@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -109,6 +110,28 @@ TEST(SettingsSheet, FieldsStartFromTheSettingsAndOkAppliesThem) {
   EXPECT_EQ(sheet.Result().hideStatbar, 1);
   EXPECT_EQ(sheet.Result().execScan, 1);
   EXPECT_EQ(sheet.Result().idleTime, 30);
+}
+
+// The switch sits on the watch page and is kept as [NOTIFICATIONS] HIDE, which reads back.
+TEST(SettingsSheet, NotificationSwitchOnTheWatchPageIsStoredAndReadBack) {
+  QTemporaryDir dir;
+  const std::string ini = dir.filePath("hostwarden.ini").toStdString();
+  Settings s;
+  for (bool show : {false, true}) {
+    CAppConfDlg sheet(s, nullptr);
+    auto* box = sheet.findChild<QCheckBox*>("showNotifications");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "デスクトップ通知を表示する");
+    EXPECT_EQ(box->parentWidget(), sheet.Pages()->widget(int(SettingsPage::Watch)));
+    EXPECT_EQ(box->isChecked(), !show) << "starts from the settings";
+    box->setChecked(show);
+    sheet.accept();
+    ASSERT_EQ(sheet.result(), QDialog::Accepted);
+    EXPECT_EQ(sheet.Result().hideNotifications, show ? 0 : 1);
+    ASSERT_EQ(SaveSettingsFile(ini, sheet.Result()), 0);
+    s = LoadSettingsFile(ini);
+    EXPECT_EQ(s.hideNotifications, show ? 0 : 1);
+  }
 }
 
 TEST(SettingsSheet, CommunicationFieldsTakeDigitsOnlyUpToTheirLength) {

@@ -1,0 +1,61 @@
+#pragma once
+// Desktop notifications of the watch's changes through the freedesktop notification service on
+// the session bus. Changes are gathered over a watch cycle and sent at its end (or when the
+// watch stops): one notification each, or one summary for a burst. Without a session bus or a notification service nothing is
+// shown and nothing else changes; sending never waits for an answer.
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "watch/watchmode.h"
+
+namespace hw {
+
+struct DesktopNotice {
+  std::string summary;
+  std::string body;
+};
+
+// The notices for the changes of one cycle: one each, or one summary when there are more than
+// kBurst of them.
+inline constexpr size_t kBurst = 3;
+std::vector<DesktopNotice> NoticesOf(const std::vector<DesktopNotice>& changes);
+
+class CDesktopNotifier {
+ public:
+  // nameOf gives a node's name for its address, or an empty text.
+  using NameOf = std::function<std::string(const std::string& address)>;
+  explicit CDesktopNotifier(NameOf nameOf = {});
+
+  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  bool Enabled() const { return enabled_; }
+  void Observe(const WatchEvent& e);
+
+  // The seam for tests and for the tray: where notices go; the session bus by default.
+  std::function<void(const DesktopNotice&)> send;
+
+ private:
+  void Add(const std::string& address, std::string what);
+  void Flush();
+
+  NameOf nameOf_;
+  bool enabled_ = true;
+  std::set<std::string> down_;  // a node's return is news only after it went down
+  std::vector<DesktopNotice> pending_;
+};
+
+// A node's computer name by its address in the store, for CDesktopNotifier's nameOf.
+std::string NodeName(const CDataTree& store, const std::string& address);
+
+// Sends one notice to org.freedesktop.Notifications on the session bus, without waiting.
+void SendToSessionBus(const DesktopNotice& notice);
+
+// Waits (up to two seconds) until what was sent has reached the bus, for a program about to end.
+void FlushSessionBus();
+
+// Sends the notices of the watch's changes, ahead of the observer it had. The notifier must
+// outlive the watch.
+void AttachNotifier(CDesktopNotifier& notifier, CWatchMode& watch);
+
+}  // namespace hw

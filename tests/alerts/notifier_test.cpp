@@ -1,0 +1,114 @@
+#include "alerts/desktopnotifier.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "discovery/eventpump.h"
+#include "notificationserver.h"
+
+namespace hw {
+namespace {
+
+using Kind = WatchEvent::Kind;
+using namespace std::chrono_literals;
+
+std::string Ip(int i) { return "10.77.0." + std::to_string(i); }
+WatchEvent Ev(Kind kind, int host = 0, uint16_t port = 0) {
+  return {.kind = kind, .address = host ? Ip(host) : "", .mac = host ? "02:48:57:4C:00:0" + std::to_string(host % 10) : "",
+          .port = port};
+}
+WatchEvent Cycle() { return Ev(Kind::CycleDone); }
+
+std::vector<WatchEvent> Burst(int nodes) {
+  std::vector<WatchEvent> events;
+  for (int i = 1; i <= nodes; ++i) events.push_back(Ev(Kind::Down, i));
+  events.push_back(Cycle());
+  return events;
+}
+
+std::string NameOf(const std::string& address) { return address == Ip(7) ? "FILESRV" : ""; }
+
+TEST(DesktopNotifier, OneNoticePerChangeAndOneSummaryForABurst) {
+  struct Case {
+    const char* what;
+    std::vector<WatchEvent> events;
+    std::vector<std::string> expected;  // summary | body
+  } cases[] = {
+      {"a node coming up at the start is no news", {Ev(Kind::Up, 1), Ev(Kind::Up, 2), Cycle()}, {}},
+      {"down, then back in a later cycle",
+       {Ev(Kind::Up, 1), Cycle(), Ev(Kind::Down, 1), Cycle(), Ev(Kind::Up, 1), Cycle()},
+       {"10.77.0.1|応答がなくなりました", "10.77.0.1|応答が戻りました"}},
+      {"nothing is sent before the cycle ends", {Ev(Kind::Down, 1)}, {}},
+      {"a stopped service, a new node, a named node",
+       {Ev(Kind::ServiceStopped, 3, 80), Ev(Kind::New, 4), Ev(Kind::Down, 7), Cycle()},
+       {"10.77.0.3|サービス (ポート 80) が停止しました", "10.77.0.4|新しいノードが応答しました (02:48:57:4C:00:04)",
+        "FILESRV (10.77.0.7)|応答がなくなりました"}},
+      {"services answering again and moves are not announced",
+       {Ev(Kind::ServiceAnswering, 3, 80), Ev(Kind::Moved, 4), Cycle()}, {}},
+      {"a switch fails: twenty nodes down in one cycle", Burst(20), {"Hostwarden: 20 件の状態が変わりました|"}},
+      {"a burst of exactly the limit is still one each", Burst(int(kBurst)),
+       {"10.77.0.1|応答がなくなりました", "10.77.0.2|応答がなくなりました", "10.77.0.3|応答がなくなりました"}},
+      {"stopping sends what the unfinished cycle found", {Ev(Kind::Down, 1), Ev(Kind::Stopped)},
+       {"10.77.0.1|応答がなくなりました"}},
+      {"a restart forgets who was down",
+       {Ev(Kind::Down, 1), Cycle(), Ev(Kind::Stopped), Ev(Kind::Started), Ev(Kind::Up, 1), Cycle()},
+       {"10.77.0.1|応答がなくなりました"}},
+  };
+  for (const Case& c : cases) {
+    CDesktopNotifier notifier(NameOf);
+    std::vector<std::string> sent;
+    notifier.send = [&](const DesktopNotice& n) {
+      // A summary's body lists every change; its first line is enough here.
+      sent.push_back(n.summary + "|" + (n.summary.starts_with("Hostwarden") ? "" : n.body));
+    };
+    for (const WatchEvent& e : c.events) notifier.Observe(e);
+    EXPECT_EQ(sent, c.expected) << c.what;
+  }
+}
+
+TEST(DesktopNotifier, SwitchedOffSendsNothingAndDropsTheCyclesChanges) {
+  CDesktopNotifier notifier;
+  int sent = 0;
+  notifier.send = [&](const DesktopNotice&) { ++sent; };
+  notifier.SetEnabled(false);
+  for (const WatchEvent& e : Burst(2)) notifier.Observe(e);
+  notifier.SetEnabled(true);
+  notifier.Observe(Cycle());
+  EXPECT_EQ(sent, 0);
+}
+
+// The real path: Qt D-Bus to a notification server on a private session bus.
+TEST(DesktopNotifierBus, TheServiceReceivesEachChangeAndOneSummary) {
+  if (qEnvironmentVariableIsSet("HW_TEST_NO_BUS")) GTEST_SKIP() << "this run has no bus";
+  test::App();
+  test::CTestSessionBus bus;
+  ASSERT_TRUE(bus.Start());
+  CDesktopNotifier notifier(NameOf);
+  for (const WatchEvent& e : {Ev(Kind::Down, 7), Cycle(), Ev(Kind::Up, 7), Cycle()}) notifier.Observe(e);
+  for (const WatchEvent& e : Burst(12)) notifier.Observe(e);
+  const auto& received = bus.server.received;
+  ASSERT_TRUE(test::PumpUntil([&] { return received.size() >= 3; }, 10s)) << received.size();
+  test::PumpUntil([] { return false; }, 300ms);  // nothing more comes
+  ASSERT_EQ(received.size(), 3u);
+  EXPECT_EQ(received[0].app, "Hostwarden");
+  EXPECT_EQ(received[0].summary, "FILESRV (10.77.0.7)");
+  EXPECT_EQ(received[0].body, "応答がなくなりました");
+  EXPECT_EQ(received[1].body, "応答が戻りました");
+  EXPECT_EQ(received[2].summary, "Hostwarden: 12 件の状態が変わりました");
+  EXPECT_NE(received[2].body.find("10.77.0.12: 応答がなくなりました"), std::string::npos) << received[2].body;
+}
+
+// Run with HW_TEST_NO_BUS set and no bus announced: sending is a no-op that returns at once.
+TEST(DesktopNotifierNoBus, NothingHappensWithoutABus) {
+  if (!qEnvironmentVariableIsSet("HW_TEST_NO_BUS")) GTEST_SKIP() << "only in the run without a bus";
+  test::App();
+  CDesktopNotifier notifier;
+  auto start = std::chrono::steady_clock::now();
+  for (const WatchEvent& e : Burst(2)) notifier.Observe(e);
+  for (const WatchEvent& e : Burst(20)) notifier.Observe(e);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
+}
+
+}  // namespace
+}  // namespace hw
