@@ -107,6 +107,7 @@ std::string CHistoryDatabase::Read(const HistoryQuery& q, std::vector<HistoryEve
     node << "address = ?";
     values << Qs(q.address);
   }
+  if (!node.isEmpty() && q.withWatchRows) node << "(mac = '' AND address = '')";
   if (!node.isEmpty()) sql += " AND (" + node.join(" OR ") + ")";
   sql += q.newestFirst ? " ORDER BY time DESC, id DESC" : " ORDER BY time, id";
   if (q.limit > 0) sql += QString(" LIMIT %1").arg(q.limit);

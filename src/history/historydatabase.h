@@ -14,6 +14,7 @@ struct HistoryQuery {
   // A node's events: rows with this MAC or this address (either may be empty); all when both are.
   std::string mac;
   std::string address;
+  bool withWatchRows = false;  // and the rows of no node: watch started and stopped, scans
   int64_t sinceMs = 0;  // rows at or after this time
   bool newestFirst = false;
   int64_t limit = 0;  // 0: every row

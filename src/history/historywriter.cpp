@@ -1,5 +1,6 @@
 #include "history/historywriter.h"
 
+#include <QCoreApplication>
 #include <chrono>
 
 #include "core/outputlog.h"
@@ -36,26 +37,52 @@ void CHistoryWriter::Record(HistoryEvent event) {
   if (!failed_) queue_.push_back(std::move(event));
 }
 
+void CHistoryWriter::Read(HistoryQuery query, ReadDone done) {
+  {
+    std::lock_guard lock(mutex_);
+    reads_.push_back({std::move(query), std::move(done)});
+  }
+  wake_.notify_one();
+}
+
 void CHistoryWriter::Run(int retentionDays) {
   CHistoryDatabase db(path_);
   std::string error = db.Open();
   if (error.empty()) error = db.Prune(NowMs() - retentionDays * kDayMs);
+  bool usable = error.empty();
+  if (!usable) Fail(error);
   std::unique_lock lock(mutex_);
-  while (error.empty()) {
-    wake_.wait_for(lock, kCommitInterval, [this] { return stopping_; });
+  for (bool last = false; !last;) {
+    wake_.wait_for(lock, kCommitInterval, [this] { return stopping_ || !reads_.empty(); });
+    last = stopping_;
     std::vector<HistoryEvent> batch;
     batch.swap(queue_);
-    bool last = stopping_;
+    std::vector<PendingRead> reads;
+    reads.swap(reads_);
     lock.unlock();
-    if (!batch.empty()) error = db.Append(batch);
+    if (usable && !batch.empty()) {
+      error = db.Append(batch);
+      usable = error.empty();
+      if (!usable) Fail(error);
+    }
+    for (PendingRead& read : reads) {
+      std::vector<HistoryEvent> events;
+      if (usable) db.Read(read.query, events);
+      if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [done = std::move(read.done), events = std::move(events)] { done(events); },
+                                  Qt::QueuedConnection);
+    }
     lock.lock();
-    if (last) break;
   }
-  if (error.empty()) return;
-  failed_ = true;
-  queue_.clear();
-  lock.unlock();
-  PostOutputText(HistoryFailureText(path_, error));
+}
+
+void CHistoryWriter::Fail(const std::string& reason) {
+  {
+    std::lock_guard lock(mutex_);
+    failed_ = true;
+    queue_.clear();
+  }
+  PostOutputText(HistoryFailureText(path_, reason));
 }
 
 }  // namespace hw

@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -50,6 +51,7 @@ TEST_F(HistoryDatabaseTest, QueriesSelectByNodeAndTimeInOrder) {
       {"by MAC follows the node to its new address", {.mac = kMacA}, {0, 3, 4}},
       {"by address alone", {.address = "10.77.0.5"}, {0}},
       {"MAC or address", {.mac = kMacB, .address = "10.77.0.50"}, {2, 3, 4}},
+      {"a node and the rows of no node", {.mac = kMacB, .withWatchRows = true}, {1, 2, 5}},
       {"since a time, inclusive", {.sinceMs = 3 * kDay}, {0, 3, 4, 5}},
       {"the newest two of a node", {.mac = kMacA, .newestFirst = true, .limit = 2}, {4, 3}},
       {"a node never seen", {.mac = "02:00:00:00:00:99"}, {}},
@@ -102,6 +104,26 @@ TEST_F(HistoryDatabaseTest, WriterPrunesAtStartAndCommitsWhileRunningAndAtTheEnd
   ASSERT_EQ(all.size(), 102u) << "the 40-day-old row is pruned, the 20-day-old one kept";
   EXPECT_EQ(all.front().timeMs, now - 20 * kDay);
   EXPECT_EQ(all.back().kind, Kind::WatchStopped) << "what was queued at the end is committed";
+}
+
+TEST_F(HistoryDatabaseTest, ReadsSeeWhatWasRecordedBeforeAndArriveOnTheApplicationThread) {
+  test::App();
+  CHistoryWriter writer(DbPath(), 365);
+  std::vector<std::vector<HistoryEvent>> results;
+  bool onAppThread = true;
+  for (int i = 0; i < 3; ++i) {
+    writer.Record({1000 + i, Kind::Down, "10.77.0.5", kMacA, std::to_string(i)});
+    writer.Read({.mac = kMacA, .newestFirst = true}, [&](const std::vector<HistoryEvent>& events) {
+      onAppThread &= QThread::currentThread() == QCoreApplication::instance()->thread();
+      results.push_back(events);
+    });
+  }
+  // Well before the second a commit waits for.
+  ASSERT_TRUE(test::PumpUntil([&] { return results.size() == 3; }, 900ms));
+  EXPECT_TRUE(onAppThread);
+  for (size_t i = 0; i < results.size(); ++i) EXPECT_GE(results[i].size(), i + 1) << "sees the rows recorded before it";
+  ASSERT_EQ(results.back().size(), 3u);
+  EXPECT_EQ(results.back().front().detail, "2") << "newest first";
 }
 
 // Holds a lock on the database from another process until its input closes.
