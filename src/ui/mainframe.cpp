@@ -99,13 +99,23 @@ CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager&
   scan_->InstallHandlers(receiver);
   watch_->InstallHandlers(receiver);
   operations_->InstallHandlers(receiver);
-  // The watch-status tab follows the node it shows through each of its cycles.
+  // The watch-status tab follows the node it shows through each of its cycles; the history
+  // tab, while shown, takes the changes of each cycle and of each scan in.
   watch_->observer = [this](const WatchEvent& e) {
     if (e.kind == WatchEvent::Kind::NodeChanged && OutputView()->WatchTitleNode() == e.address)
       RefreshWatchStatus();
+    if (e.kind == WatchEvent::Kind::CycleDone || e.kind == WatchEvent::Kind::Stopped) RefreshHistory();
   };
-  connect(nodeList_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this] { RefreshWatchStatus(); });
+  scan_->observer = [this](const ScanEvent& e) {
+    if (e.finished) RefreshHistory();
+  };
+  connect(nodeList_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+    RefreshWatchStatus();
+    RefreshHistory();
+  });
+  connect(OutputView(), &QTabWidget::currentChanged, this, [this](int tab) {
+    if (tab == kTabHistory) RefreshHistory();
+  });
   AttachHistory(*history_, *watch_);
   AttachHistory(*history_, *scan_);
   AttachNotifier(*notifier_, *watch_);

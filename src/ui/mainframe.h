@@ -54,6 +54,10 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   bool WatchMode() const;
   // Lists the watch status of the node selected in the node list on the watch-status tab.
   void RefreshWatchStatus();
+  // Lists the history of the node selected in the node list (all nodes when none is) on the
+  // history tab, newest first, once the writer's thread has read it.
+  void RefreshHistory();
+  CHistoryWriter& History() const { return *history_; }
   bool OutputVisible() const { return outputVisible_; }
   QString StatusText() const;
 
@@ -122,6 +126,7 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   bool outputVisible_ = true;
   bool closeApproved_ = false;
   bool shownOnce_ = false;
+  uint64_t historyRequest_ = 0;  // only the latest request's rows are shown
 };
 
 }  // namespace hw::ui

@@ -1,5 +1,6 @@
 // The main frame's commands: view toggles, watch mode, dialogs and the exit flow.
 #include <QApplication>
+#include <QPointer>
 #include <QCloseEvent>
 #include <QStatusBar>
 #include <QTimer>
@@ -7,6 +8,7 @@
 
 #include "alerts/desktopnotifier.h"
 #include "core/globaldata.h"
+#include "history/historywriter.h"
 #include "core/result.h"
 #include "discovery/networkscan.h"
 #include "model/datatree.h"
@@ -15,6 +17,7 @@
 #include "ui/commandtable.h"
 #include "ui/interfacebar.h"
 #include "ui/mainframe.h"
+#include "ui/historyview.h"
 #include "ui/messagebox.h"
 #include "ui/nodedetaildialog.h"
 #include "ui/nodelistview.h"
@@ -36,6 +39,7 @@ const char kCaption[] = "Hostwarden";
 const char kReady[] = "Ready";
 const char kWatching[] = "監視モード実行中...";
 const char kLeavingWatch[] = "監視モードを終了しています...";
+constexpr int kHistoryRows = 1000;  // the history tab lists the newest rows only
 }  // namespace
 
 void CMainFrame::ConnectCommands() {
@@ -58,7 +62,17 @@ void CMainFrame::ConnectCommands() {
   operations_->Connect(*nodeList_);
   nodeList_->SetCommandHandler(cmd::NodeDetail, [this](const CItemNode& node) {
     const RecordId id = node.recordId;  // the dialog runs the event loop; keep only the id
-    if (!OpenNodeDetail(tree_, id, this)) return;
+    const std::string mac(FieldText(node.macAddress));
+    auto availability = [this, mac](QWidget* parent) {
+      auto* view = new CAvailabilityView(parent);
+      const int64_t now = NowMs();
+      HistoryQuery query{.mac = mac, .withWatchRows = true, .sinceMs = now - 31 * CAvailabilityView::kDayMs};
+      history_->Read(query, [view = QPointer<CAvailabilityView>(view), now](const std::vector<HistoryEvent>& events) {
+        if (view) view->SetEvents(events, now);
+      });
+      return view;
+    };
+    if (!OpenNodeDetail(tree_, id, this, availability)) return;
     RefreshEditedNode(tree_, id, *nodeList_, *nodeTree_);
     RefreshWatchStatus();  // its rows stood for the replaced watch items
   });
@@ -103,6 +117,16 @@ void CMainFrame::ToggleOutput() {
 bool CMainFrame::WatchMode() const { return watch_->On(); }
 
 void CMainFrame::RefreshWatchStatus() { OutputView()->RefreshWatchStatus(nodeList_->SelectedNode()); }
+
+void CMainFrame::RefreshHistory() {
+  if (OutputView()->currentIndex() != kTabHistory) return;
+  HistoryQuery query{.newestFirst = true, .limit = kHistoryRows};
+  if (const CItemNode* node = nodeList_->SelectedNode()) query.mac = std::string(FieldText(node->macAddress));
+  const uint64_t request = ++historyRequest_;
+  history_->Read(query, [frame = QPointer<CMainFrame>(this), request](const std::vector<HistoryEvent>& events) {
+    if (frame && request == frame->historyRequest_) FillHistoryList(frame->OutputView()->HistoryList(), events);
+  });
+}
 
 void CMainFrame::ToggleWatch() {
   if (!watch_->On()) {

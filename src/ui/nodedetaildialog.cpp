@@ -240,9 +240,11 @@ void CNodeDlg::Store() {
   done(kStored);
 }
 
-bool OpenNodeDetail(CDataTree& tree, RecordId node, QWidget* fallbackOwner) {
+bool OpenNodeDetail(CDataTree& tree, RecordId node, QWidget* fallbackOwner,
+                    const std::function<QWidget*(QWidget* parent)>& section) {
   QWidget* owner = QApplication::activeWindow() ? QApplication::activeWindow() : fallbackOwner;
   CNodeDlg dialog(tree, node, owner);
+  if (section) static_cast<QVBoxLayout*>(dialog.layout())->insertWidget(1, section(&dialog));
   return dialog.exec() == CNodeDlg::kStored;
 }
 

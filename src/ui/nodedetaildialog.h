@@ -2,6 +2,7 @@
 // The node detail dialog: what the operator tells the program about one known node. It reads
 // the node once on opening and writes it back in one locked edit of the store at "設定(&S)".
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 #include "model/records.h"
@@ -58,7 +59,9 @@ class CNodeDlg : public QDialog {
 };
 
 // Opens the dialog on the node of that id, owned by the active window; true after "設定(&S)".
-bool OpenNodeDetail(CDataTree& tree, RecordId node, QWidget* fallbackOwner);
+// section, when given, makes a widget shown above the buttons (the node's availability).
+bool OpenNodeDetail(CDataTree& tree, RecordId node, QWidget* fallbackOwner,
+                    const std::function<QWidget*(QWidget* parent)>& section = {});
 
 // Shows an edited node everywhere at once: its list row (icon and state) and, when the tree
 // shows a watch group, that group's rows, which the watch flag decides.

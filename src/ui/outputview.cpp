@@ -11,6 +11,7 @@
 #include "core/globaldata.h"
 #include "model/datatree.h"
 #include "net/addresstext.h"
+#include "ui/historyview.h"
 #include "ui/icons.h"
 #include "ui/reportlist.h"
 #include "ui/uitext.h"
@@ -125,6 +126,9 @@ COutputView::COutputView(CDataTree& tree, QWidget* parent) : QTabWidget(parent),
   addTab(newNodes_, NodeTypeIcon(0), "新規検出ﾉｰﾄﾞ");
   addTab(portScan_, Icon(IconId::PortScanResult), "ﾎﾟｰﾄｽｷｬﾝ結果");
   addTab(BuildWatchPage(), Icon(IconId::Watched), "監視ｽﾃｰﾀｽ");
+  history_ = new QTreeWidget(this);
+  SetUpHistoryList(history_);
+  addTab(history_, Icon(IconId::OutputLog), "履歴");
   setCurrentIndex(kTabOutput);
   connect(this, &QTabWidget::currentChanged, this, [this](int) { UpdatePaneTitle(); });
 }

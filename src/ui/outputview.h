@@ -24,6 +24,7 @@ inline constexpr int kTabOutput = 0;
 inline constexpr int kTabNewNodes = 1;
 inline constexpr int kTabPortScan = 2;
 inline constexpr int kTabWatchStatus = 3;
+inline constexpr int kTabHistory = 4;
 
 class CNewNodeListModel : public CRecordRowModel<CItemNewNode> {
  public:
@@ -73,6 +74,7 @@ class COutputView : public QTabWidget {
   QTreeWidget* PortScanList() const { return portScan_; }
   QTreeWidget* WatchStatusList() const { return watchStatus_; }
   QPlainTextEdit* WatchText() const { return watchText_; }
+  QTreeWidget* HistoryList() const { return history_; }
   // Lets a row of the watch status list stand for watch item `index` (of that port) of the
   // node with that id. The row keeps only these numbers; selecting it shows the item's
   // received text as the store holds it then, or nothing once the node or item has gone.
@@ -103,6 +105,7 @@ class COutputView : public QTabWidget {
   QTreeWidget* portScan_;
   QTreeWidget* watchStatus_;
   QPlainTextEdit* watchText_;
+  QTreeWidget* history_;
   std::string portScanTitleNode_ = "***";
   std::string watchTitleNode_ = "***";
   std::function<void(const QString&)> titleSink_;

@@ -1,0 +1,133 @@
+#include "ui/historyview.h"
+
+#include <QDateTime>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QTreeWidget>
+
+#include "ui/reportlist.h"
+#include "ui/uitext.h"
+
+namespace hw::ui {
+namespace {
+
+const char* KindText(HistoryEvent::Kind kind) {
+  using K = HistoryEvent::Kind;
+  switch (kind) {
+    case K::Up: return "応答あり";
+    case K::Down: return "応答なし";
+    case K::ServiceStopped: return "サービス停止";
+    case K::ServiceAnswering: return "サービス復帰";
+    case K::Moved: return "アドレス変更";
+    case K::New: return "新規ノード";
+    case K::WatchStarted: return "監視開始";
+    case K::WatchStopped: return "監視終了";
+    case K::ScanFinished: return "スキャン終了";
+  }
+  return "";
+}
+
+QString Detail(const HistoryEvent& e) {
+  using K = HistoryEvent::Kind;
+  switch (e.kind) {
+    case K::ServiceStopped:
+    case K::ServiceAnswering: return Qs("ポート " + e.detail);
+    case K::Moved: return Qs("旧アドレス " + e.detail);
+    case K::ScanFinished: return Qs("新規 " + e.detail + " 件");
+    default: return Qs(e.detail);
+  }
+}
+
+constexpr struct {
+  const char* label;
+  int64_t days;
+} kWindows[] = {{"24時間", 1}, {"7日間", 7}, {"30日間", 30}};
+
+}  // namespace
+
+void SetUpHistoryList(QTreeWidget* list) {
+  list->setObjectName("historyList");
+  SetUpReportList(list, {{"日時", 135, Qt::AlignLeft},
+                         {"イベント", 90, Qt::AlignLeft},
+                         {"IPアドレス", 100, Qt::AlignLeft},
+                         {"MACアドレス", 125, Qt::AlignLeft},
+                         {"詳細", 120, Qt::AlignLeft}});
+}
+
+void FillHistoryList(QTreeWidget* list, const std::vector<HistoryEvent>& events) {
+  list->clear();
+  QList<QTreeWidgetItem*> rows;
+  rows.reserve(static_cast<qsizetype>(events.size()));
+  for (const HistoryEvent& e : events)
+    rows << new QTreeWidgetItem(
+        {QDateTime::fromMSecsSinceEpoch(e.timeMs).toString("yyyy/MM/dd HH:mm:ss"), Qs(KindText(e.kind)),
+         Qs(e.address), Qs(e.mac), Detail(e)});
+  list->addTopLevelItems(rows);
+}
+
+CAvailabilityBar::CAvailabilityBar(QWidget* parent) : QWidget(parent) {
+  setObjectName("availabilityBar");
+  setFixedHeight(14);
+  setMinimumWidth(200);
+}
+
+void CAvailabilityBar::SetTimeline(std::vector<AvailabilitySpan> timeline, int64_t from, int64_t to) {
+  timeline_ = std::move(timeline);
+  from_ = from;
+  to_ = std::max(to, from + 1);
+  update();
+}
+
+QColor CAvailabilityBar::Color(Availability state) {
+  switch (state) {
+    case Availability::Up: return QColor(0x2e, 0xa0, 0x43);
+    case Availability::Down: return QColor(0xd0, 0x2f, 0x2f);
+    case Availability::ServiceStopped: return QColor(0xf0, 0xa0, 0x20);
+    case Availability::NotWatched: break;
+  }
+  return QColor(0xb0, 0xb0, 0xb0);
+}
+
+void CAvailabilityBar::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QRect area = rect().adjusted(0, 0, -1, -1);
+  painter.fillRect(area, Color(Availability::NotWatched));
+  const double scale = double(area.width()) / double(to_ - from_);
+  for (const AvailabilitySpan& span : timeline_) {
+    const int left = area.left() + int((span.from - from_) * scale);
+    const int right = area.left() + int((span.to - from_) * scale);
+    // A short outage still shows as a line of its own.
+    painter.fillRect(QRect(left, area.top(), std::max(1, right - left), area.height()), Color(span.state));
+  }
+  painter.setPen(palette().color(QPalette::Mid));
+  painter.drawRect(area);
+}
+
+CAvailabilityView::CAvailabilityView(QWidget* parent) : QGroupBox(Qs("稼働率"), parent) {
+  setObjectName("availability");
+  auto* layout = new QGridLayout(this);
+  for (int i = 0; i < 3; ++i) {
+    layout->addWidget(new QLabel(Qs(kWindows[i].label), this), 0, i);
+    shares_[i] = new QLabel(Qs("…"), this);
+    shares_[i]->setObjectName(QString("availability%1").arg(i));
+    layout->addWidget(shares_[i], 1, i);
+  }
+  bar_ = new CAvailabilityBar(this);
+  layout->addWidget(new QLabel(Qs("過去24時間"), this), 2, 0);
+  layout->addWidget(bar_, 2, 1, 1, 2);
+}
+
+void CAvailabilityView::SetEvents(const std::vector<HistoryEvent>& events, int64_t nowMs) {
+  const int64_t from = nowMs - 30 * kDayMs;
+  std::vector<AvailabilitySpan> timeline = AvailabilityTimeline(events, from, nowMs);
+  for (int i = 0; i < 3; ++i) {
+    std::optional<double> share = UpShare(timeline, nowMs - kWindows[i].days * kDayMs, nowMs);
+    shares_[i]->setText(share ? QString::number(*share * 100, 'f', 1) + "%" : Qs("—"));
+  }
+  bar_->SetTimeline(AvailabilityTimeline(events, nowMs - kDayMs, nowMs), nowMs - kDayMs, nowMs);
+}
+
+QString CAvailabilityView::ShareText(int index) const { return shares_[index]->text(); }
+
+}  // namespace hw::ui
