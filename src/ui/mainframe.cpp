@@ -29,6 +29,7 @@
 #include "ui/progresswindow.h"
 #include "ui/proportionalsplitter.h"
 #include "ui/uitext.h"
+#include "ui/watchtray.h"
 
 namespace hw::ui {
 
@@ -105,6 +106,9 @@ CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager&
     if (e.kind == WatchEvent::Kind::NodeChanged && OutputView()->WatchTitleNode() == e.address)
       RefreshWatchStatus();
     if (e.kind == WatchEvent::Kind::CycleDone || e.kind == WatchEvent::Kind::Stopped) RefreshHistory();
+    if (e.kind == WatchEvent::Kind::Started) tray_->Show();
+    if (e.kind == WatchEvent::Kind::Stopped) tray_->Hide();
+    if (e.kind == WatchEvent::Kind::NodeChanged || e.kind == WatchEvent::Kind::Down) tray_->Refresh();
   };
   scan_->observer = [this](const ScanEvent& e) {
     if (e.finished) RefreshHistory();
@@ -119,6 +123,7 @@ CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager&
   AttachHistory(*history_, *watch_);
   AttachHistory(*history_, *scan_);
   AttachNotifier(*notifier_, *watch_);
+  tray_ = std::make_unique<CWatchTray>(tree_, *this);
   SetOutputSink([view = OutputView()](const std::string& text) { view->AppendLog(text); });
 
   tree_.LoadAll();

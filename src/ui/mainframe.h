@@ -33,6 +33,7 @@ class CProgressStrip;
 class CProgressWindow;
 class CProportionalSplitter;
 class CNodeOperations;
+class CWatchTray;
 
 class CMainFrame : public QMainWindow, public IMainFrame {
  public:
@@ -119,6 +120,7 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   CNodeListView* nodeList_ = nullptr;
   COutputPane* outputPane_ = nullptr;
   std::unique_ptr<CProgressWindow> progress_;
+  std::unique_ptr<CWatchTray> tray_;
 
   bool toolbarVisible_ = true;
   bool statusBarVisible_ = true;

@@ -11,6 +11,7 @@
 #include "ui/nodedetaildialog.h"
 #include "ui/nodelistview.h"
 #include "ui/outputview.h"
+#include "ui/watchtray.h"
 #include "uifixture.h"
 
 namespace hw {
@@ -109,6 +110,30 @@ TEST(AvailabilityBar, DrawsEachStateInItsColour) {
   } cases[] = {{50, QColor(0x2e, 0xa0, 0x43)}, {125, QColor(0xd0, 0x2f, 0x2f)},
                {165, QColor(0xf0, 0xa0, 0x20)}, {195, QColor(0xb0, 0xb0, 0xb0)}};
   for (const Case& c : cases) EXPECT_EQ(image.pixelColor(c.x * image.width() / 202, image.height() / 2), c.colour) << c.x;
+}
+
+TEST(WatchTray, CountsTheWatchedNodesByState) {
+  CDataTree tree;
+  struct Node {
+    int watched, state, stoppedItem;
+  } nodes[] = {{1, kStatusUp, 0}, {1, kStatusUp, 1}, {1, kStatusDown, 0}, {1, kStatusUnknown, 0},
+               {0, kStatusDown, 0}, {1, kStatusUp, 0}};
+  int host = 1;
+  for (const Node& n : nodes) {
+    auto node = std::make_unique<CItemNode>();
+    CopyText(node->ipAddress, "10.77.0." + std::to_string(host++));
+    node->watchEnabled = n.watched;
+    node->watchState = n.state;
+    if (n.stoppedItem) {
+      node->ResizeWatchItems(1);
+      node->watchItems[0].port = 80;
+      node->watchItems[0].state = 2;
+    }
+    tree.AddNode(std::move(node));
+  }
+  const WatchCounts counts = CountWatched(tree);
+  EXPECT_EQ(counts, (WatchCounts{.up = 2, .down = 1, .serviceStopped = 1, .unknown = 1}));
+  EXPECT_EQ(TrayToolTip(counts), "Hostwarden 監視中\n応答あり 2 / 応答なし 1 / サービス停止 1 / 未確認 1");
 }
 
 }  // namespace
