@@ -16,11 +16,13 @@
 #include "core/result.h"
 #include "discovery/networkscan.h"
 #include "model/datatree.h"
+#include "history/historywriter.h"
 #include "net/notify.h"
 #include "net/startup.h"
 #include "net/threadmanager.h"
 #include "ui/aboutdialog.h"
 #include "ui/appfont.h"
+#include "ui/historyview.h"
 #include "ui/mainframe.h"
 #include "ui/nodedetaildialog.h"
 #include "ui/messagebox.h"
@@ -219,6 +221,29 @@ int main(int argc, char** argv) {
     Pump(200);
     ok &= Save(services, out + "/servicelist.png");
     services.hide();
+
+    // A day of the watched node's history: the history tab lists it, the availability shows it.
+    using Kind = HistoryEvent::Kind;
+    const CItemNode* watched = tree.nodes.FindById(detailNode);
+    const std::string ip(FieldText(watched->ipAddress)), mac(FieldText(watched->macAddress));
+    const int64_t now = NowMs(), hour = 3600 * 1000;
+    const std::vector<HistoryEvent> day = {
+        {now - 20 * hour, Kind::WatchStarted, "", "", ""},      {now - 20 * hour + 2000, Kind::Up, ip, mac, ""},
+        {now - 14 * hour, Kind::ServiceStopped, ip, mac, "80"}, {now - 12 * hour, Kind::ServiceAnswering, ip, mac, "80"},
+        {now - 6 * hour, Kind::Down, ip, mac, ""},              {now - 5 * hour, Kind::Up, ip, mac, ""}};
+    for (const HistoryEvent& e : day) frame.History().Record(e);
+    frame.NodeList()->setCurrentIndex(frame.NodeList()->model()->index(detailRow, 0));
+    frame.ShowOutputTab(ui::kTabHistory);
+    PumpUntil([&] { return frame.OutputView()->HistoryList()->topLevelItemCount() >= 5; }, 5000);
+    Pump(300);
+    ok &= Save(frame, out + "/history.png");
+    ui::CAvailabilityView availability(nullptr);
+    availability.SetEvents(day, now);
+    availability.resize(420, availability.sizeHint().height());
+    availability.show();
+    Pump(200);
+    ok &= Save(availability, out + "/availability.png");
+    availability.hide();
     if (lab) std::printf("scan result: %s\n", lastMessage.c_str());
     if (!ok) return 1;
   }
