@@ -15,7 +15,8 @@ namespace hw {
 namespace {
 
 constexpr int kHandledNotifications[] = {UM_ARP_SWEEP_DONE,  UM_SCAN_ABORT,       UM_SCAN_ARP_REPLY,
-                                         UM_NAME_QUERY_DONE, UM_NAME_QUERY_ABORT, UM_NAME_ANSWER};
+                                         UM_NAME_QUERY_DONE, UM_NAME_QUERY_ABORT, UM_NAME_ANSWER,
+                                         UM_HOST_NAME};
 
 const char kResultCaption[] = "スキャン結果";
 const char kAborted[] = "処理を中断しました。";
@@ -31,7 +32,10 @@ std::string CountMessage(int count) {
 }  // namespace
 
 CNetworkScan::CNetworkScan(CDataTree& store, CThreadManager& threads)
-    : store_(store), threads_(threads) {}
+    : store_(store), threads_(threads) {
+  nameOptions_.openMdnsSocket = OpenMulticastSocket;
+  nameOptions_.reverseLookup = std::make_shared<CReverseLookup>();
+}
 
 CNetworkScan::~CNetworkScan() {
   // The name-query sender reads the store through this object's query.
@@ -49,6 +53,8 @@ void CNetworkScan::InstallHandlers(CNotifyReceiver& receiver) {
   receiver.SetHandler(UM_SCAN_ABORT, [this](Notification&) { threads_.AbortArpSweep(); });
   receiver.SetHandler(UM_NAME_ANSWER,
                       [this](Notification& n) { OnNameAnswer(std::get<NameAnswer>(n.payload)); });
+  receiver.SetHandler(UM_HOST_NAME,
+                      [this](Notification& n) { OnHostName(std::get<HostNameAnswer>(n.payload)); });
   receiver.SetHandler(UM_NAME_QUERY_DONE,
                       [this](Notification& n) { OnNameQueryDone(std::get<DoneInfo>(n.payload)); });
   receiver.SetHandler(UM_NAME_QUERY_ABORT, [this](Notification&) { threads_.AbortNameQuery(); });
@@ -162,7 +168,9 @@ int32_t CNetworkScan::StartNameQuery() {
   IProgressWindow* progress = state_ == State::Querying ? Progress() : nullptr;
   if (progress) {
     progress->SetStep(1);
-    progress->SetRange(0, store_.newNodes.Count() & 0xFFFF);
+    // A step for each NetBIOS request and each multicast DNS question.
+    const int rounds = nameOptions_.openMdnsSocket ? 2 : 1;
+    progress->SetRange(0, (store_.newNodes.Count() * rounds) & 0xFFFF);
     progress->SetPosition(0);
     progress->SetAbortNotification(UM_NAME_QUERY_ABORT);
     progress->SetCaption("コンピュータ名を問い合わせ中...");
@@ -170,6 +178,8 @@ int32_t CNetworkScan::StartNameQuery() {
   }
   NameQueryOptions options = nameOptions_;
   options.progressTicket = progress ? progressTicket_ : 0;
+  if (CGlobalDataStorage* gds = CGlobalDataStorage::Instance())
+    if (std::optional<InterfacePair> pair = gds->SelectedPair()) options.interfaceAddress = pair->deviceAddress;
   CDataTree& store = store_;
   CThreadManager& threads = threads_;
   return threads_.StartNameQuery([&store, &threads, options](RunFlag& run) {
@@ -182,6 +192,13 @@ void CNetworkScan::OnNameAnswer(const NameAnswer& answer) {
   if (!applied) return;
   Notify({.kind = ScanEvent::Kind::NameApplied, .address = answer.address,
           .name = Cp932ToUtf8(applied->name), .group = applied->group});
+}
+
+void CNetworkScan::OnHostName(const HostNameAnswer& answer) {
+  std::optional<std::string> kept = ApplyHostName(store_, answer.address, answer.name);
+  if (!kept) return;
+  Notify({.kind = ScanEvent::Kind::HostNameApplied, .address = answer.address,
+          .name = Cp932ToUtf8(*kept)});
 }
 
 void CNetworkScan::OnNameQueryDone(const DoneInfo& done) {

@@ -13,12 +13,14 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "core/clock.h"
 #include "core/outputlog.h"
 #include "core/result.h"
 #include "discovery/networkscan.h"
+#include "model/profilereader.h"
 #include "eventpump.h"
 #include "fakeviews.h"
 #include "labfixture.h"
@@ -33,6 +35,8 @@ using lab::Scanner;
 
 constexpr int kHosts = 40;
 constexpr int kNetbios = 6;
+constexpr int kMdns = 10;  // hosts 1..6 answer NetBIOS and multicast DNS, 7..10 only the latter
+constexpr int kDns = 14;   // hosts 11..14 have only a PTR record
 
 class LabScan : public ::testing::Test {
  protected:
@@ -143,6 +147,73 @@ TEST_F(LabScan, EarlyAbortStopsTheSweepWithoutNameQuery) {
   EXPECT_TRUE(Count(events, Kind::NameApplied).empty());
   EXPECT_LT(Count(events, Kind::New).size(), Hosts().size());
   EXPECT_FALSE(threads.NameQueryExists());
+}
+
+// The host-name part of the scans below; what a scan's name phase may take at most: each
+// query's pacing and one receive time-out, the tails and the wait for reverse DNS (which runs
+// beside the multicast questions).
+class LabHostNames : public LabScan {
+ protected:
+  std::chrono::milliseconds NamePhaseBound() const {
+    const NameQueryOptions options;
+    const auto pacing = std::chrono::milliseconds(threads.namePacingMs.load()) * (kHosts + 1);
+    const auto mdns = pacing + std::chrono::milliseconds(options.mdnsTailMs);
+    return pacing + std::chrono::milliseconds(options.tailMs + options.receiveTimeoutMs) +
+           std::max<std::chrono::milliseconds>(mdns, options.reverseBudget) +
+           std::chrono::milliseconds(options.receiveTimeoutMs);
+  }
+  // The time from the end of the sweep to the end of the scan.
+  std::chrono::milliseconds TimedScan() {
+    std::chrono::steady_clock::time_point swept, ended;
+    scan.observer = [&](const ScanEvent& e) {
+      events.push_back(e);
+      if (e.kind == Kind::SweepDone) swept = std::chrono::steady_clock::now();
+      if (e.finished) ended = std::chrono::steady_clock::now();
+    };
+    Scan();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(ended - swept);
+  }
+  void ExpectHostNames(bool withDns) {
+    for (const lab::LabHost& h : Hosts()) {
+      const CItemNode* node = store.nodes.FindByKey(h.ip.c_str());
+      const CItemNewNode* newNode = store.newNodes.FindByKey(h.ip.c_str());
+      ASSERT_TRUE(node && newNode) << h.ip;
+      const std::string expected = !h.mdnsName.empty() ? h.mdnsName : withDns ? h.dnsName : "";
+      EXPECT_EQ(FieldText(node->hostName), expected) << h.ip;
+      EXPECT_EQ(FieldText(newNode->hostName), expected) << h.ip;
+      EXPECT_EQ(FieldText(node->computerName), h.netbiosName) << h.ip;
+    }
+  }
+};
+
+TEST_F(LabHostNames, MulticastThenReverseDnsNameTheHostsWithinThePacingAndOneTimeOut) {
+  const std::chrono::milliseconds took = TimedScan();
+  ExpectHostNames(true);
+  EXPECT_EQ(events.back().message, std::to_string(kHosts + 1) + " 件の新規ノードを検出しました");
+  std::printf("name phase %lld ms, bound %lld ms\n", static_cast<long long>(took.count()),
+              static_cast<long long>(NamePhaseBound().count()));
+  EXPECT_LE(took, NamePhaseBound());
+}
+
+// A DNS server that never answers costs no more than the bound: the multicast names still
+// come, the reverse ones are given up.
+TEST_F(LabHostNames, ASilentDnsServerDoesNotStallTheEndOfTheScan) {
+  const std::string conf = lab::ScannerResolvConf();
+  std::optional<std::string> saved = ReadWholeFile(conf);
+  ASSERT_TRUE(saved) << conf;
+  {
+    FILE* f = std::fopen(conf.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("nameserver 10.77.0.250\noptions timeout:5 attempts:2\n", f);  // no host there
+    std::fclose(f);
+  }
+  const std::chrono::milliseconds took = TimedScan();
+  FILE* f = std::fopen(conf.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs(saved->c_str(), f);
+  std::fclose(f);
+  ExpectHostNames(false);
+  EXPECT_LE(took, NamePhaseBound());
 }
 
 // Sends to a lab host's silent TCP port as fast as it takes the bytes, until stopped.
@@ -256,5 +327,6 @@ TEST(LabCli, ScanPrintsEveryHostAndSavesTheProfile) {
 
 int main(int argc, char** argv) {
   // Host 1 also takes TCP, for the bulk upload.
-  return hw::lab::RunLabTests(argc, argv, {.hosts = hw::kHosts, .netbios = hw::kNetbios, .tcp = 1});
+  return hw::lab::RunLabTests(argc, argv, {.hosts = hw::kHosts, .netbios = hw::kNetbios, .tcp = 1,
+                                           .mdns = hw::kMdns, .dns = hw::kDns});
 }

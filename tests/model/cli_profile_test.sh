@@ -60,8 +60,8 @@ command=$(printf 'ssh %%IP\nexit')
 name=$(printf 'PC\033[2J')                                # an escape sequence is masked
 {
   i32 1
-  i32 12; int 1 0; text 2 10.77.0.5; text 3 02:48:57:4C:00:05; text 4 "$name"; text 5 ''
-  text 6 "$memo"; text 7 "$command"; flag 8 0; flag 9 0; flag 11 1; flag 12 0; b 13; i32 0
+  i32 13; int 1 0; text 2 10.77.0.5; text 3 02:48:57:4C:00:05; text 4 "$name"; text 5 ''
+  text 6 "$memo"; text 7 "$command"; flag 8 0; flag 9 0; flag 11 1; flag 12 0; b 13; i32 0; text 14 ''
 } > "$texts/node.hwd"
 cp "$texts/node.hwd" "$dir/texts.node.hwd"
 expect "nodes escapes stored texts" "10.77.0.5${tab}02:48:57:4C:00:05${tab}PC?[2J${tab}${tab}0${tab}0${tab}0${tab}1${tab}2F\\tprinter\\r\\nrack 4 \\\\ left${tab}ssh %IP\\nexit${tab}" \
