@@ -92,6 +92,7 @@ void PrintEvent(const ScanEvent& e) {
     case Kind::NameApplied:
       PrintRow({"name", e.address, e.group ? "workgroup" : "computer", e.name});
       break;
+    case Kind::HostNameApplied: PrintRow({"name", e.address, "host", e.name}); break;
     case Kind::SweepDone: PrintRow({"sweep", e.stoppedEarly ? "stopped" : "complete"}); break;
     case Kind::QueryDone: PrintRow({"names", e.stoppedEarly ? "stopped" : "complete"}); break;
   }

@@ -63,6 +63,7 @@ Round RunPacedRound(RunFlag& run, CThreadManager& threads, INameSocket& socket,
 // cut it short.
 bool AskHostNames(RunFlag& run, CThreadManager& threads, const std::vector<std::string>& addresses,
                   const NameQueryOptions& options) {
+  if (addresses.empty()) return run.load() != 0;
   const auto reverseDeadline = std::chrono::steady_clock::now() + options.reverseBudget;
   std::shared_ptr<CReverseLookup::Batch> reverse =
       options.reverseLookup ? options.reverseLookup->Start(addresses) : nullptr;

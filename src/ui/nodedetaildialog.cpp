@@ -89,6 +89,7 @@ CNodeDlg::CNodeDlg(CDataTree& tree, RecordId node, QWidget* parent)
   addRow("ベンダー", maker);
   addRow("NetBIOS名", ReadOnlyField("computerName", FieldQs(n.computerName), this));
   addRow("ﾄﾞﾒｲﾝ/\nﾜｰｸｸﾞﾙｰﾌﾟ", ReadOnlyField("workgroup", FieldQs(n.workgroup), this));
+  addRow("ホスト名", ReadOnlyField("hostName", FieldQs(n.hostName), this));
   addRow("メモ", memo_);
   info->addWidget(dhcp_, row++, 1);
 

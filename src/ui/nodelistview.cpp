@@ -21,6 +21,7 @@ namespace hw::ui {
 
 namespace {
 constexpr int kStatusColumn = kAddressColumnCount;
+constexpr int kHostNameColumn = kStatusColumn + 1;  // last, so the older columns keep their places
 }
 
 CNodeListModel::CNodeListModel(const CDataTree& tree, QObject* parent)
@@ -29,14 +30,15 @@ CNodeListModel::CNodeListModel(const CDataTree& tree, QObject* parent)
                        {"ベンダー", 130, Qt::AlignLeft},
                        {"ｺﾝﾋﾟｭｰﾀ名", 105, Qt::AlignLeft},
                        {"ﾄﾞﾒｲﾝ/ﾜｰｸｸﾞﾙｰﾌﾟ", 105, Qt::AlignLeft},
-                       {"!", 17, Qt::AlignHCenter}},
+                       {"!", 17, Qt::AlignHCenter},
+                       {"ホスト名", 150, Qt::AlignLeft}},
                       parent),
       tree_(tree) {}
 
 const CItemNode* CNodeListModel::Resolve(RecordId id) const { return tree_.nodes.FindById(id); }
 
 QString CNodeListModel::CellText(const CItemNode& node, int column) const {
-  return AddressCellText(node, column);
+  return column == kHostNameColumn ? FieldQs(node.hostName) : AddressCellText(node, column);
 }
 
 QIcon CNodeListModel::CellIcon(const CItemNode& node, const Row& row, int column) const {
@@ -78,7 +80,8 @@ bool CNodeListProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
       return true;
   }
   const CItemNode* node = tree_.nodes.FindById(model_->IdAt(sourceRow));
-  return node && MultiLineQs(FieldText(node->memo)).contains(filter_, Qt::CaseInsensitive);
+  return node && (FieldQs(node->hostName).contains(filter_, Qt::CaseInsensitive) ||
+                  MultiLineQs(FieldText(node->memo)).contains(filter_, Qt::CaseInsensitive));
 }
 
 CNodeListView::CNodeListView(CDataTree& tree, QWidget* parent)

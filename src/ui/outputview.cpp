@@ -47,7 +47,8 @@ CNewNodeListModel::CNewNodeListModel(const CDataTree& tree, QObject* parent)
                        {"MAC", 110, Qt::AlignLeft},
                        {"ベンダー", 130, Qt::AlignLeft},
                        {"ｺﾝﾋﾟｭｰﾀ名", 100, Qt::AlignLeft},
-                       {"ﾄﾞﾒｲﾝ/ﾜｰｸｸﾞﾙｰﾌﾟ", 110, Qt::AlignLeft}},
+                       {"ﾄﾞﾒｲﾝ/ﾜｰｸｸﾞﾙｰﾌﾟ", 110, Qt::AlignLeft},
+                       {"ホスト名", 150, Qt::AlignLeft}},
                       parent),
       tree_(tree) {}
 
@@ -56,7 +57,7 @@ const CItemNewNode* CNewNodeListModel::Resolve(RecordId id) const {
 }
 
 QString CNewNodeListModel::CellText(const CItemNewNode& node, int column) const {
-  return AddressCellText(node, column);
+  return column == kAddressColumnCount ? FieldQs(node.hostName) : AddressCellText(node, column);
 }
 
 QIcon CNewNodeListModel::CellIcon(const CItemNewNode&, const Row&, int column) const {

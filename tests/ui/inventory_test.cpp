@@ -90,6 +90,37 @@ TEST_F(InventoryTest, MakerColumnAndTheMarksOfRandomAndSharedMacs) {
   EXPECT_TRUE(Shown()->index(registered, kMac).data(Qt::DecorationRole).value<QIcon>().isNull());
 }
 
+// The host name is the last column of both lists (the older ones keep their places), and the
+// filter finds it.
+TEST_F(InventoryTest, HostNameColumnComesLastInBothListsAndTheFilterFindsIt) {
+  CItemNewNode* fresh = nullptr;
+  OpenFrame();
+  const int hostColumn = Shown()->columnCount() - 1;
+  EXPECT_EQ(hostColumn, 6);
+  EXPECT_EQ(Shown()->headerData(hostColumn, Qt::Horizontal).toString(), "ホスト名");
+  tree.EditNode("10.0.0.100", [](CItemNode& n) { CopyText(n.hostName, "nas-2f.local"); });
+  frame->NodeList()->RefreshRow(*tree.nodes.FindByKey("10.0.0.100"));
+  EXPECT_EQ(Cell(RowOf("10.0.0.100"), hostColumn), "nas-2f.local");
+  EXPECT_EQ(Cell(RowOf("10.0.0.10"), hostColumn), "");
+  frame->NodeFilter()->setText("NAS-2F");
+  EXPECT_EQ(ShownAddresses(), QStringList{"10.0.0.100"});
+  frame->NodeFilter()->setText("");
+
+  auto record = std::make_unique<CItemNewNode>();
+  CopyText(record->ipAddress, "10.0.0.50");
+  CopyText(record->hostName, "printer.lab.internal");
+  fresh = tree.AddNewNode(std::move(record));
+  CNewNodeListView* newList = frame->OutputView()->NewNodeList();
+  newList->AppendRow(*fresh);
+  QAbstractItemModel* newNodes = newList->model();
+  ASSERT_EQ(newNodes->columnCount(), 6);
+  EXPECT_EQ(newNodes->headerData(5, Qt::Horizontal).toString(), "ホスト名");
+  QApplication::processEvents();
+  ASSERT_EQ(newNodes->rowCount(), 1);
+  EXPECT_EQ(newNodes->index(0, 5).data().toString(), "printer.lab.internal");
+  EXPECT_EQ(newNodes->index(0, 0).data().toString(), "10.0.0.50");
+}
+
 TEST_F(InventoryTest, HeaderClickSortsAddressesAsNumbersAndCommandsFollowTheRowShown) {
   OpenFrame();
   frame->show();
@@ -185,7 +216,7 @@ TEST_F(InventoryTest, ExportWritesTheRowsShownAndParsesBack) {
   const QJsonArray json = QJsonDocument::fromJson(jsonFile.readAll()).array();
   ASSERT_EQ(csv.size(), 4u);
   EXPECT_EQ(csv[0], QStringList({"ip", "mac", "vendor", "name", "workgroup", "type", "dhcp", "watched",
-                                 "state", "lastReply", "memo", "items"}));
+                                 "state", "lastReply", "memo", "items", "hostName"}));
   ASSERT_EQ(json.size(), 3);
   for (int row = 0; row < 3; ++row) {
     const QStringList& line = csv[size_t(row) + 1];

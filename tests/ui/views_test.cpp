@@ -103,9 +103,9 @@ TEST_F(FrameTest, ListShowsRecordTextsIconsAndStates) {
   QAbstractItemModel* m = list->model();
   QStringList headers;
   for (int c = 0; c < m->columnCount(); ++c) headers << m->headerData(c, Qt::Horizontal).toString();
-  EXPECT_EQ(headers, QStringList({"IP", "MAC", "ベンダー", "ｺﾝﾋﾟｭｰﾀ名", "ﾄﾞﾒｲﾝ/ﾜｰｸｸﾞﾙｰﾌﾟ", "!"}));
-  const int widths[] = {110, 110, 130, 105, 105, 17};
-  for (int c = 0; c < 6; ++c) EXPECT_EQ(list->header()->sectionSize(c), widths[c]);
+  EXPECT_EQ(headers, QStringList({"IP", "MAC", "ベンダー", "ｺﾝﾋﾟｭｰﾀ名", "ﾄﾞﾒｲﾝ/ﾜｰｸｸﾞﾙｰﾌﾟ", "!", "ホスト名"}));
+  const int widths[] = {110, 110, 130, 105, 105, 17, 150};
+  for (int c = 0; c < 7; ++c) EXPECT_EQ(list->header()->sectionSize(c), widths[c]);
   EXPECT_TRUE(list->header()->sectionsClickable());  // a click sorts
   // A code page 932 name shows converted.
   EXPECT_EQ(m->index(2, 3).data().toString(), "ﾃｽﾄ");
@@ -377,7 +377,7 @@ TEST_F(FrameTest, NodeListStateChangesAreBatched) {
   ASSERT_EQ(changes.count(), 1);
   EXPECT_EQ(changes[0][0].value<QModelIndex>().row(), 0);
   EXPECT_EQ(changes[0][1].value<QModelIndex>().row(), 3);
-  EXPECT_EQ(changes[0][1].value<QModelIndex>().column(), 5);
+  EXPECT_EQ(changes[0][1].value<QModelIndex>().column(), list->model()->columnCount() - 1);
 
   auto node = std::make_unique<CItemNode>();
   CopyText(node->ipAddress, "192.168.1.99");
