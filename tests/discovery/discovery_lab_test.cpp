@@ -14,6 +14,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "core/clock.h"
@@ -304,17 +305,24 @@ TEST(LabCli, ScanPrintsEveryHostAndSavesTheProfile) {
   FILE* out = popen(command.c_str(), "r");
   ASSERT_NE(out, nullptr);
   std::map<std::string, int> fresh;
+  std::set<std::string> hostLines;
   std::string lastMessage;
   char line[512];
   while (std::fgets(line, sizeof line, out)) {
     std::string text(line);
     if (text.rfind("new\t", 0) == 0) ++fresh[text.substr(4, text.find('\t', 4) - 4)];
+    if (text.find("\thost\t") != std::string::npos) hostLines.insert(text);
     if (text.rfind("message\t", 0) == 0) lastMessage = text;
   }
   EXPECT_EQ(pclose(out), 0);
   EXPECT_EQ(fresh.size(), Hosts().size());
   for (const lab::LabHost& h : Hosts()) EXPECT_EQ(fresh[h.ip], 1) << h.ip;
   EXPECT_EQ(lastMessage, "message\tスキャン結果\t" + std::to_string(kHosts + 1) + " 件の新規ノードを検出しました\n");
+  std::set<std::string> expectedHostLines;
+  for (const lab::LabHost& h : Hosts())
+    if (!h.mdnsName.empty() || !h.dnsName.empty())
+      expectedHostLines.insert("name\t" + h.ip + "\thost\t" + (h.mdnsName.empty() ? h.dnsName : h.mdnsName) + "\n");
+  EXPECT_EQ(hostLines, expectedHostLines);
   CDataTree saved;
   saved.SetDirectory(dir.path().toStdString());
   saved.LoadAll();
