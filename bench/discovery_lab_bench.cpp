@@ -88,7 +88,8 @@ try:
         print(peer[0])
 except socket.timeout:
     pass
-EOF)";
+EOF
+)";
 
 TEST(DiscoveryBench, ScanAndNameQueryAgainstFloorsAndPeers) {
   test::App();
