@@ -87,6 +87,7 @@ void PrintEvent(const ScanEvent& e) {
 int CmdScan(CliContext& ctx) {
   CGlobalDataStorage& gds = *ctx.gds;
   if (!SelectInterfaceOption(ctx)) return kExitUsage;
+  if (!CaptureAllowed("scan")) return kExitNotStarted;
 
   CDataTree store;
   if (!LoadProfile(ctx, store)) return kExitFileError;

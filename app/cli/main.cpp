@@ -16,6 +16,7 @@
 #include "core/globaldata.h"
 #include "core/outputlog.h"
 #include "core/result.h"
+#include "core/version.h"
 #include "model/profilelocation.h"
 #include "net/interfaces.h"
 #include "net/startup.h"
@@ -50,7 +51,7 @@ const std::vector<CommandEntry> kCommands = {
      "watch mode: each change of state with its time, until N cycles or a signal"},
 };
 
-const std::vector<AllowedOption> kGlobalOptions = {{"--dir", "DIR"}, {"--help", ""}};
+const std::vector<AllowedOption> kGlobalOptions = {{"--dir", "DIR"}, {"--help", ""}, {"--version", ""}};
 const AllowedOption kHelp = {"--help", ""};
 
 std::string CommandSynopsis(const CommandEntry& c) {
@@ -60,7 +61,7 @@ std::string CommandSynopsis(const CommandEntry& c) {
 }
 
 void PrintUsage(FILE* to) {
-  std::fprintf(to, "usage: hostwarden-cli [--dir DIR] COMMAND [OPTIONS]\ncommands:\n");
+  std::fprintf(to, "usage: hostwarden-cli [--dir DIR] COMMAND [OPTIONS]\n       hostwarden-cli --help | --version\ncommands:\n");
   for (const CommandEntry& c : kCommands)
     std::fprintf(to, "  %-30s %s\n", CommandSynopsis(c).c_str(), c.summary);
 }
@@ -107,6 +108,10 @@ int main(int argc, char** argv) {
     return UsageError(*error);
   if (global.Has("--help")) {
     PrintUsage(stdout);
+    return hw::cli::kExitOk;
+  }
+  if (global.Has("--version")) {
+    std::printf("hostwarden-cli %s\n", hw::kVersion);
     return hw::cli::kExitOk;
   }
   if (rest.empty()) return UsageError("no command given");
