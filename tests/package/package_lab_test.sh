@@ -68,7 +68,14 @@ check "the sweep completes" has "$work/out" "^sweep	complete$"
 data=$home/.local/share/hostwarden
 check "the profile is saved in ~/.local/share/hostwarden/" [ -s "$data/node.hwd" ]
 check "the log says where the files live" has "$work/err" "^データファイルの保存先: $data/$"
-check "nothing is written beside the installed program" [ ! -e /usr/bin/node.hwd ]
+# Root can write /usr/bin, and still gets a data directory of its own.
+mkdir -p "$work/root"
+env -i HOME="$work/root" PATH=/usr/bin:/bin LC_ALL=C.UTF-8 /usr/bin/hostwarden-cli repair >"$work/out" 2>"$work/err"
+code=$?
+check "root's repair writes to its own ~/.local/share/hostwarden/" \
+  eval '[ $code = 0 ] && [ -s "$work/root/.local/share/hostwarden/node.hwd" ]'
+check "nothing is written beside the installed program" \
+  eval '[ -z "$(find /usr/bin -maxdepth 1 \( -name "*.hwd" -o -name hostwarden.ini \))" ]'
 
 # Without the capability: one line naming it and the command, exit 3; the rest still works.
 setcap -r /usr/bin/hostwarden-cli
