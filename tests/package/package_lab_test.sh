@@ -95,6 +95,15 @@ check "without the capability, the interface list works" eval '[ $code = 0 ] && 
 as_user /usr/bin/hostwarden-cli nodes >"$work/out" 2>"$work/err"
 code=$?
 check "without the capability, the saved profile is listed" eval '[ $code = 0 ] && [ "$(wc -l <"$work/out")" -ge 8 ]'
+# The installed desktop program starts for the same user (offscreen) and keeps running.
+ip netns exec "$scan_ns" setpriv --reuid=65534 --regid=65534 --clear-groups -- \
+  env -i HOME="$home" PATH=/usr/bin:/bin LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen \
+  /usr/bin/hostwarden >"$work/gui.log" 2>&1 &
+gui=$!
+sleep 3
+check "the installed hostwarden starts and keeps running" kill -0 "$gui" || cat "$work/gui.log"
+kill "$gui" 2>/dev/null
+wait "$gui" 2>/dev/null
 # Wake-on-LAN is a UDP broadcast: no capability needed.
 as_user /usr/bin/hostwarden-cli wake --iface scan0 02:48:57:4c:00:01 >"$work/out" 2>"$work/err"
 code=$?
