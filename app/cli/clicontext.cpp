@@ -10,29 +10,28 @@
 
 namespace hw::cli {
 
-std::string EscapeField(const std::string& utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (char c : utf8) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 void PrintRow(const std::vector<std::string>& fields) {
   std::string line;
   for (size_t i = 0; i < fields.size(); ++i) {
     if (i) line += '\t';
-    line += EscapeField(fields[i]);
+    line += TsvField(fields[i]);
   }
   line += '\n';
   std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
+void PrintText(const std::string& utf8) {
+  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  std::fflush(stdout);
+}
+
+std::optional<ExportFormat> FormatOption(const CliContext& ctx, const char* command) {
+  const std::string name = ctx.options.Value("--format", "tsv");
+  std::optional<ExportFormat> format = ExportFormatNamed(name);
+  if (!format)
+    std::fprintf(stderr, "hostwarden-cli %s: --format must be tsv, csv or json (not \"%s\")\n",
+                 command, name.c_str());
+  return format;
 }
 
 void PrintLogText(const std::string& text) {

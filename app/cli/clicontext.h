@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/globaldata.h"
+#include "export/recordwriter.h"
 #include "options.h"
 
 namespace hw {
@@ -28,11 +29,15 @@ struct CliContext {
   std::string profileDirectory;  // read from here; written to gds->programDirectory
 };
 
-// One field of a tab-separated output line: backslash, tab and line breaks escaped.
-std::string EscapeField(const std::string& utf8);
-
 // Prints one line of fields separated by tabs, each escaped.
 void PrintRow(const std::vector<std::string>& fields);
+
+// Prints text on stdout as it comes (a record writer's sink).
+void PrintText(const std::string& utf8);
+
+// The table shape --format asks for (tsv when not given); none, after a message on stderr
+// naming the shapes there are, for any other value.
+std::optional<ExportFormat> FormatOption(const CliContext& ctx, const char* command);
 
 // Prints output-log text on stderr, its CR LF line ends as LF.
 void PrintLogText(const std::string& text);

@@ -71,9 +71,9 @@ int CmdPortScan(CliContext& ctx) {
   scan.InstallHandlers(run.receiver);
   bool stopped = false;
   scan.rowObserver = [](const PortScanRow& row) {
-    std::string line = EscapeField(std::to_string(row.port)) + '\t' +
-                       EscapeField(Cp932ToUtf8(row.serviceName)) + '\t' +
-                       EscapeField(Cp932ToUtf8(row.description)) + '\t' + EscapedBanner(row.received) + '\n';
+    std::string line = TsvField(std::to_string(row.port)) + '\t' +
+                       TsvField(Cp932ToUtf8(row.serviceName)) + '\t' +
+                       TsvField(Cp932ToUtf8(row.description)) + '\t' + EscapedBanner(row.received) + '\n';
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
   };

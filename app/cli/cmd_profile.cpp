@@ -2,18 +2,13 @@
 #include <cstdio>
 
 #include "commands.h"
+#include "export/recordrows.h"
 #include "model/datatree.h"
+#include "vendor/vendorregistry.h"
 
 namespace hw::cli {
 
 namespace {
-
-// A stored text as it is: tabs and line breaks reach PrintRow, which escapes them; other
-// control bytes are masked.
-template <size_t N>
-std::string Utf8(const char (&field)[N]) {
-  return Cp932ToUtf8MultiLine(FieldText(field));
-}
 
 std::string WatchItemsText(const CItemNode& node) {
   std::string text;
@@ -25,36 +20,51 @@ std::string WatchItemsText(const CItemNode& node) {
   return text;
 }
 
+// The tab-separated node line scripts already read; the maker comes last, so that the fields
+// before it keep their places.
+void PrintNodeLine(const CItemNode& n, const CVendorTable& vendors) {
+  const std::string mac = StoredText(n.macAddress);
+  PrintRow({StoredText(n.ipAddress), mac, StoredText(n.computerName), StoredText(n.workgroup),
+            std::to_string(n.nodeType), std::to_string(n.dhcpAssigned),
+            std::to_string(n.watchEnabled), std::to_string(n.arpItemChecked), StoredText(n.memo),
+            StoredText(n.remoteCommand), WatchItemsText(n), MakerText(&vendors, mac)});
+}
+
+// Lists one container's records in the shape --format asks for.
+template <typename Records, typename Values>
+int ListRecords(CliContext& ctx, const char* command, Records records,
+                const std::vector<std::string>& keys, Values values) {
+  std::optional<ExportFormat> format = FormatOption(ctx, command);
+  if (!format) return kExitUsage;
+  CDataTree store;
+  if (!LoadProfile(ctx, store)) return kExitFileError;
+  CRecordWriter out(*format, keys, PrintText);
+  for (const auto* record : records(store)) out.Write(values(*record));
+  return kExitOk;
+}
+
 }  // namespace
 
 int CmdNodes(CliContext& ctx) {
-  CDataTree store;
-  if (!LoadProfile(ctx, store)) return kExitFileError;
-  for (CItemNode* n : store.nodes.Snapshot()) {
-    PrintRow({Utf8(n->ipAddress), Utf8(n->macAddress), Utf8(n->computerName), Utf8(n->workgroup),
-              std::to_string(n->nodeType), std::to_string(n->dhcpAssigned),
-              std::to_string(n->watchEnabled), std::to_string(n->arpItemChecked), Utf8(n->memo),
-              Utf8(n->remoteCommand), WatchItemsText(*n)});
+  const CVendorTable& vendors = CVendorRegistry::Shared().WaitForTable();
+  if (ctx.options.Value("--format", "tsv") == "tsv") {
+    CDataTree store;
+    if (!LoadProfile(ctx, store)) return kExitFileError;
+    for (CItemNode* n : store.nodes.Snapshot()) PrintNodeLine(*n, vendors);
+    return kExitOk;
   }
-  return 0;
+  return ListRecords(ctx, "nodes", [](CDataTree& s) { return s.nodes.Snapshot(); }, NodeExportKeys(),
+                     [&](const CItemNode& n) { return NodeExportValues(n, &vendors); });
 }
 
 int CmdSegments(CliContext& ctx) {
-  CDataTree store;
-  if (!LoadProfile(ctx, store)) return kExitFileError;
-  for (CItemIpSegment* s : store.segments.Snapshot())
-    PrintRow({Utf8(s->networkAddress), Utf8(s->netmask)});
-  return 0;
+  return ListRecords(ctx, "segments", [](CDataTree& s) { return s.segments.Snapshot(); }, SegmentExportKeys(),
+                     SegmentExportValues);
 }
 
 int CmdServices(CliContext& ctx) {
-  CDataTree store;
-  if (!LoadProfile(ctx, store)) return kExitFileError;
-  for (CItemPScan* s : store.services.Snapshot()) {
-    PrintRow({std::to_string(s->port), std::to_string(s->scanEnabled), Utf8(s->serviceName),
-              Utf8(s->description)});
-  }
-  return 0;
+  return ListRecords(ctx, "services", [](CDataTree& s) { return s.services.Snapshot(); }, ServiceExportKeys(),
+                     ServiceExportValues);
 }
 
 int CmdRepair(CliContext& ctx) {

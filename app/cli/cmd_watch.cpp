@@ -11,6 +11,7 @@
 #include "commands.h"
 #include "core/cp932.h"
 #include "core/outputlog.h"
+#include "export/recordwriter.h"
 #include "messageframe.h"
 #include "model/datatree.h"
 #include "net/addresstext.h"
@@ -54,35 +55,70 @@ class CSignalQuit {
   struct sigaction formerTerm_ {};
 };
 
-void PrintChange(const std::vector<std::string>& fields) {
-  std::vector<std::string> row{TimeToText(std::time(nullptr))};
-  row.insert(row.end(), fields.begin(), fields.end());
-  PrintRow(row);
-  std::fflush(stdout);
-}
-
-void PrintWatchEvent(const WatchEvent& e) {
-  using Kind = WatchEvent::Kind;
-  switch (e.kind) {
-    case Kind::Up: PrintChange({"up", e.address, e.mac}); break;
-    case Kind::Down: PrintChange({"down", e.address, e.mac}); break;
-    case Kind::ServiceStopped:
-      PrintChange({"service-stopped", e.address, e.mac, std::to_string(e.port)});
-      break;
-    case Kind::ServiceAnswering:
-      PrintChange({"service-answering", e.address, e.mac, std::to_string(e.port)});
-      break;
-    case Kind::Moved: PrintChange({"moved", e.address, e.mac, e.oldAddress}); break;
-    case Kind::New: PrintChange({"new", e.address, e.mac}); break;
-    case Kind::NodeChanged:
-    case Kind::CycleDone: break;
+// Prints each change as it happens: tab-separated lines as before, or a table of time, event,
+// address, MAC and detail (a port, the former address or a name) for --format csv|json.
+class CChangePrinter {
+ public:
+  explicit CChangePrinter(ExportFormat format) {
+    if (format != ExportFormat::Tsv)
+      table_.emplace(format, std::vector<std::string>{"time", "event", "ip", "mac", "detail"},
+                     PrintText);
   }
-}
+
+  void Print(const std::string& event, const std::string& address, const std::string& mac,
+             const std::string& detail = {}) {
+    if (table_) return Write(event, address, mac, detail);
+    std::vector<std::string> row{event, address, mac};
+    if (!detail.empty()) row.push_back(detail);
+    PrintLine(row);
+  }
+
+  // A name learnt: the line has the kind of name where the others have the MAC.
+  void Print(const ScanEvent& e) {
+    const std::string kind = e.group ? "workgroup" : "computer";
+    if (table_) return Write(e.group ? "workgroup" : "computer-name", e.address, e.mac, e.name);
+    PrintLine({"name", e.address, kind, e.name});
+  }
+
+  void Print(const WatchEvent& e) {
+    using Kind = WatchEvent::Kind;
+    switch (e.kind) {
+      case Kind::Up: Print("up", e.address, e.mac); break;
+      case Kind::Down: Print("down", e.address, e.mac); break;
+      case Kind::ServiceStopped:
+        Print("service-stopped", e.address, e.mac, std::to_string(e.port));
+        break;
+      case Kind::ServiceAnswering:
+        Print("service-answering", e.address, e.mac, std::to_string(e.port));
+        break;
+      case Kind::Moved: Print("moved", e.address, e.mac, e.oldAddress); break;
+      case Kind::New: Print("new", e.address, e.mac); break;
+      case Kind::NodeChanged:
+      case Kind::CycleDone: break;
+    }
+  }
+
+ private:
+  void Write(const std::string& event, const std::string& address, const std::string& mac,
+             const std::string& detail) {
+    table_->Write({TimeValue(std::time(nullptr)), TextValue(event), TextValue(address),
+                   TextValue(mac), TextValue(detail)});
+  }
+  void PrintLine(std::vector<std::string> fields) {
+    fields.insert(fields.begin(), TimeToText(std::time(nullptr)));
+    PrintRow(fields);
+    std::fflush(stdout);
+  }
+
+  std::optional<CRecordWriter> table_;
+};
 
 }  // namespace
 
 int CmdWatch(CliContext& ctx) {
   CGlobalDataStorage& gds = *ctx.gds;
+  std::optional<ExportFormat> format = FormatOption(ctx, "watch");
+  if (!format) return kExitUsage;
   if (!SelectInterfaceOption(ctx)) return kExitUsage;
   std::string error;
   std::optional<long> cycles = ctx.options.Number("--cycles", 1, 1000000, 0, error);
@@ -103,13 +139,13 @@ int CmdWatch(CliContext& ctx) {
   watch.InstallHandlers(receiver);
   QEventLoop loop;
   long done = 0;
+  CChangePrinter changes(*format);
   watch.observer = [&](const WatchEvent& e) {
-    PrintWatchEvent(e);
+    changes.Print(e);
     if (e.kind == WatchEvent::Kind::CycleDone && *cycles > 0 && ++done >= *cycles) loop.quit();
   };
-  scan.observer = [](const ScanEvent& e) {
-    if (e.kind == ScanEvent::Kind::NameApplied)
-      PrintChange({"name", e.address, e.group ? "workgroup" : "computer", e.name});
+  scan.observer = [&](const ScanEvent& e) {
+    if (e.kind == ScanEvent::Kind::NameApplied) changes.Print(e);
   };
   CSignalQuit quitOnSignal(loop);
   int exitCode = kExitOk;

@@ -33,21 +33,24 @@ struct CommandEntry {
   const char* operand = nullptr;  // the one argument the command takes after its options
 };
 
+const AllowedOption kFormat = {"--format", "tsv|csv|json"};
+
 // The commands, in the order the usage lists them. A new command adds its line here.
 const std::vector<CommandEntry> kCommands = {
     {"settings", hw::cli::CmdSettings, {}, "every key as SECTION/KEY=value"},
     {"interfaces", hw::cli::CmdInterfaces, {}, "the interface table; the selected one marked *"},
-    {"nodes", hw::cli::CmdNodes, {}, "the profile's nodes in container order"},
-    {"segments", hw::cli::CmdSegments, {}, "the profile's segments"},
-    {"services", hw::cli::CmdServices, {}, "the profile's TCP services"},
+    {"nodes", hw::cli::CmdNodes, {kFormat}, "the profile's nodes in container order"},
+    {"segments", hw::cli::CmdSegments, {kFormat}, "the profile's segments"},
+    {"services", hw::cli::CmdServices, {kFormat}, "the profile's TCP services"},
     {"repair", hw::cli::CmdRepair, {}, "load the profile, write back what is sound, print counts"},
-    {"scan", hw::cli::CmdScan, {{"--iface", "NAME"}, {"--save", ""}},
+    {"scan", hw::cli::CmdScan, {{"--iface", "NAME"}, {"--save", ""}, kFormat},
      "run a network scan and its name query; --save writes the profile"},
     {"portscan", hw::cli::CmdPortScan, {}, "TCP port scan of the enabled services", "ADDRESS"},
     {"ping", hw::cli::CmdPing, {}, "four echo requests, the output as it comes", "ADDRESS"},
     {"wake", hw::cli::CmdWake, {{"--iface", "NAME"}, {"--port", "1..65535"}},
      "send a Wake-on-LAN magic packet", "MAC"},
-    {"watch", hw::cli::CmdWatch, {{"--iface", "NAME"}, {"--cycles", "N"}, {"--save", ""}},
+    {"watch", hw::cli::CmdWatch,
+     {{"--iface", "NAME"}, {"--cycles", "N"}, {"--save", ""}, kFormat},
      "watch mode: each change of state with its time, until N cycles or a signal"},
 };
 
@@ -62,8 +65,14 @@ std::string CommandSynopsis(const CommandEntry& c) {
 
 void PrintUsage(FILE* to) {
   std::fprintf(to, "usage: hostwarden-cli [--dir DIR] COMMAND [OPTIONS]\n       hostwarden-cli --help | --version\ncommands:\n");
-  for (const CommandEntry& c : kCommands)
-    std::fprintf(to, "  %-30s %s\n", CommandSynopsis(c).c_str(), c.summary);
+  for (const CommandEntry& c : kCommands) {
+    const std::string synopsis = CommandSynopsis(c);
+    // A long synopsis puts its summary on a line of its own, in the summaries' column.
+    if (synopsis.size() > 30)
+      std::fprintf(to, "  %s\n  %-30s %s\n", synopsis.c_str(), "", c.summary);
+    else
+      std::fprintf(to, "  %-30s %s\n", synopsis.c_str(), c.summary);
+  }
 }
 
 int UsageError(const std::string& error) {

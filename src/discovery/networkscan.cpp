@@ -1,9 +1,11 @@
 #include "discovery/networkscan.h"
 
 #include <QMetaObject>
+#include <ctime>
 #include <mutex>
 
 #include "core/globaldata.h"
+#include "core/outputlog.h"
 #include "core/result.h"
 #include "discovery/arpsender.h"
 #include "discovery/nameapply.h"
@@ -69,6 +71,7 @@ int32_t CNetworkScan::StartScanCommand() {
     return rc::Failure;
   }
   newNodeCount_ = 0;
+  tally_ = {.startTime = std::time(nullptr), .addresses = setup.plan.count};
   if (IMainFrame* frame = CGlobalDataStorage::MainFrame()) progressTicket_ = frame->OpenProgressWindow();
   if (IProgressWindow* progress = Progress()) {
     progress->SetAbortNotification(UM_SCAN_ABORT);
@@ -119,6 +122,7 @@ void CNetworkScan::OnScanReply(const ArpReply& reply) {
   const std::string ip = AddrToText(reply.address.data());
   const std::string mac = MacToText(reply.mac.data());
   ScanReplyRecord record = RecordScanReply(store_, ip, mac);
+  ++tally_.replies;
   for (size_t i = 0; i < record.up.size(); ++i)
     Notify({.kind = ScanEvent::Kind::Up, .address = ip, .mac = mac});
   for (const MovedNode& moved : record.moved)
@@ -180,6 +184,7 @@ int32_t CNetworkScan::StartNameQuery() {
 void CNetworkScan::OnNameAnswer(const NameAnswer& answer) {
   std::optional<AppliedName> applied = ApplyNameEntry(store_, answer.address, answer.entry);
   if (!applied) return;
+  if (state_ == State::Querying) ++tally_.names;
   Notify({.kind = ScanEvent::Kind::NameApplied, .address = answer.address,
           .name = Cp932ToUtf8(applied->name), .group = applied->group});
 }
@@ -206,9 +211,19 @@ void CNetworkScan::EndScan(ScanEvent event, const std::string& message, MessageI
   state_ = State::Idle;
   event.finished = true;
   event.message = message;
+  PostOutputText(SummaryLine(std::time(nullptr)));
   if (IMainFrame* frame = CGlobalDataStorage::MainFrame(); frame && !message.empty())
     frame->ShowMessage(message, kResultCaption, icon, MessageButtons::Ok);
   Notify(event);
+}
+
+std::string CNetworkScan::SummaryLine(int64_t endTime) const {
+  // The local interface's own entry is recorded like a reply but is not one.
+  const int replies = tally_.replies > 0 ? tally_.replies - 1 : 0;
+  return "スキャン: " + TimeToText(tally_.startTime) + " - " + TimeToText(endTime) + "  " +
+         std::to_string(tally_.addresses) + " アドレス、応答 " + std::to_string(replies) +
+         "、新規ノード " + std::to_string(newNodeCount_) + "、取得した名前 " +
+         std::to_string(tally_.names) + "\r\n";
 }
 
 IProgressWindow* CNetworkScan::Progress() const {

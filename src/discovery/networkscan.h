@@ -55,6 +55,9 @@ class CNetworkScan {
   int32_t StartNameQuery();
 
   int NewNodeCount() const { return newNodeCount_; }
+  // The line the output log gets when a scan ends: its start and end, the addresses swept, the
+  // replies, the new nodes and the names learnt.
+  std::string SummaryLine(int64_t endTime) const;
   bool Busy() const { return state_ != State::Idle || threads_.NameQueryExists(); }
 
   // Seams for tests; the defaults are the live ones (frames go through FrameDevices()).
@@ -78,6 +81,15 @@ class CNetworkScan {
   IProgressWindow* Progress() const;
   void CloseProgress();
   void Notify(const ScanEvent& event) const;
+
+  // What the summary line counts, from the start of the scan command.
+  struct Tally {
+    int64_t startTime = 0;
+    uint32_t addresses = 0;
+    int replies = 0;
+    int names = 0;
+  };
+  Tally tally_;
 
   CDataTree& store_;
   CThreadManager& threads_;

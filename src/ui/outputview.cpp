@@ -45,6 +45,7 @@ std::string Crlf(const std::string& text) {
 CNewNodeListModel::CNewNodeListModel(const CDataTree& tree, QObject* parent)
     : CRecordRowModel({{"IP", 110, Qt::AlignLeft},
                        {"MAC", 110, Qt::AlignLeft},
+                       {"ベンダー", 130, Qt::AlignLeft},
                        {"ｺﾝﾋﾟｭｰﾀ名", 100, Qt::AlignLeft},
                        {"ﾄﾞﾒｲﾝ/ﾜｰｸｸﾞﾙｰﾌﾟ", 110, Qt::AlignLeft}},
                       parent),
@@ -60,6 +61,10 @@ QString CNewNodeListModel::CellText(const CItemNewNode& node, int column) const 
 
 QIcon CNewNodeListModel::CellIcon(const CItemNewNode&, const Row&, int column) const {
   return column == 0 ? NodeTypeIcon(0) : QIcon();
+}
+
+QVariant CNewNodeListModel::CellData(const CItemNewNode& node, int column, int role) const {
+  return MacCellRole(FieldText(node.macAddress), column, role, 0, {});
 }
 
 CNewNodeListView::CNewNodeListView(CDataTree& tree, QWidget* parent)

@@ -34,7 +34,7 @@ case_ "unknown command" 2 "" 'unknown command "frobnicate"' -- "$cli" --dir "$rw
 case_ "unknown option before the command" 2 "" "unknown option --bogus" -- "$cli" --bogus nodes
 case_ "--dir without its value" 2 "" "--dir needs a value \(DIR\)" -- "$cli" --dir
 case_ "--dir after the command" 2 "" "nodes: unknown option --dir" -- "$cli" nodes --dir "$rw"
-case_ "scan: unknown option" 2 "" "^usage: hostwarden-cli \[--dir DIR\] scan \[--iface NAME\] \[--save\]$" \
+case_ "scan: unknown option" 2 "" "^usage: hostwarden-cli \[--dir DIR\] scan \[--iface NAME\] \[--save\] \[--format tsv\|csv\|json\]$" \
   -- "$cli" --dir "$rw" scan --bogus
 case_ "scan: --iface without its value" 2 "" "scan: --iface needs a value \(NAME\)" -- "$cli" --dir "$rw" scan --iface
 case_ "scan: --save with a value" 2 "" "scan: --save takes no value" -- "$cli" --dir "$rw" scan --save=yes
@@ -43,11 +43,11 @@ case_ "scan: an interface that does not exist" 2 "" '^hostwarden-cli: no interfa
 case_ "scan: stray argument after its options" 2 "" 'scan: unexpected argument "now"' -- "$cli" --dir "$rw" scan --save now
 before=$(sums "$rw")
 for command in settings interfaces nodes segments services repair; do
-  case_ "$command: stray argument" 2 "" "^usage: hostwarden-cli \[--dir DIR\] $command$" -- "$cli" --dir "$rw" "$command" extra
+  case_ "$command: stray argument" 2 "" "^usage: hostwarden-cli \[--dir DIR\] $command( \[--format tsv\|csv\|json\])?$" -- "$cli" --dir "$rw" "$command" extra
   case_ "$command: unknown option" 2 "" "$command: unknown option --all" -- "$cli" --dir "$rw" "$command" --all
 done
 check "refused commands leave the profile alone" [ "$before" = "$(sums "$rw")" ]
-case_ "--help" 0 "^  scan \[--iface NAME\] \[--save\] +run a network scan" "" -- "$cli" --help
+case_ "--help" 0 "^  scan \[--iface NAME\] \[--save\] \[--format tsv\|csv\|json\]$" "" -- "$cli" --help
 case_ "a command's --help" 0 "^usage: hostwarden-cli \[--dir DIR\] repair$" "" -- "$cli" repair --help
 
 # A missing --dir is an error, never a reason to look elsewhere.
@@ -59,6 +59,18 @@ case_ "--dir naming a file" 2 "" "--dir \"$rw/node.hwd\": Not a directory" -- "$
 # A writable --dir is read and written.
 case_ "writable --dir: nodes" 0 "^10\.77\.0\.7$tab" "" -- "$cli" --dir "$rw" nodes
 case_ "writable --dir: repair" 0 "^nodes 1$" "" -- "$cli" --dir "$rw" repair
+
+# Table shapes: tsv stays the default; csv and json carry a header or keys.
+case_ "nodes --format csv" 0 "^ip,mac,vendor,name,workgroup,type,dhcp,watched,state,lastReply,memo,items.$" "" \
+  -- "$cli" --dir "$rw" nodes --format csv
+case_ "nodes --format json" 0 '"ip": "10\.77\.0\.7"' "" -- "$cli" --dir "$rw" nodes --format=json
+check "nodes --format json parses" python3 -c 'import json,sys; r=json.load(sys.stdin); assert r[0]["ip"]=="10.77.0.7" and r[0]["dhcp"] is False' <"$tmp/out"
+case_ "services --format csv" 0 '^port,enabled,name,description.$' "" -- "$cli" --dir "$rw" services --format csv
+case_ "segments --format json with none" 0 '^\[\]$' "" -- "$cli" --dir "$rw" segments --format json
+for command in nodes segments services scan watch; do
+  case_ "$command: unknown format" 2 "" "^hostwarden-cli $command: --format must be tsv, csv or json \(not \"xml\"\)$" \
+    -- "$cli" --dir "$rw" "$command" --format xml
+done
 
 # Read-only cases: a reader who may read the directories but not write them.
 reader=()

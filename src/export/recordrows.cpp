@@ -1,0 +1,74 @@
+#include "export/recordrows.h"
+
+#include "vendor/vendorregistry.h"
+
+namespace hw {
+
+namespace {
+
+// The watch items: "port:enabled,..." as text, an array of objects in JSON.
+ExportValue WatchItemsValue(const CItemNode& node) {
+  std::string text, json = "[";
+  for (int32_t i = 0; i < node.watchItemCount; ++i) {
+    const WatchItem& item = node.watchItems[i];
+    text += (i ? "," : "") + std::to_string(item.port) + ':' + std::to_string(item.enabled);
+    json += std::string(i ? ", " : "") + "{\"port\": " + std::to_string(item.port) +
+            ", \"enabled\": " + (item.enabled ? "true" : "false") + "}";
+  }
+  return JsonValue(text, json + "]");
+}
+
+}  // namespace
+
+const char* WatchStatusName(int status) {
+  switch (status) {
+    case kStatusUp: return "up";
+    case kStatusDown: return "down";
+    case kStatusServiceStopped: return "service-stopped";
+    default: return "unknown";
+  }
+}
+
+const std::vector<std::string>& NodeExportKeys() {
+  static const std::vector<std::string> keys = {"ip",      "mac",   "vendor",    "name",
+                                                "workgroup", "type", "dhcp",      "watched",
+                                                "state",   "lastReply", "memo", "items"};
+  return keys;
+}
+
+std::vector<ExportValue> NodeExportValues(const CItemNode& node, const CVendorTable* vendors) {
+  const std::string mac = StoredText(node.macAddress);
+  return {TextValue(StoredText(node.ipAddress)),
+          TextValue(mac),
+          TextValue(MakerText(vendors, mac)),
+          TextValue(StoredText(node.computerName)),
+          TextValue(StoredText(node.workgroup)),
+          TextValue(NodeTypeName(node.nodeType)),
+          FlagValue(node.dhcpAssigned),
+          FlagValue(node.watchEnabled),
+          TextValue(WatchStatusName(NodeWatchStatus(node))),
+          TimeValue(node.lastArpReply),
+          TextValue(StoredText(node.memo)),
+          WatchItemsValue(node)};
+}
+
+const std::vector<std::string>& SegmentExportKeys() {
+  static const std::vector<std::string> keys = {"network", "netmask"};
+  return keys;
+}
+
+std::vector<ExportValue> SegmentExportValues(const CItemIpSegment& segment) {
+  return {TextValue(StoredText(segment.networkAddress)), TextValue(StoredText(segment.netmask))};
+}
+
+const std::vector<std::string>& ServiceExportKeys() {
+  static const std::vector<std::string> keys = {"port", "enabled", "name", "description"};
+  return keys;
+}
+
+std::vector<ExportValue> ServiceExportValues(const CItemPScan& service) {
+  return {NumberValue(service.port), FlagValue(service.scanEnabled),
+          TextValue(StoredText(service.serviceName)), TextValue(StoredText(service.description))};
+}
+
+}  // namespace hw

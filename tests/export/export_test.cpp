@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "export/recordrows.h"
+#include "export/recordwriter.h"
+#include "vendor/vendortable.h"
+
+namespace hw {
+namespace {
+
+std::string WriteTable(ExportFormat format, const std::vector<std::vector<ExportValue>>& rows) {
+  std::string out;
+  CRecordWriter writer(format, {"name", "count", "on"}, [&](const std::string& s) { out += s; });
+  for (const auto& row : rows) writer.Write(row);
+  writer.Finish();
+  return out;
+}
+
+// Texts that break naive writers: separators, quotes, line breaks, Japanese, control bytes.
+const std::vector<std::string> kHardTexts = {
+    "plain", "a,b", "say \"hi\"", "two\nlines", "cr\r\nlf", "tab\there", "back\\slash",
+    "営業部のプリンター", "bell\x07", "",
+};
+
+TEST(RecordWriter, CsvQuotesOnlyWhatNeedsItAndEndsLinesWithCrLf) {
+  std::vector<std::vector<ExportValue>> rows;
+  for (const std::string& text : kHardTexts)
+    rows.push_back({TextValue(text), NumberValue(-3), FlagValue(true)});
+  EXPECT_EQ(WriteTable(ExportFormat::Csv, rows),
+            "name,count,on\r\n"
+            "plain,-3,1\r\n\"a,b\",-3,1\r\n\"say \"\"hi\"\"\",-3,1\r\n\"two\nlines\",-3,1\r\n"
+            "\"cr\r\nlf\",-3,1\r\ntab\there,-3,1\r\nback\\slash,-3,1\r\n"
+            "営業部のプリンター,-3,1\r\nbell\x07,-3,1\r\n,-3,1\r\n");
+  EXPECT_EQ(WriteTable(ExportFormat::Csv, {}), "name,count,on\r\n");
+}
+
+TEST(RecordWriter, JsonParsesBackToTheSameValuesInKeyOrder) {
+  std::vector<std::vector<ExportValue>> rows;
+  for (size_t i = 0; i < kHardTexts.size(); ++i)
+    rows.push_back({TextValue(kHardTexts[i]), NumberValue(static_cast<int64_t>(i)), FlagValue(i % 2)});
+  rows.push_back({TextValue("bad \xff\xfe utf-8"), NumberValue(0), FlagValue(false)});
+  const std::string json = WriteTable(ExportFormat::Json, rows);
+  QJsonParseError error;
+  QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(json), &error);
+  ASSERT_EQ(error.error, QJsonParseError::NoError) << json;
+  const QJsonArray array = doc.array();
+  ASSERT_EQ(array.size(), static_cast<int>(rows.size()));
+  for (size_t i = 0; i < kHardTexts.size(); ++i) {
+    const QJsonObject o = array[static_cast<int>(i)].toObject();
+    EXPECT_EQ(o["name"].toString().toStdString(), kHardTexts[i]);
+    EXPECT_EQ(o["count"].toInteger(), static_cast<qint64>(i));
+    EXPECT_EQ(o["on"].toBool(), i % 2 == 1);
+  }
+  EXPECT_EQ(array.last()["name"].toString(), QString::fromUtf8("bad \uFFFD\uFFFD utf-8"));
+  EXPECT_LT(json.find("\"name\""), json.find("\"count\""));  // the table's order, not sorted
+  EXPECT_EQ(WriteTable(ExportFormat::Json, {}), "[]\n");
+}
+
+TEST(RecordWriter, TsvEscapesAndHasNoHeader) {
+  EXPECT_EQ(WriteTable(ExportFormat::Tsv, {{TextValue("a\tb\\c\nd"), NumberValue(7), FlagValue(false)}}),
+            "a\\tb\\\\c\\nd\t7\t0\n");
+}
+
+TEST(RecordWriter, FormatsByName) {
+  EXPECT_EQ(ExportFormatNamed("csv"), ExportFormat::Csv);
+  EXPECT_EQ(ExportFormatNamed("json"), ExportFormat::Json);
+  EXPECT_EQ(ExportFormatNamed("tsv"), ExportFormat::Tsv);
+  EXPECT_FALSE(ExportFormatNamed("JSON"));
+  EXPECT_FALSE(ExportFormatNamed(""));
+}
+
+TEST(RecordRows, NodeRowCarriesMakerStateAndItems) {
+  CVendorTable vendors;
+  vendors.AddRegistryText("MA-L,001B21,\"Intel, Inc.\",x\n");
+  CItemNode node;
+  CopyText(node.ipAddress, "10.77.0.9");
+  CopyText(node.macAddress, "00:1b:21:00:00:09");
+  CopyText(node.memo, "rack 4, \"left\"");
+  node.watchEnabled = 1;
+  node.watchState = 2;
+  node.ResizeWatchItems(2);
+  node.watchItems[0].port = 21;
+  node.watchItems[1].port = 80;
+  node.watchItems[1].enabled = 0;
+  const std::vector<ExportValue> values = NodeExportValues(node, &vendors);
+  ASSERT_EQ(values.size(), NodeExportKeys().size());
+  std::map<std::string, ExportValue> byKey;
+  for (size_t i = 0; i < values.size(); ++i) byKey[NodeExportKeys()[i]] = values[i];
+  EXPECT_EQ(byKey["vendor"].text, "Intel, Inc.");
+  EXPECT_EQ(byKey["state"].text, "down");
+  EXPECT_EQ(byKey["watched"].json, "true");
+  EXPECT_EQ(byKey["lastReply"].json, "null");
+  EXPECT_EQ(byKey["items"].text, "21:1,80:0");
+  EXPECT_EQ(byKey["items"].json, "[{\"port\": 21, \"enabled\": true}, {\"port\": 80, \"enabled\": false}]");
+  CopyText(node.macAddress, "02:1B:21:00:00:09");
+  EXPECT_EQ(NodeExportValues(node, &vendors)[2].text, "ランダムMAC");
+}
+
+}  // namespace
+}  // namespace hw
