@@ -6,6 +6,7 @@
 
 #include "core/result.h"
 #include "model/datatree.h"
+#include "net/capability.h"
 
 namespace hw::cli {
 
@@ -86,6 +87,15 @@ bool SelectInterfaceOption(const CliContext& ctx) {
   }
   std::fprintf(stderr, "hostwarden-cli: no interface named \"%s\"; the interfaces are: %s\n",
                name.c_str(), names.empty() ? "none" : names.c_str());
+  return false;
+}
+
+bool CaptureAllowed(const std::string& command) {
+  if (CanCaptureFrames()) return true;
+  std::fprintf(stderr,
+               "hostwarden-cli: %s needs the capability CAP_NET_RAW, which this process lacks; "
+               "grant it with: %s\n",
+               command.c_str(), GrantCaptureCommand().c_str());
   return false;
 }
 

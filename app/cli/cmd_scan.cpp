@@ -116,6 +116,7 @@ int CmdScan(CliContext& ctx) {
   std::optional<ExportFormat> format = FormatOption(ctx, "scan");
   if (!format) return kExitUsage;
   if (!SelectInterfaceOption(ctx)) return kExitUsage;
+  if (!CaptureAllowed("scan")) return kExitNotStarted;
   const bool table = *format != ExportFormat::Tsv;
   CVendorRegistry::Shared().StartLoading();  // read while the sweep runs
 

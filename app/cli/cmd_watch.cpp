@@ -127,6 +127,7 @@ int CmdWatch(CliContext& ctx) {
     std::fprintf(stderr, "hostwarden-cli watch: %s\n", error.c_str());
     return kExitUsage;
   }
+  if (!CaptureAllowed("watch")) return kExitNotStarted;
   CDataTree store;
   if (!LoadProfile(ctx, store)) return kExitFileError;
   CMessageFrame frame;

@@ -6,6 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
@@ -328,6 +331,40 @@ TEST(LabCli, ScanPrintsEveryHostAndSavesTheProfile) {
   saved.LoadAll();
   EXPECT_EQ(saved.nodes.Count(), kHosts + 1);
   EXPECT_EQ(FieldText(saved.nodes.FindByKey(Hosts()[1].ip.c_str())->computerName), Hosts()[1].netbiosName);
+}
+
+// The JSON table names each host's maker by the longest registered block of its MAC, and
+// flags the locally administered ones.
+TEST(LabCli, ScanAsJsonNamesTheMakerOfEachHostsBlock) {
+  QTemporaryDir dir;
+  std::string command = std::string(HW_CLI) + " --dir " + dir.path().toStdString() +
+                        " scan --format json 2>/dev/null";
+  FILE* out = popen(command.c_str(), "r");
+  ASSERT_NE(out, nullptr);
+  QByteArray text;
+  char chunk[4096];
+  while (size_t n = std::fread(chunk, 1, sizeof chunk, out)) text.append(chunk, static_cast<qsizetype>(n));
+  EXPECT_EQ(pclose(out), 0);
+  QJsonParseError error;
+  const QJsonArray nodes = QJsonDocument::fromJson(text, &error).array();
+  ASSERT_EQ(error.error, QJsonParseError::NoError) << text.toStdString();
+  ASSERT_EQ(nodes.size(), static_cast<int>(Hosts().size()));
+  std::map<std::string, QJsonObject> byIp;
+  for (const QJsonValue& node : nodes) byIp[node["ip"].toString().toStdString()] = node.toObject();
+  int registered = 0;
+  for (const lab::LabHost& h : Hosts()) {
+    const QJsonObject& node = byIp[h.ip];
+    EXPECT_EQ(node["mac"].toString().toLower().toStdString(), h.mac) << h.ip;
+    // The lab's registered blocks: a 36-bit and a 28-bit block inside the registration
+    // authority's 24-bit ones, and a 24-bit block.
+    std::string maker = "ランダムMAC";
+    if (h.mac.rfind("70:b3:d5:f2:f", 0) == 0) maker = "TELEPLATFORMS";
+    if (h.mac.rfind("20:85:93:b", 0) == 0) maker = "IOG Products LLC";
+    if (h.mac.rfind("00:1b:21", 0) == 0) maker = "Intel Corporate";
+    registered += maker != "ランダムMAC";
+    EXPECT_EQ(node["vendor"].toString().toStdString(), maker) << h.ip << " " << h.mac;
+  }
+  EXPECT_GE(registered, 3);
 }
 
 }  // namespace

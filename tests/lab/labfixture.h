@@ -39,7 +39,7 @@ struct LabHost {
   int index = 0;  // 0 is the scanner
   std::string ns;
   std::string ip;
-  std::string mac;          // "02:48:57:4c:00:05"
+  std::string mac;          // "02:48:57:4c:00:05"; hosts 3, 6, 9 of ten have registered blocks
   std::string netbiosName;  // empty when the host runs no name service
   std::string workgroup;
   bool tcp = false;
