@@ -76,9 +76,11 @@ bool AskHostNames(RunFlag& run, CThreadManager& threads, const std::vector<std::
   std::unique_ptr<INameSocket> socket =
       options.openMdnsSocket ? options.openMdnsSocket(options.interfaceAddress) : nullptr;
   if (socket && socket->SetReceiveTimeout(options.receiveTimeoutMs)) {
+    int sendErrors = 0;
     auto send = [&](const std::string& address) {
       std::vector<uint8_t> query = BuildReverseQuery(address);
-      socket->SendTo(options.mdnsGroup, options.mdnsPort, query.data(), query.size());
+      if (!socket->SendTo(options.mdnsGroup, options.mdnsPort, query.data(), query.size()))
+        ++sendErrors;
     };
     // By the record's name, not the sender: a host may answer from another of its addresses.
     auto handle = [&](const uint8_t* data, size_t length, const std::string&) {
@@ -86,6 +88,10 @@ bool AskHostNames(RunFlag& run, CThreadManager& threads, const std::vector<std::
         if (asked.count(record.address)) post(record.address, record.name);
     };
     RunPacedRound(run, threads, *socket, addresses, send, handle, options.mdnsTailMs, options);
+    // Unlike a silent node, a question that never left says something about the interface.
+    if (sendErrors > 0)
+      RecordResult(rc::Failure, "マルチキャストDNSの問い合わせを " + std::to_string(sendErrors) +
+                                    " 件送信できませんでした (" + options.interfaceAddress + ")");
   } else if (options.openMdnsSocket) {
     RecordResult(rc::Failure, "マルチキャストDNSのソケットを用意できません: " +
                                   (options.interfaceAddress.empty() ? std::string("IPv4アドレスのないインターフェース")

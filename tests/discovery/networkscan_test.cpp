@@ -344,6 +344,19 @@ TEST_F(HostNameScanTest, AbortDuringTheMulticastQuestionsEndsTheQueryAsAborted) 
   EXPECT_NE(HostName("10.77.0.8"), "mac8.local");
 }
 
+TEST_F(HostNameScanTest, AMulticastSocketThatCannotBeSetUpIsLoggedAndReverseDnsStillNames) {
+  scan.SetNameQueryOptions({.openSocket = net.NameSockets(), .receiveTimeoutMs = 30, .tailMs = 10,
+                            .openMdnsSocket = [](const std::string&) { return nullptr; },
+                            .reverseLookup = std::make_shared<CReverseLookup>(net.Reverse())});
+  std::vector<ScanEvent> run = Scan();
+  EXPECT_TRUE(net.MdnsRequests().empty());
+  EXPECT_NE(log.find("マルチキャストDNSのソケットを用意できません: 10.77.0.1"), std::string::npos) << log;
+  EXPECT_EQ(HostName("10.77.0.8"), "mac8.lab.example");
+  EXPECT_EQ(HostName("10.77.0.5"), "");
+  EXPECT_FALSE(run.back().stoppedEarly);
+  EXPECT_TRUE(views.frame.messages.size() == 1 && views.frame.messages[0].text == "6 件の新規ノードを検出しました");
+}
+
 TEST_F(NetworkScanTest, SendHandleThatDoesNotOpenStillRecordsTheLocalNode) {
   net.openFails = true;
   std::vector<ScanEvent> run = Scan();
