@@ -7,6 +7,7 @@
 #include "core/result.h"
 #include "history/historywriter.h"
 #include "model/datatree.h"
+#include "net/capability.h"
 
 namespace hw::cli {
 
@@ -93,6 +94,15 @@ bool SelectInterfaceOption(const CliContext& ctx) {
 std::unique_ptr<CHistoryWriter> OpenHistory(const CliContext& ctx) {
   return std::make_unique<CHistoryWriter>(HistoryPath(ctx.gds->programDirectory),
                                           ctx.gds->GetSettings().historyRetentionDays);
+}
+
+bool CaptureAllowed(const std::string& command) {
+  if (CanCaptureFrames()) return true;
+  std::fprintf(stderr,
+               "hostwarden-cli: %s needs the capability CAP_NET_RAW, which this process lacks; "
+               "grant it with: %s\n",
+               command.c_str(), GrantCaptureCommand().c_str());
+  return false;
 }
 
 }  // namespace hw::cli

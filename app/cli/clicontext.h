@@ -53,6 +53,10 @@ bool LoadProfile(const CliContext& ctx, CDataTree& store);
 // interfaces there are) when none has that name.
 bool SelectInterfaceOption(const CliContext& ctx);
 
+// True when this process may capture frames; else one line on stderr names the capability the
+// command lacks and the command that grants it.
+bool CaptureAllowed(const std::string& command);
+
 // Writes the three profile files; each one that fails is reported on stderr with its path and
 // reason. True when all were written.
 bool SaveProfile(const CliContext& ctx, CDataTree& store);

@@ -20,14 +20,15 @@ std::string WatchItemsText(const CItemNode& node) {
   return text;
 }
 
-// The tab-separated node line scripts already read; the maker comes last, so that the fields
-// before it keep their places.
+// The tab-separated node line scripts already read; the maker and the host name come last, so
+// that the fields before them keep their places.
 void PrintNodeLine(const CItemNode& n, const CVendorTable& vendors) {
   const std::string mac = StoredText(n.macAddress);
   PrintRow({StoredText(n.ipAddress), mac, StoredText(n.computerName), StoredText(n.workgroup),
             std::to_string(n.nodeType), std::to_string(n.dhcpAssigned),
             std::to_string(n.watchEnabled), std::to_string(n.arpItemChecked), StoredText(n.memo),
-            StoredText(n.remoteCommand), WatchItemsText(n), MakerText(&vendors, mac)});
+            StoredText(n.remoteCommand), WatchItemsText(n), MakerText(&vendors, mac),
+            StoredText(n.hostName)});
 }
 
 // Lists one container's records in the shape --format asks for.

@@ -93,6 +93,7 @@ void PrintEvent(const ScanEvent& e) {
     case Kind::NameApplied:
       PrintRow({"name", e.address, e.group ? "workgroup" : "computer", e.name});
       break;
+    case Kind::HostNameApplied: PrintRow({"name", e.address, "host", e.name}); break;
     case Kind::SweepDone: PrintRow({"sweep", e.stoppedEarly ? "stopped" : "complete"}); break;
     case Kind::QueryDone: PrintRow({"names", e.stoppedEarly ? "stopped" : "complete"}); break;
   }
@@ -116,6 +117,7 @@ int CmdScan(CliContext& ctx) {
   std::optional<ExportFormat> format = FormatOption(ctx, "scan");
   if (!format) return kExitUsage;
   if (!SelectInterfaceOption(ctx)) return kExitUsage;
+  if (!CaptureAllowed("scan")) return kExitNotStarted;
   const bool table = *format != ExportFormat::Tsv;
   CVendorRegistry::Shared().StartLoading();  // read while the sweep runs
 

@@ -77,8 +77,9 @@ class CChangePrinter {
 
   // A name learnt: the line has the kind of name where the others have the MAC.
   void Print(const ScanEvent& e) {
-    const std::string kind = e.group ? "workgroup" : "computer";
-    if (table_) return Write(e.group ? "workgroup" : "computer-name", e.address, e.mac, e.name);
+    const bool host = e.kind == ScanEvent::Kind::HostNameApplied;
+    const std::string kind = host ? "host" : e.group ? "workgroup" : "computer";
+    if (table_) return Write(host || !e.group ? kind + "-name" : kind, e.address, e.mac, e.name);
     PrintLine({"name", e.address, kind, e.name});
   }
 
@@ -130,6 +131,7 @@ int CmdWatch(CliContext& ctx) {
     std::fprintf(stderr, "hostwarden-cli watch: %s\n", error.c_str());
     return kExitUsage;
   }
+  if (!CaptureAllowed("watch")) return kExitNotStarted;
   CDataTree store;
   if (!LoadProfile(ctx, store)) return kExitFileError;
   CMessageFrame frame;
@@ -148,7 +150,8 @@ int CmdWatch(CliContext& ctx) {
     if (e.kind == WatchEvent::Kind::CycleDone && *cycles > 0 && ++done >= *cycles) loop.quit();
   };
   scan.observer = [&](const ScanEvent& e) {
-    if (e.kind == ScanEvent::Kind::NameApplied) changes.Print(e);
+    if (e.kind == ScanEvent::Kind::NameApplied || e.kind == ScanEvent::Kind::HostNameApplied)
+      changes.Print(e);
   };
   std::unique_ptr<CHistoryWriter> history = OpenHistory(ctx);
   AttachHistory(*history, watch);

@@ -16,6 +16,7 @@
 #include "core/globaldata.h"
 #include "core/outputlog.h"
 #include "core/result.h"
+#include "core/version.h"
 #include "model/profilelocation.h"
 #include "net/interfaces.h"
 #include "net/startup.h"
@@ -55,7 +56,7 @@ const std::vector<CommandEntry> kCommands = {
      "the event history of watch mode and scans, oldest first"},
 };
 
-const std::vector<AllowedOption> kGlobalOptions = {{"--dir", "DIR"}, {"--help", ""}};
+const std::vector<AllowedOption> kGlobalOptions = {{"--dir", "DIR"}, {"--help", ""}, {"--version", ""}};
 const AllowedOption kHelp = {"--help", ""};
 
 std::string CommandSynopsis(const CommandEntry& c) {
@@ -65,7 +66,7 @@ std::string CommandSynopsis(const CommandEntry& c) {
 }
 
 void PrintUsage(FILE* to) {
-  std::fprintf(to, "usage: hostwarden-cli [--dir DIR] COMMAND [OPTIONS]\ncommands:\n");
+  std::fprintf(to, "usage: hostwarden-cli [--dir DIR] COMMAND [OPTIONS]\n       hostwarden-cli --help | --version\ncommands:\n");
   for (const CommandEntry& c : kCommands) {
     const std::string synopsis = CommandSynopsis(c);
     // A long synopsis puts its summary on a line of its own, in the summaries' column.
@@ -118,6 +119,10 @@ int main(int argc, char** argv) {
     return UsageError(*error);
   if (global.Has("--help")) {
     PrintUsage(stdout);
+    return hw::cli::kExitOk;
+  }
+  if (global.Has("--version")) {
+    std::printf("hostwarden-cli %s\n", hw::kVersion);
     return hw::cli::kExitOk;
   }
   if (rest.empty()) return UsageError("no command given");

@@ -1,11 +1,15 @@
 // hostwarden: the desktop program.
 #include <QApplication>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
 
 #include "core/datadirectory.h"
 #include "core/globaldata.h"
 #include "core/instancelock.h"
 #include "core/outputlog.h"
 #include "core/result.h"
+#include "core/version.h"
 #include "model/datatree.h"
 #include "model/profilelocation.h"
 #include "net/notify.h"
@@ -13,10 +17,17 @@
 #include "net/threadmanager.h"
 #include "ui/appfont.h"
 #include "ui/apptranslation.h"
+#include "ui/capturenotice.h"
 #include "ui/mainframe.h"
 #include "ui/messagebox.h"
 
 int main(int argc, char** argv) {
+  // Answered before Qt starts, so that it works without a display.
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("hostwarden %s\n", hw::kVersion);
+      return 0;
+    }
   QApplication app(argc, argv);
   hw::ui::UseJapaneseFont(app);
   hw::ui::UseJapaneseQtTexts(app);
@@ -48,5 +59,6 @@ int main(int argc, char** argv) {
   hw::ui::CMainFrame frame(gds, tree, threads, receiver);
   tree.SetDirectory(gds.programDirectory);
   frame.show();
+  QTimer::singleShot(0, &frame, [&frame] { hw::ui::NoticeMissingCapture(&frame); });
   return app.exec();
 }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include "core/globaldata.h"
@@ -16,10 +17,20 @@ bool HoldsAny(const std::string& directory, const std::vector<std::string>& file
   return false;
 }
 
+// The system's directories of programs (a package installs there): root may write them, but
+// the data files must not land among the binaries.
+bool IsSystemProgramDirectory(const std::string& directory) {
+  QString canonical = QFileInfo(QString::fromStdString(directory)).canonicalFilePath();
+  for (const char* system : {"/usr/bin", "/usr/sbin", "/usr/local/bin", "/usr/local/sbin", "/bin", "/sbin"})
+    if (canonical == system) return true;
+  return false;
+}
+
 }  // namespace
 
 std::string ChooseDataDirectory(const std::string& programDirectory) {
-  if (access(programDirectory.c_str(), W_OK) == 0) return programDirectory;
+  if (!IsSystemProgramDirectory(programDirectory) && access(programDirectory.c_str(), W_OK) == 0)
+    return programDirectory;
   QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
   QString dir = base + "/hostwarden/";
   QDir().mkpath(dir);

@@ -7,7 +7,9 @@ namespace hw {
 class CGlobalDataStorage;
 
 // Where the settings and profile files are written: the program directory when it can be
-// written (a portable copy beside its files), else the per-user data directory "hostwarden/".
+// written (a portable copy beside its files) and is not one of the system's program
+// directories such as /usr/bin (where root could write), else the per-user data directory
+// "hostwarden/".
 std::string ChooseDataDirectory(const std::string& programDirectory);
 
 // The directory to read a set of files from: the data directory once it holds any of them;

@@ -1,5 +1,7 @@
 #include "discovery/nameapply.h"
 
+#include <tuple>
+
 #include "core/globaldata.h"
 
 namespace hw {
@@ -13,28 +15,51 @@ void SetName(Record& record, const AppliedName& applied) {
     CopyText(record.computerName, applied.name);
 }
 
+// The edits run under the store's lock, as workers copy node records; the records stay valid
+// on this thread until it removes them.
+template <class Edit>
+std::pair<CItemNode*, CItemNewNode*> EditBoth(CDataTree& store, const std::string& address,
+                                              const Edit& edit) {
+  std::pair<CItemNode*, CItemNewNode*> edited{nullptr, nullptr};
+  store.EditNode(address, [&](CItemNode& node) {
+    edit(node);
+    edited.first = &node;
+  });
+  store.EditNewNode(address, [&](CItemNewNode& node) {
+    edit(node);
+    edited.second = &node;
+  });
+  return edited;
+}
+
+void RefreshRows(CItemNode* node, CItemNewNode* newNode) {
+  CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
+  if (gds && gds->nodeList && node) gds->nodeList->RefreshRow(*node);
+  if (gds && gds->newNodeList && newNode) gds->newNodeList->RefreshRow(*newNode);
+}
+
 }  // namespace
 
 std::optional<AppliedName> ApplyNameEntry(CDataTree& store, const std::string& address,
                                           const NameEntry& entry) {
   if (EntrySuffix(entry) != 0x00) return std::nullopt;
   AppliedName applied{EntryName(entry), EntryIsGroup(entry)};
-  // The records stay valid on this thread until it removes them; the edits themselves run
-  // under the store's lock, as workers copy node records.
-  store.EditNode(address, [&applied](CItemNode& node) {
-    SetName(node, applied);
-    applied.node = &node;
-  });
-  store.EditNewNode(address, [&applied](CItemNewNode& node) {
-    SetName(node, applied);
-    applied.newNode = &node;
-  });
+  std::tie(applied.node, applied.newNode) =
+      EditBoth(store, address, [&applied](auto& record) { SetName(record, applied); });
   if (!applied.node && !applied.newNode) return std::nullopt;
   if (applied.group) store.FindOrCreateWorkgroup(applied.name.c_str());
-  CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
-  if (gds && gds->nodeList && applied.node) gds->nodeList->RefreshRow(*applied.node);
-  if (gds && gds->newNodeList && applied.newNode) gds->newNodeList->RefreshRow(*applied.newNode);
+  RefreshRows(applied.node, applied.newNode);
   return applied;
+}
+
+std::optional<std::string> ApplyHostName(CDataTree& store, const std::string& address,
+                                         const std::string& utf8Name) {
+  const std::string name = Utf8ToCp932(utf8Name);
+  auto [node, newNode] =
+      EditBoth(store, address, [&name](auto& record) { CopyText(record.hostName, name); });
+  if (!node && !newNode) return std::nullopt;
+  RefreshRows(node, newNode);
+  return std::string(node ? FieldText(node->hostName) : FieldText(newNode->hostName));
 }
 
 }  // namespace hw

@@ -21,4 +21,10 @@ struct AppliedName {
 std::optional<AppliedName> ApplyNameEntry(CDataTree& store, const std::string& address,
                                           const NameEntry& entry);
 
+// Sets the host name (UTF-8 as the network sent it; kept as code page 932) of the node and new
+// node at that address and refreshes their rows. The name kept, or none when no node has that
+// address.
+std::optional<std::string> ApplyHostName(CDataTree& store, const std::string& address,
+                                         const std::string& utf8Name);
+
 }  // namespace hw

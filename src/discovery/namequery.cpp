@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 #include "core/result.h"
 #include "net/notify.h"
@@ -19,9 +21,92 @@ void ReportSocketError(const std::string& text, const std::string& caption,
   CNotifyReceiver::Post({UM_WORKER_ERROR, ErrorBox{text, caption}});
 }
 
+void PostNameEntries(const uint8_t* data, size_t length, const std::string& from) {
+  for (const NameEntry& entry : ParseNodeStatusAnswer(data, length))
+    CNotifyReceiver::Post({UM_NAME_ANSWER, NameAnswer{from, entry}});
+}
+
+struct Round {
+  size_t sent = 0;
+  int32_t result = 0;
+};
+
+// One request per address, paced, with a receiver on the socket from the first send on (the
+// first send binds the socket); after the tail the receiver is stopped and joined.
+Round RunPacedRound(RunFlag& run, CThreadManager& threads, INameSocket& socket,
+                    const std::vector<std::string>& addresses,
+                    const std::function<void(const std::string&)>& send, DatagramHandler handle,
+                    int tailMs, const NameQueryOptions& options) {
+  IClock& clock = options.clock;
+  // The receiver blocks in its socket, where no clock wait reaches it.
+  CStopCallback interruptReceiver(run, [&socket] { socket.Interrupt(); });
+  CPacer pacer(clock, std::chrono::milliseconds(threads.namePacingMs.load()));
+  Round round;
+  for (; round.sent < addresses.size() && run.load(); ++round.sent) {
+    send(addresses[round.sent]);
+    if (round.sent == 0) {
+      threads.sharedSocket.store(socket.Handle());
+      threads.StartNameReceiver([&socket, handle = std::move(handle)](RunFlag& r) {
+        return RunDatagramReceiver(r, socket, handle);
+      });
+    }
+    CNotifyReceiver::Post({UM_PROGRESS_STEP, ProgressStep{options.progressTicket}});
+    pacer.Wait(run);
+  }
+  clock.WaitFor(run, std::chrono::milliseconds(tailMs));
+  round.result = threads.JoinNameReceiver();
+  return round;
+}
+
+// Multicast DNS for every address, with reverse DNS running meanwhile; a node multicast DNS
+// names keeps that name. Every UM_HOST_NAME is posted before this returns; false when a stop
+// cut it short.
+bool AskHostNames(RunFlag& run, CThreadManager& threads, const std::vector<std::string>& addresses,
+                  const NameQueryOptions& options) {
+  if (addresses.empty()) return run.load() != 0;
+  const auto reverseDeadline = std::chrono::steady_clock::now() + options.reverseBudget;
+  std::shared_ptr<CReverseLookup::Batch> reverse =
+      options.reverseLookup ? options.reverseLookup->Start(addresses) : nullptr;
+  const std::set<std::string> asked(addresses.begin(), addresses.end());
+  std::set<std::string> named;  // the receiver's until it is joined
+  auto post = [&named](const std::string& address, const std::string& name) {
+    if (named.insert(address).second)
+      CNotifyReceiver::Post({UM_HOST_NAME, HostNameAnswer{address, name}});
+  };
+  std::unique_ptr<INameSocket> socket =
+      options.openMdnsSocket ? options.openMdnsSocket(options.interfaceAddress) : nullptr;
+  if (socket && socket->SetReceiveTimeout(options.receiveTimeoutMs)) {
+    int sendErrors = 0;
+    auto send = [&](const std::string& address) {
+      std::vector<uint8_t> query = BuildReverseQuery(address);
+      if (!socket->SendTo(options.mdnsGroup, options.mdnsPort, query.data(), query.size()))
+        ++sendErrors;
+    };
+    // By the record's name, not the sender: a host may answer from another of its addresses.
+    auto handle = [&](const uint8_t* data, size_t length, const std::string&) {
+      for (const ReverseRecord& record : ParseReverseAnswer(data, length))
+        if (asked.count(record.address)) post(record.address, record.name);
+    };
+    RunPacedRound(run, threads, *socket, addresses, send, handle, options.mdnsTailMs, options);
+    // Unlike a silent node, a question that never left says something about the interface.
+    if (sendErrors > 0)
+      RecordResult(rc::Failure, "マルチキャストDNSの問い合わせを " + std::to_string(sendErrors) +
+                                    " 件送信できませんでした (" + options.interfaceAddress + ")");
+  } else if (options.openMdnsSocket) {
+    RecordResult(rc::Failure, "マルチキャストDNSのソケットを用意できません: " +
+                                  (options.interfaceAddress.empty() ? std::string("IPv4アドレスのないインターフェース")
+                                                                    : options.interfaceAddress));
+  }
+  socket.reset();
+  threads.sharedSocket.store(-1);
+  if (reverse)
+    for (const auto& [address, name] : reverse->Collect(run, reverseDeadline)) post(address, name);
+  return run.load() != 0;
+}
+
 }  // namespace
 
-int32_t RunNameQueryReceiver(RunFlag& run, INameSocket& socket) {
+int32_t RunDatagramReceiver(RunFlag& run, INameSocket& socket, const DatagramHandler& handle) {
   std::vector<uint8_t> buffer(kReceiveBufferLength);
   while (run.load()) {
     size_t length = 0;
@@ -37,12 +122,15 @@ int32_t RunNameQueryReceiver(RunFlag& run, INameSocket& socket) {
                           "致命的エラー", std::string(": ") + std::strerror(error));
         return 0;
       case INameSocket::ReceiveStatus::Datagram:
-        for (const NameEntry& entry : ParseNodeStatusAnswer(buffer.data(), length))
-          CNotifyReceiver::Post({UM_NAME_ANSWER, NameAnswer{from, entry}});
+        handle(buffer.data(), length, from);
         break;
     }
   }
   return 0;
+}
+
+int32_t RunNameQueryReceiver(RunFlag& run, INameSocket& socket) {
+  return RunDatagramReceiver(run, socket, PostNameEntries);
 }
 
 int32_t RunNameQuerySender(RunFlag& run, CThreadManager& threads,
@@ -57,29 +145,21 @@ int32_t RunNameQuerySender(RunFlag& run, CThreadManager& threads,
   if (!socket || !socket->SetReceiveTimeout(options.receiveTimeoutMs)) {
     ReportSocketError("setsockopt エラー!", "致命的なエラー", "");
   } else {
-    IClock& clock = options.clock;
-    // The receiver blocks in its socket, where no clock wait reaches it.
-    CStopCallback interruptReceiver(run, [&s = *socket] { s.Interrupt(); });
-    CPacer pacer(clock, std::chrono::milliseconds(threads.namePacingMs.load()));
-    for (; sent < n && run.load(); ++sent) {
-      socket->SendTo(addresses[sent], options.port, request.data(), request.size());
-      if (sent == 0) {
-        // The first send has bound the socket, so the receiver can read from it now.
-        threads.sharedSocket.store(socket->Handle());
-        INameSocket& shared = *socket;
-        threads.StartNameReceiver([&shared](RunFlag& r) { return RunNameQueryReceiver(r, shared); });
-      }
-      CNotifyReceiver::Post({UM_PROGRESS_STEP, ProgressStep{options.progressTicket}});
-      pacer.Wait(run);
-    }
-    clock.WaitFor(run, std::chrono::milliseconds(options.tailMs));
-    result = threads.JoinNameReceiver();
+    auto send = [&](const std::string& address) {
+      socket->SendTo(address, options.port, request.data(), request.size());
+    };
+    Round round =
+        RunPacedRound(run, threads, *socket, addresses, send, PostNameEntries, options.tailMs, options);
+    sent = round.sent;
+    result = round.result;
   }
   socket.reset();
   threads.sharedSocket.store(-1);
+  bool complete = sent == n;
+  if (complete && run.load()) complete = AskHostNames(run, threads, addresses, options);
   // Only a stop makes the query end early; a socket that could not be set up sends nothing
   // and ends it normally.
-  const int32_t stoppedEarly = sent < n && run.load() == 0 ? 1 : 0;
+  const int32_t stoppedEarly = !complete && run.load() == 0 ? 1 : 0;
   CNotifyReceiver::Post({UM_NAME_QUERY_DONE, DoneInfo{stoppedEarly, result}});
   return result;
 }

@@ -58,6 +58,16 @@ class CUdpSocket : public INameSocket {
     return ReceiveStatus::Datagram;
   }
 
+  bool SetMulticastInterface(const std::string& address) {
+    in_addr local{};
+    const unsigned char ttl = 255;
+    const unsigned char loop = 0;
+    return fd_ >= 0 && inet_pton(AF_INET, address.c_str(), &local) == 1 &&
+           setsockopt(fd_, IPPROTO_IP, IP_MULTICAST_IF, &local, sizeof local) == 0 &&
+           setsockopt(fd_, IPPROTO_IP, IP_MULTICAST_TTL, &ttl, sizeof ttl) == 0 &&
+           setsockopt(fd_, IPPROTO_IP, IP_MULTICAST_LOOP, &loop, sizeof loop) == 0;
+  }
+
   void Interrupt() override {
     interrupted_.store(true);
     // Shutting the receiving side wakes a blocked recvfrom; Linux does it on an unconnected
@@ -73,5 +83,11 @@ class CUdpSocket : public INameSocket {
 }  // namespace
 
 std::unique_ptr<INameSocket> OpenUdpSocket() { return std::make_unique<CUdpSocket>(); }
+
+std::unique_ptr<INameSocket> OpenMulticastSocket(const std::string& interfaceAddress) {
+  auto socket = std::make_unique<CUdpSocket>();
+  if (!socket->SetMulticastInterface(interfaceAddress)) return nullptr;
+  return socket;
+}
 
 }  // namespace hw

@@ -36,4 +36,10 @@ using NameSocketFactory = std::function<std::unique_ptr<INameSocket>()>;
 // A fresh IPv4 UDP socket.
 std::unique_ptr<INameSocket> OpenUdpSocket();
 
+// A socket whose multicast leaves through the interface with that IPv4 address (no route is
+// needed), with the time to live multicast DNS asks for and without hearing itself; none when
+// the address is not one or an option cannot be set.
+using MulticastSocketFactory = std::function<std::unique_ptr<INameSocket>(const std::string& interfaceAddress)>;
+std::unique_ptr<INameSocket> OpenMulticastSocket(const std::string& interfaceAddress);
+
 }  // namespace hw

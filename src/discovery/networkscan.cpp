@@ -1,9 +1,11 @@
 #include "discovery/networkscan.h"
 
 #include <QMetaObject>
+#include <ctime>
 #include <mutex>
 
 #include "core/globaldata.h"
+#include "core/outputlog.h"
 #include "core/result.h"
 #include "discovery/arpsender.h"
 #include "discovery/nameapply.h"
@@ -15,7 +17,8 @@ namespace hw {
 namespace {
 
 constexpr int kHandledNotifications[] = {UM_ARP_SWEEP_DONE,  UM_SCAN_ABORT,       UM_SCAN_ARP_REPLY,
-                                         UM_NAME_QUERY_DONE, UM_NAME_QUERY_ABORT, UM_NAME_ANSWER};
+                                         UM_NAME_QUERY_DONE, UM_NAME_QUERY_ABORT, UM_NAME_ANSWER,
+                                         UM_HOST_NAME};
 
 const char kResultCaption[] = "スキャン結果";
 const char kAborted[] = "処理を中断しました。";
@@ -31,7 +34,10 @@ std::string CountMessage(int count) {
 }  // namespace
 
 CNetworkScan::CNetworkScan(CDataTree& store, CThreadManager& threads)
-    : store_(store), threads_(threads) {}
+    : store_(store), threads_(threads) {
+  nameOptions_.openMdnsSocket = OpenMulticastSocket;
+  nameOptions_.reverseLookup = std::make_shared<CReverseLookup>();
+}
 
 CNetworkScan::~CNetworkScan() {
   // The name-query sender reads the store through this object's query.
@@ -49,6 +55,8 @@ void CNetworkScan::InstallHandlers(CNotifyReceiver& receiver) {
   receiver.SetHandler(UM_SCAN_ABORT, [this](Notification&) { threads_.AbortArpSweep(); });
   receiver.SetHandler(UM_NAME_ANSWER,
                       [this](Notification& n) { OnNameAnswer(std::get<NameAnswer>(n.payload)); });
+  receiver.SetHandler(UM_HOST_NAME,
+                      [this](Notification& n) { OnHostName(std::get<HostNameAnswer>(n.payload)); });
   receiver.SetHandler(UM_NAME_QUERY_DONE,
                       [this](Notification& n) { OnNameQueryDone(std::get<DoneInfo>(n.payload)); });
   receiver.SetHandler(UM_NAME_QUERY_ABORT, [this](Notification&) { threads_.AbortNameQuery(); });
@@ -69,6 +77,7 @@ int32_t CNetworkScan::StartScanCommand() {
     return rc::Failure;
   }
   newNodeCount_ = 0;
+  tally_ = {.startTime = std::time(nullptr), .addresses = setup.plan.count};
   if (IMainFrame* frame = CGlobalDataStorage::MainFrame()) progressTicket_ = frame->OpenProgressWindow();
   if (IProgressWindow* progress = Progress()) {
     progress->SetAbortNotification(UM_SCAN_ABORT);
@@ -119,6 +128,7 @@ void CNetworkScan::OnScanReply(const ArpReply& reply) {
   const std::string ip = AddrToText(reply.address.data());
   const std::string mac = MacToText(reply.mac.data());
   ScanReplyRecord record = RecordScanReply(store_, ip, mac);
+  ++tally_.replies;
   for (size_t i = 0; i < record.up.size(); ++i)
     Notify({.kind = ScanEvent::Kind::Up, .address = ip, .mac = mac});
   for (const MovedNode& moved : record.moved)
@@ -162,7 +172,9 @@ int32_t CNetworkScan::StartNameQuery() {
   IProgressWindow* progress = state_ == State::Querying ? Progress() : nullptr;
   if (progress) {
     progress->SetStep(1);
-    progress->SetRange(0, store_.newNodes.Count() & 0xFFFF);
+    // A step for each NetBIOS request and each multicast DNS question.
+    const int rounds = nameOptions_.openMdnsSocket ? 2 : 1;
+    progress->SetRange(0, (store_.newNodes.Count() * rounds) & 0xFFFF);
     progress->SetPosition(0);
     progress->SetAbortNotification(UM_NAME_QUERY_ABORT);
     progress->SetCaption("コンピュータ名を問い合わせ中...");
@@ -170,6 +182,8 @@ int32_t CNetworkScan::StartNameQuery() {
   }
   NameQueryOptions options = nameOptions_;
   options.progressTicket = progress ? progressTicket_ : 0;
+  if (CGlobalDataStorage* gds = CGlobalDataStorage::Instance())
+    if (std::optional<InterfacePair> pair = gds->SelectedPair()) options.interfaceAddress = pair->deviceAddress;
   CDataTree& store = store_;
   CThreadManager& threads = threads_;
   return threads_.StartNameQuery([&store, &threads, options](RunFlag& run) {
@@ -180,8 +194,16 @@ int32_t CNetworkScan::StartNameQuery() {
 void CNetworkScan::OnNameAnswer(const NameAnswer& answer) {
   std::optional<AppliedName> applied = ApplyNameEntry(store_, answer.address, answer.entry);
   if (!applied) return;
+  if (state_ == State::Querying) ++tally_.names;
   Notify({.kind = ScanEvent::Kind::NameApplied, .address = answer.address,
           .name = Cp932ToUtf8(applied->name), .group = applied->group});
+}
+
+void CNetworkScan::OnHostName(const HostNameAnswer& answer) {
+  std::optional<std::string> kept = ApplyHostName(store_, answer.address, answer.name);
+  if (!kept) return;
+  Notify({.kind = ScanEvent::Kind::HostNameApplied, .address = answer.address,
+          .name = Cp932ToUtf8(*kept)});
 }
 
 void CNetworkScan::OnNameQueryDone(const DoneInfo& done) {
@@ -206,9 +228,19 @@ void CNetworkScan::EndScan(ScanEvent event, const std::string& message, MessageI
   state_ = State::Idle;
   event.finished = true;
   event.message = message;
+  PostOutputText(SummaryLine(std::time(nullptr)));
   if (IMainFrame* frame = CGlobalDataStorage::MainFrame(); frame && !message.empty())
     frame->ShowMessage(message, kResultCaption, icon, MessageButtons::Ok);
   Notify(event);
+}
+
+std::string CNetworkScan::SummaryLine(int64_t endTime) const {
+  // The local interface's own entry is recorded like a reply but is not one.
+  const int replies = tally_.replies > 0 ? tally_.replies - 1 : 0;
+  return "スキャン: " + TimeToText(tally_.startTime) + " - " + TimeToText(endTime) + "  " +
+         std::to_string(tally_.addresses) + " アドレス、応答 " + std::to_string(replies) +
+         "、新規ノード " + std::to_string(newNodeCount_) + "、取得した名前 " +
+         std::to_string(tally_.names) + "\r\n";
 }
 
 IProgressWindow* CNetworkScan::Progress() const {

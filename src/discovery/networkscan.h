@@ -22,6 +22,7 @@ struct ScanEvent {
     Moved,        // a DHCP node answered from a new address (oldAddress -> address)
     New,          // a new node was recorded
     NameApplied,  // a computer name or workgroup was filled in
+    HostNameApplied,  // a host name (multicast or reverse DNS) was filled in
     SweepDone,    // the sweep ended; finished when the scan ends with it
     QueryDone,    // the name query ended; always finished
   };
@@ -45,19 +46,23 @@ class CNetworkScan {
   CNetworkScan& operator=(const CNetworkScan&) = delete;
 
   // Sets this object's handlers for UM_ARP_SWEEP_DONE, UM_SCAN_ABORT, UM_SCAN_ARP_REPLY,
-  // UM_NAME_QUERY_DONE, UM_NAME_QUERY_ABORT and UM_NAME_ANSWER.
+  // UM_NAME_QUERY_DONE, UM_NAME_QUERY_ABORT, UM_NAME_ANSWER and UM_HOST_NAME.
   void InstallHandlers(CNotifyReceiver& receiver);
 
   // The scan command: 0, or non-zero (with a message) when nothing could be swept.
   int32_t StartScanCommand();
-  // Asks every new node for its names; also used by the watch mode, whose queries end
-  // without a result message.
+  // Asks every new node for its names (NetBIOS, then multicast and reverse DNS); also used by
+  // the watch mode, whose queries end without a result message.
   int32_t StartNameQuery();
 
   int NewNodeCount() const { return newNodeCount_; }
+  // The line the output log gets when a scan ends: its start and end, the addresses swept, the
+  // replies, the new nodes and the names learnt.
+  std::string SummaryLine(int64_t endTime) const;
   bool Busy() const { return state_ != State::Idle || threads_.NameQueryExists(); }
 
-  // Seams for tests; the defaults are the live ones (frames go through FrameDevices()).
+  // Seams for tests; the defaults are the live ones (frames go through FrameDevices()). Options
+  // set here without the host-name seams ask no host names.
   void SetNameQueryOptions(NameQueryOptions options) { nameOptions_ = std::move(options); }
   void SetSweepTail(int32_t milliseconds) { sweepTailMs_ = milliseconds; }
 
@@ -72,12 +77,22 @@ class CNetworkScan {
   void OnSweepDone(const DoneInfo& done);
   void FinishSweep(const DoneInfo& done);
   void OnNameAnswer(const NameAnswer& answer);
+  void OnHostName(const HostNameAnswer& answer);
   void OnNameQueryDone(const DoneInfo& done);
   void EndScan(ScanEvent event, const std::string& message, MessageIcon icon);
   // The scan's own progress window; null once another operation has replaced it.
   IProgressWindow* Progress() const;
   void CloseProgress();
   void Notify(const ScanEvent& event) const;
+
+  // What the summary line counts, from the start of the scan command.
+  struct Tally {
+    int64_t startTime = 0;
+    uint32_t addresses = 0;
+    int replies = 0;
+    int names = 0;
+  };
+  Tally tally_;
 
   CDataTree& store_;
   CThreadManager& threads_;

@@ -32,7 +32,8 @@ const char* WatchStatusName(int status) {
 const std::vector<std::string>& NodeExportKeys() {
   static const std::vector<std::string> keys = {"ip",      "mac",   "vendor",    "name",
                                                 "workgroup", "type", "dhcp",      "watched",
-                                                "state",   "lastReply", "memo", "items"};
+                                                "state",   "lastReply", "memo", "items",
+                                                "hostName"};
   return keys;
 }
 
@@ -49,7 +50,8 @@ std::vector<ExportValue> NodeExportValues(const CItemNode& node, const CVendorTa
           TextValue(WatchStatusName(NodeWatchStatus(node))),
           TimeValue(node.lastArpReply),
           TextValue(StoredText(node.memo)),
-          WatchItemsValue(node)};
+          WatchItemsValue(node),
+          TextValue(StoredText(node.hostName))};
 }
 
 const std::vector<std::string>& SegmentExportKeys() {

@@ -73,6 +73,7 @@ CItemNode* CDataTree::AdoptNewNode(const CItemNewNode& newNode) {
     CopyText(node->macAddress, FieldText(newNode.macAddress));
     CopyText(node->workgroup, FieldText(newNode.workgroup));
     CopyText(node->computerName, FieldText(newNode.computerName));
+    CopyText(node->hostName, FieldText(newNode.hostName));
     added = node.get();
     nodes_.Add(std::move(node));
     group = FindOrAddWorkgroupLocked(added->workgroup);

@@ -86,6 +86,7 @@ void StoreNodeField(CItemNode& n, uint8_t t, std::string_view v) {
     case tag::kArpItemChecked: StoreInt(n.arpItemChecked, v); break;
     case tag::kSpareFlag: StoreInt(n.spareFlag, v); break;
     case tag::kWatchItems: StoreWatchItems(n, v); break;
+    case tag::kHostName: StoreText(n.hostName, v); break;
     default: break;  // unknown tags are skipped, so newer files still load
   }
 }

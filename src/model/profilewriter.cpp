@@ -70,6 +70,7 @@ void WriteNode(FieldWriter& w, const CItemNode& n) {
   w.WriteIntField(tag::kArpItemChecked, n.arpItemChecked);
   w.WriteIntField(tag::kSpareFlag, n.spareFlag);
   w.WriteWatchItems(n);
+  w.WriteTextField(tag::kHostName, n.hostName);
 }
 
 void WriteSegment(FieldWriter& w, const CItemIpSegment& s) {

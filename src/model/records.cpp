@@ -52,6 +52,7 @@ void CItemNode::CopyFrom(const CItemNode& other) {
   CopyText(macAddress, FieldText(other.macAddress));
   CopyText(computerName, FieldText(other.computerName));
   CopyText(workgroup, FieldText(other.workgroup));
+  CopyText(hostName, FieldText(other.hostName));
   CopyText(memo, FieldText(other.memo));
   CopyText(remoteCommand, FieldText(other.remoteCommand));
   ResizeWatchItems(other.watchItemCount);

@@ -2,6 +2,7 @@
 // The records of the profile: fixed-layout objects whose texts are NUL-terminated code page 932
 // byte strings in fixed arrays. A copy into an array of N bytes keeps at most N-1 bytes and
 // never half a double-byte character (CopyText).
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -49,6 +50,9 @@ struct WatchItem {
   char receivedText[1024] = {};
 };
 
+// A DNS name is at most 253 characters as text; the field keeps it with its NUL.
+inline constexpr size_t kHostNameSize = 256;
+
 // Device categories; the names the views show are in NodeTypeName.
 inline constexpr int kNodeTypeCount = 9;
 const char* NodeTypeName(int nodeType);  // UTF-8
@@ -70,6 +74,7 @@ class CItemNode : public CItemBase {
   char macAddress[20] = {};
   char computerName[20] = {};
   char workgroup[20] = {};
+  char hostName[kHostNameSize] = {};  // from multicast or reverse DNS; empty when none answered
   char memo[256] = {};
   char remoteCommand[1024] = {};
   uint8_t dhcpAssigned = 0;
@@ -120,6 +125,7 @@ class CItemNewNode : public CItemBase {
   char macAddress[20] = {};
   char computerName[20] = {};
   char workgroup[20] = {};
+  char hostName[kHostNameSize] = {};
 };
 
 }  // namespace hw

@@ -8,9 +8,9 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <climits>
 
 #include "core/result.h"
+#include "net/capability.h"
 
 namespace hw {
 namespace {
@@ -20,21 +20,14 @@ constexpr int kReadTimeoutMs = 500;
 // Every reader of a handle wants ARP frames alone.
 constexpr const char* kFilter = "arp";
 
-// The executable's own path, for the hint that tells how to grant the privilege.
-std::string OwnExecutable() {
-  char path[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string("<binary>");
-}
-
 std::string ActivationError(pcap_t* p, int status) {
   // The generic codes carry their own text in the handle; the others only have a name.
   bool hasText = status == PCAP_ERROR || status == PCAP_ERROR_NO_SUCH_DEVICE ||
                  status == PCAP_ERROR_PERM_DENIED || status == PCAP_ERROR_PROMISC_PERM_DENIED;
   std::string text = hasText && *pcap_geterr(p) ? pcap_geterr(p) : pcap_statustostr(status);
   if (status == PCAP_ERROR_PERM_DENIED || status == PCAP_ERROR_PROMISC_PERM_DENIED)
-    text += " - capturing needs CAP_NET_RAW: run as root or grant it with "
-            "\"setcap cap_net_raw,cap_net_admin+ep " + OwnExecutable() + "\"";
+    text += " - capturing needs CAP_NET_RAW: run as root or grant it with \"" +
+            GrantCaptureCommand() + "\"";
   return text;
 }
 

@@ -38,8 +38,10 @@ inline constexpr int UM_WORKER_ERROR = 1045;
 inline constexpr int UM_STRIP_BAR = 1046;
 // The watch loop finished a pass (after its countdown, or after finding nothing to watch).
 inline constexpr int UM_WATCH_CYCLE_DONE = 1047;
+// A host name that multicast or reverse DNS gave for a node, posted by the name query.
+inline constexpr int UM_HOST_NAME = 1048;
 inline constexpr int kFirstNotification = 1025;
-inline constexpr int kLastNotification = 1047;
+inline constexpr int kLastNotification = 1048;
 
 // The end of a worker's run: 1027, 1030, 1034.
 struct DoneInfo {
@@ -57,6 +59,12 @@ struct ArpReply {
 struct NameAnswer {
   std::string address;  // dotted text of the answering node
   std::array<uint8_t, 18> entry{};
+};
+
+// A node's host name as the network gave it (UTF-8 text as sent): 1048.
+struct HostNameAnswer {
+  std::string address;  // dotted text of the node named
+  std::string name;
 };
 
 // A text: 1036, 1041, 1042 (none stands for a null text), 1043.
@@ -94,7 +102,7 @@ struct TcpCheckResult {
 };
 
 using Payload = std::variant<std::monostate, DoneInfo, ArpReply, NameAnswer, TextPayload,
-                             ProgressStep, ErrorBox, StripBar, TcpCheckResult,
+                             ProgressStep, ErrorBox, StripBar, TcpCheckResult, HostNameAnswer,
                              std::shared_ptr<const void>>;
 
 struct Notification {

@@ -101,7 +101,9 @@ bool RunRemoteConnection(const CItemNode& node, const Launcher& launch) {
 }
 
 bool OpenSharedFolder(const CItemNode& node, const Launcher& launch) {
+  // Nodes without NetBIOS (a NAS with it off, a Mac) are reached by their host name instead.
   std::string_view name = FieldText(node.computerName);
+  if (name.empty()) name = FieldText(node.hostName);
   if (name.empty()) {
     ShowBox("コンピュータ名が取得できていないノードに対しては実行できません。",
             MessageIcon::Information);

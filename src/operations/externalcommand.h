@@ -27,7 +27,8 @@ std::vector<std::string> SharedFolderCommand(std::string_view computerNameUtf8);
 using Launcher = std::function<bool(const std::vector<std::string>& words)>;
 bool LaunchDetached(const std::vector<std::string>& words);
 
-// The node commands. Each shows its error box through the main frame; true when started.
+// The node commands. Each shows its error box through the main frame; true when started. The
+// shared folders are opened by the NetBIOS computer name, or the host name when it has none.
 bool RunRemoteConnection(const CItemNode& node, const Launcher& launch = LaunchDetached);
 bool OpenSharedFolder(const CItemNode& node, const Launcher& launch = LaunchDetached);
 

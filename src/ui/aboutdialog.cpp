@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/version.h"
 #include "ui/icons.h"
 
 namespace hw::ui {
@@ -15,7 +16,7 @@ CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent) {
   auto* icon = new QLabel(this);
   icon->setPixmap(Icon(IconId::App).pixmap(48, 48));
   icon->setAlignment(Qt::AlignTop);
-  auto* version = new QLabel("- Hostwarden -\nVersion β0.3.8", this);
+  auto* version = new QLabel(QStringLiteral("- Hostwarden -\nVersion β%1").arg(kVersion), this);
   version->setObjectName("aboutVersion");
   auto* note = new QLabel(QStringLiteral("LAN のノード台帳と監視\nQt %1").arg(qVersion()), this);
   note->setForegroundRole(QPalette::PlaceholderText);

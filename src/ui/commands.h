@@ -24,6 +24,7 @@ inline constexpr int Watch = 32808;
 inline constexpr int ServiceList = 32794;
 inline constexpr int Settings = 32811;
 inline constexpr int About = 57664;
+inline constexpr int Export = 32830;
 
 // The node commands in menu order: the node list carries them out.
 inline constexpr int kNodeCommands[] = {NodeDetail, Ping, PortScan, Remote,

@@ -13,6 +13,7 @@ const std::vector<CommandInfo>& CommandInfos() {
       {cmd::FileOpen, "開く(&O)", "既存のネットワークプロファイルを開きます", "開く", IconId::SharedFolder, false},
       {cmd::FileSave, "保存(&S)", "現在のネットワークプロファイルを保存します", "保存", IconId::NodeDetail, false},
       {cmd::FileSaveAs, "別名で保存(&A)", "現在のネットワークプロファイルを別名で保存します", "別名で保存", IconId::NodeDetail, false},
+      {cmd::Export, "エクスポート(&X)...", "表示中のノード一覧をCSVまたはJSONのファイルに保存します", "エクスポート", IconId::NodeDetail, false},
       {cmd::AppExit, "終了(&E)", "アプリケーションを終了します", "終了", IconId::Exit, false},
       {cmd::ViewToolbar, "ツールバー(&T)", "ツールバーの表示/非表示を切り替えます", "ツールバー", IconId::Toolbar, true},
       {cmd::ViewStatusBar, "ステータスバー(&S)", "ステータスバーの表示/非表示を切り替えます", "ステータスバー", IconId::StatusBar, true},

@@ -2,7 +2,9 @@
 #include "ui/nodeoperations.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -29,7 +31,9 @@
 #include "ui/progresswindow.h"
 #include "ui/proportionalsplitter.h"
 #include "ui/uitext.h"
+#include "ui/windowlayout.h"
 #include "ui/watchtray.h"
+#include "vendor/vendorregistry.h"
 
 namespace hw::ui {
 
@@ -50,9 +54,9 @@ struct MenuSpec {
 };
 
 const std::vector<MenuSpec>& Menus() {
-  // The four profile commands of the File menu are removed: only a separator and exit remain.
+  // The four profile commands of the File menu are removed; the export and exit remain.
   static const std::vector<MenuSpec> menus = {
-      {"ファイル(&F)", {0, cmd::AppExit}},
+      {"ファイル(&F)", {cmd::Export, 0, cmd::AppExit}},
       {"表示(&V)", {cmd::ViewToolbar, cmd::ViewStatusBar, cmd::ViewInterfaceBar, cmd::ViewOutput}},
       {"ノード操作(&N)", {cmd::NodeDetail, cmd::Ping, cmd::PortScan, cmd::Remote, cmd::WakeOnLan,
                           cmd::SharedFolder, cmd::DeleteNode}},
@@ -95,6 +99,7 @@ CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager&
   BuildLayout();
   ConnectCommands();
   resize(kWidth, kHeight);
+  setMinimumSize(MinimumSize());
 
   strip_->InstallHandlers(receiver);
   scan_->InstallHandlers(receiver);
@@ -142,6 +147,53 @@ CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager&
     statusBarVisible_ = false;
     commands_->SetChecked(cmd::ViewStatusBar, false);
   }
+  RestoreLayout();
+  // The makers fill in once the registries are read; the lists show them then.
+  CVendorRegistry::Shared().StartLoading([] {
+    if (QCoreApplication* app = QCoreApplication::instance())
+      QMetaObject::invokeMethod(app, [] { RefreshMakerColumns(); }, Qt::QueuedConnection);
+  });
+}
+
+void CMainFrame::RefreshMakerColumns() {
+  if (CMainFrame* frame = dynamic_cast<CMainFrame*>(CGlobalDataStorage::MainFrame())) {
+    frame->nodeList_->viewport()->update();
+    frame->OutputView()->NewNodeList()->viewport()->update();
+  }
+}
+
+QSize CMainFrame::MinimumSize() const {
+  // Wide enough for the menu bar, the toolbar and the interface bar without cutting them.
+  const int width = std::max({menuBar()->sizeHint().width(), toolbar_->sizeHint().width(),
+                              interfaceBar_->minimumSizeHint().width(), 480});
+  return {width, 360};
+}
+
+void CMainFrame::RestoreLayout() {
+  const std::string& source = gds_.settingsSourcePath.empty() ? gds_.iniPath : gds_.settingsSourcePath;
+  WindowLayout layout = ReadWindowLayout(QString::fromStdString(source));
+  if (!layout.geometry.isEmpty()) restoreGeometry(layout.geometry);
+  if (layout.columnShare) columns_->SetShare(*layout.columnShare);
+  if (layout.rowShare) rightColumn_->SetShare(*layout.rowShare);
+  auto widths = [](QTreeView* view, const QList<int>& list) {
+    if (list.size() != view->header()->count()) return;  // another program version's columns
+    for (int i = 0; i < list.size(); ++i) view->header()->resizeSection(i, list[i]);
+  };
+  widths(nodeList_, layout.nodeListWidths);
+  widths(OutputView()->NewNodeList(), layout.newNodeListWidths);
+  if (layout.toolbar && *layout.toolbar != toolbarVisible_) RunCommand(cmd::ViewToolbar);
+  if (layout.output && *layout.output != outputVisible_) RunCommand(cmd::ViewOutput);
+}
+
+bool CMainFrame::SaveLayout() const {
+  auto widths = [](QTreeView* view) {
+    QList<int> list;
+    for (int i = 0; i < view->header()->count(); ++i) list << view->header()->sectionSize(i);
+    return list;
+  };
+  WindowLayout layout{saveGeometry(), columns_->Share(), rightColumn_->Share(), widths(nodeList_),
+                      widths(OutputView()->NewNodeList()), toolbarVisible_, outputVisible_};
+  return WriteWindowLayout(QString::fromStdString(gds_.iniPath), layout);
 }
 
 CMainFrame::~CMainFrame() {
@@ -149,6 +201,7 @@ CMainFrame::~CMainFrame() {
   SetOutputSink({});
   if (gds_.mainFrame == this) gds_.mainFrame = nullptr;
   gds_.SaveSettings();
+  SaveLayout();
 }
 
 void CMainFrame::BuildMenus() {
@@ -185,6 +238,15 @@ void CMainFrame::BuildStatusBar() {
   statusText_->setObjectName("statusText");
   statusBar()->setObjectName("statusBar");
   statusBar()->addWidget(statusText_, 1);
+  nodeCounts_ = new QLabel(this);
+  nodeCounts_->setObjectName("nodeCounts");
+  statusBar()->addPermanentWidget(nodeCounts_);
+}
+
+void CMainFrame::UpdateNodeCounts() {
+  nodeCounts_->setText(Qs("表示 %1 / 全 %2 ノード")
+                           .arg(nodeList_->ShownRowCount())
+                           .arg(tree_.nodes.Count()));
 }
 
 void CMainFrame::BuildLayout() {
@@ -205,7 +267,25 @@ void CMainFrame::BuildLayout() {
 
   rightColumn_ = new CProportionalSplitter(Qt::Vertical, kListShare, columns_);
   rightColumn_->setObjectName("rightColumn");
-  nodeList_ = new CNodeListView(tree_, rightColumn_);
+  auto* listPane = new QWidget(rightColumn_);
+  nodeFilter_ = new QLineEdit(listPane);
+  nodeFilter_->setObjectName("nodeFilter");
+  nodeFilter_->setClearButtonEnabled(true);
+  nodeFilter_->setPlaceholderText(Qs("絞り込み（IP、MAC、ベンダー、名前、ワークグループ、メモ）"));
+  nodeList_ = new CNodeListView(tree_, listPane);
+  auto* listLayout = new QVBoxLayout(listPane);
+  listLayout->setContentsMargins(0, 0, 0, 0);
+  listLayout->setSpacing(2);
+  listLayout->addWidget(nodeFilter_);
+  listLayout->addWidget(nodeList_, 1);
+  connect(nodeFilter_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    nodeList_->SetFilterText(text);
+    UpdateNodeCounts();
+  });
+  QAbstractItemModel* shown = nodeList_->model();
+  for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+    connect(shown, signal, this, [this] { UpdateNodeCounts(); });
+  connect(shown, &QAbstractItemModel::modelReset, this, [this] { UpdateNodeCounts(); });
   outputPane_ = new COutputPane(tree_, rightColumn_);
   outputPane_->SetCloseHandler([this] { RunCommand(cmd::ViewOutput); });
   // A deleted node may be the one the watch status rows refer to.
@@ -215,7 +295,7 @@ void CMainFrame::BuildLayout() {
   columns_->addWidget(rightColumn_);
   columns_->setStretchFactor(0, 1);
   columns_->setStretchFactor(1, 3);
-  rightColumn_->addWidget(nodeList_);
+  rightColumn_->addWidget(listPane);
   rightColumn_->addWidget(outputPane_);
 
   auto* layout = new QVBoxLayout(central);
@@ -247,6 +327,8 @@ void CMainFrame::OnFirstIdle() {
 COutputView* CMainFrame::OutputView() const { return outputPane_->View(); }
 
 QString CMainFrame::StatusText() const { return statusText_->text(); }
+
+QString CMainFrame::NodeCountsText() const { return nodeCounts_->text(); }
 
 void CMainFrame::SetCommandEnabled(int command, bool enabled) { commands_->SetEnabled(command, enabled); }
 

@@ -8,6 +8,7 @@
 #include "core/views.h"
 
 class QLabel;
+class QLineEdit;
 class QToolBar;
 
 namespace hw {
@@ -60,6 +61,10 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   void RefreshHistory();
   CHistoryWriter& History() const { return *history_; }
   bool OutputVisible() const { return outputVisible_; }
+  QLineEdit* NodeFilter() const { return nodeFilter_; }
+  QString NodeCountsText() const;
+  // Writes the window's layout to the settings file; false when it could not be written.
+  bool SaveLayout() const;
   QString StatusText() const;
 
   CNodeTreeView* NodeTree() const { return nodeTree_; }
@@ -86,6 +91,11 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   void BuildLayout();
   void ConnectCommands();
   void OnFirstIdle();
+  QSize MinimumSize() const;
+  void RestoreLayout();
+  void UpdateNodeCounts();
+  // Repaints the maker columns of the program's window once the registries are read.
+  static void RefreshMakerColumns();
 
   void ToggleToolbar();
   void ToggleStatusBar();
@@ -111,6 +121,8 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   std::unique_ptr<CNodeOperations> operations_;
   QToolBar* toolbar_ = nullptr;
   QLabel* statusText_ = nullptr;
+  QLabel* nodeCounts_ = nullptr;
+  QLineEdit* nodeFilter_ = nullptr;
   CInterfaceBar* interfaceBar_ = nullptr;
   CProportionalSplitter* columns_ = nullptr;
   QWidget* leftColumn_ = nullptr;

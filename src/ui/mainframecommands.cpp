@@ -20,6 +20,7 @@
 #include "ui/historyview.h"
 #include "ui/messagebox.h"
 #include "ui/nodedetaildialog.h"
+#include "ui/nodeexport.h"
 #include "ui/nodelistview.h"
 #include "ui/nodeoperations.h"
 #include "ui/nodetreeview.h"
@@ -77,6 +78,7 @@ void CMainFrame::ConnectCommands() {
     RefreshWatchStatus();  // its rows stood for the replaced watch items
   });
   commands_->SetHandler(cmd::Scan, [this] { scan_->StartScanCommand(); });
+  commands_->SetHandler(cmd::Export, [this] { RunNodeExport(this, tree_, nodeList_->ShownNodeIds()); });
   commands_->SetHandler(cmd::Watch, [this] { ToggleWatch(); });
   commands_->SetHandler(cmd::ServiceList, [this] { OpenServiceList(tree_, this); });
   commands_->SetHandler(cmd::Settings, [this] { OpenSettings(); });

@@ -19,6 +19,7 @@
 #include "model/datatree.h"
 #include "ui/cp932input.h"
 #include "ui/icons.h"
+#include "ui/macmarks.h"
 #include "ui/nodelistview.h"
 #include "ui/nodetreeview.h"
 #include "ui/reportlist.h"
@@ -83,8 +84,12 @@ CNodeDlg::CNodeDlg(CDataTree& tree, RecordId node, QWidget* parent)
   addRow("ノードタイプ", nodeType_);
   addRow("IPアドレス", ip);
   addRow("MACアドレス", ReadOnlyField("macAddress", FieldQs(n.macAddress), this));
+  QLineEdit* maker = ReadOnlyField("maker", MakerCellText(FieldText(n.macAddress)), this);
+  if (IsRandomMac(FieldText(n.macAddress))) maker->setToolTip(RandomMacToolTip());
+  addRow("ベンダー", maker);
   addRow("NetBIOS名", ReadOnlyField("computerName", FieldQs(n.computerName), this));
   addRow("ﾄﾞﾒｲﾝ/\nﾜｰｸｸﾞﾙｰﾌﾟ", ReadOnlyField("workgroup", FieldQs(n.workgroup), this));
+  addRow("ホスト名", ReadOnlyField("hostName", FieldQs(n.hostName), this));
   addRow("メモ", memo_);
   info->addWidget(dhcp_, row++, 1);
 

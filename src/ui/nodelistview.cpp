@@ -1,5 +1,6 @@
 #include "ui/nodelistview.h"
 
+#include <QCollator>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QHeaderView>
@@ -8,6 +9,7 @@
 
 #include "core/globaldata.h"
 #include "model/datatree.h"
+#include "net/addresstext.h"
 #include "ui/commands.h"
 #include "ui/commandtable.h"
 #include "ui/icons.h"
@@ -18,22 +20,25 @@
 namespace hw::ui {
 
 namespace {
-constexpr int kStatusColumn = 4;
+constexpr int kStatusColumn = kAddressColumnCount;
+constexpr int kHostNameColumn = kStatusColumn + 1;  // last, so the older columns keep their places
 }
 
 CNodeListModel::CNodeListModel(const CDataTree& tree, QObject* parent)
     : CRecordRowModel({{"IP", 110, Qt::AlignLeft},
                        {"MAC", 110, Qt::AlignLeft},
+                       {"ベンダー", 130, Qt::AlignLeft},
                        {"ｺﾝﾋﾟｭｰﾀ名", 105, Qt::AlignLeft},
                        {"ﾄﾞﾒｲﾝ/ﾜｰｸｸﾞﾙｰﾌﾟ", 105, Qt::AlignLeft},
-                       {"!", 17, Qt::AlignHCenter}},
+                       {"!", 17, Qt::AlignHCenter},
+                       {"ホスト名", 150, Qt::AlignLeft}},
                       parent),
       tree_(tree) {}
 
 const CItemNode* CNodeListModel::Resolve(RecordId id) const { return tree_.nodes.FindById(id); }
 
 QString CNodeListModel::CellText(const CItemNode& node, int column) const {
-  return AddressCellText(node, column);
+  return column == kHostNameColumn ? FieldQs(node.hostName) : AddressCellText(node, column);
 }
 
 QIcon CNodeListModel::CellIcon(const CItemNode& node, const Row& row, int column) const {
@@ -42,12 +47,54 @@ QIcon CNodeListModel::CellIcon(const CItemNode& node, const Row& row, int column
   return {};
 }
 
+QVariant CNodeListModel::CellData(const CItemNode& node, int column, int role) const {
+  const int shared = column == kMacColumn ? SharedMacCount(tree_.nodes, node) : 0;
+  return MacCellRole(FieldText(node.macAddress), column, role, shared,
+                     shared ? SharedMacToolTip(tree_.nodes, node) : QString());
+}
+
+CNodeListProxy::CNodeListProxy(CNodeListModel* model, const CDataTree& tree, QObject* parent)
+    : QSortFilterProxyModel(parent), model_(model), tree_(tree) {
+  setSourceModel(model);
+}
+
+void CNodeListProxy::SetFilterText(const QString& text) {
+  filter_ = text.trimmed();
+  invalidateFilter();
+}
+
+bool CNodeListProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+  if (left.column() == 0) {
+    return AddrTextToHost(left.data().toString().toStdString()) <
+           AddrTextToHost(right.data().toString().toStdString());
+  }
+  if (left.column() == kStatusColumn) return model_->Image(left.row()) < model_->Image(right.row());
+  static const QCollator collator;
+  return collator.compare(left.data().toString(), right.data().toString()) < 0;
+}
+
+bool CNodeListProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
+  if (filter_.isEmpty()) return true;
+  for (int column = 0; column < kAddressColumnCount; ++column) {
+    if (model_->index(sourceRow, column).data().toString().contains(filter_, Qt::CaseInsensitive))
+      return true;
+  }
+  const CItemNode* node = tree_.nodes.FindById(model_->IdAt(sourceRow));
+  return node && (FieldQs(node->hostName).contains(filter_, Qt::CaseInsensitive) ||
+                  MultiLineQs(FieldText(node->memo)).contains(filter_, Qt::CaseInsensitive));
+}
+
 CNodeListView::CNodeListView(CDataTree& tree, QWidget* parent)
-    : QTreeView(parent), tree_(tree), model_(new CNodeListModel(tree, this)) {
+    : QTreeView(parent), tree_(tree), model_(new CNodeListModel(tree, this)),
+      proxy_(new CNodeListProxy(model_, tree, this)) {
   setObjectName("nodeList");
-  setModel(model_);
+  setModel(proxy_);
   SetUpReportList(this);
   SetColumns(this, model_->Columns());
+  // Unsorted (container order) until a header is clicked.
+  header()->setSortIndicator(-1, Qt::AscendingOrder);
+  header()->setSectionsClickable(true);
+  setSortingEnabled(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
   connect(this, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
     if (index.isValid()) RunCommand(cmd::NodeDetail);
@@ -67,8 +114,9 @@ void CNodeListView::AppendRow(const CItemNode& node, int statusImage) {
 }
 
 void CNodeListView::SelectFirstRow() {
-  if (model_->RowCount() == 0) return;
-  QModelIndex first = model_->index(0, 0);
+  model_->Flush();
+  if (proxy_->rowCount() == 0) return;
+  QModelIndex first = proxy_->index(0, 0);
   setCurrentIndex(first);
   scrollTo(first);
 }
@@ -94,8 +142,23 @@ int CNodeListView::StatusImageAt(int row) {
   return row >= 0 && row < model_->RowCount() ? model_->Image(row) : -1;
 }
 
+std::vector<int> CNodeListView::SelectedModelRows() const {
+  std::vector<int> rows;
+  for (int row : SelectedRows(this)) rows.push_back(proxy_->mapToSource(proxy_->index(row, 0)).row());
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+std::vector<RecordId> CNodeListView::ShownNodeIds() {
+  model_->Flush();
+  std::vector<RecordId> ids;
+  for (int row = 0; row < proxy_->rowCount(); ++row)
+    ids.push_back(model_->IdAt(proxy_->mapToSource(proxy_->index(row, 0)).row()));
+  return ids;
+}
+
 const CItemNode* CNodeListView::SelectedNode() {
-  std::vector<int> rows = SelectedRows(this);
+  std::vector<int> rows = SelectedModelRows();
   return rows.empty() ? nullptr : model_->RecordAt(rows.front());
 }
 
@@ -116,7 +179,7 @@ void CNodeListView::DeleteSelected() {
                           MessageIcon::Warning, MessageButtons::YesNo};
   if (ShowMessageBox(question) != MessageAnswer::Yes) return;
   if (beforeDelete_) beforeDelete_();
-  std::vector<int> rows = SelectedRows(this);
+  std::vector<int> rows = SelectedModelRows();
   std::vector<RecordId> ids;
   for (int row : rows) ids.push_back(model_->IdAt(row));
   model_->RemoveRows(rows);

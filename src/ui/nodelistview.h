@@ -1,6 +1,7 @@
 #pragma once
 // The node list: one row per known node of the tree's selected group; the node commands act on
 // its selected row.
+#include <QSortFilterProxyModel>
 #include <QTreeView>
 #include <functional>
 #include <map>
@@ -23,9 +24,28 @@ class CNodeListModel : public CRecordRowModel<CItemNode> {
   const CItemNode* Resolve(RecordId id) const override;
   QString CellText(const CItemNode& node, int column) const override;
   QIcon CellIcon(const CItemNode& node, const Row& row, int column) const override;
+  QVariant CellData(const CItemNode& node, int column, int role) const override;
 
  private:
   const CDataTree& tree_;
+};
+
+// The node list's order and filter: a clicked header sorts by its column (addresses as
+// numbers, the status column by state, the rest as text in the locale's order); the filter
+// keeps the rows whose shown texts or memo hold the typed text.
+class CNodeListProxy : public QSortFilterProxyModel {
+ public:
+  CNodeListProxy(CNodeListModel* model, const CDataTree& tree, QObject* parent);
+  void SetFilterText(const QString& text);
+
+ protected:
+  bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+  bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+ private:
+  CNodeListModel* model_;
+  const CDataTree& tree_;
+  QString filter_;
 };
 
 class CNodeListView : public QTreeView, public INodeListView {
@@ -52,6 +72,10 @@ class CNodeListView : public QTreeView, public INodeListView {
   const CItemNode* NodeAt(int row) { return model_->RecordAt(row); }
   RecordId NodeIdAt(int row) { return model_->IdAt(row); }
   int StatusImageAt(int row);
+  // The ids of the rows as shown (filtered and sorted), top to bottom.
+  std::vector<RecordId> ShownNodeIds();
+  int ShownRowCount() const { return proxy_->rowCount(); }
+  void SetFilterText(const QString& text) { proxy_->SetFilterText(text); }
 
   // The node commands; delete is the list's own, the others go to their handlers.
   void RunCommand(int id);
@@ -65,9 +89,12 @@ class CNodeListView : public QTreeView, public INodeListView {
 
  private:
   void DeleteSelected();
+  // The model rows of the selection, ascending.
+  std::vector<int> SelectedModelRows() const;
 
   CDataTree& tree_;
   CNodeListModel* model_;
+  CNodeListProxy* proxy_;
   std::map<int, NodeCommand> handlers_;
   std::function<void()> beforeDelete_;
 };

@@ -46,8 +46,10 @@ std::string Crlf(const std::string& text) {
 CNewNodeListModel::CNewNodeListModel(const CDataTree& tree, QObject* parent)
     : CRecordRowModel({{"IP", 110, Qt::AlignLeft},
                        {"MAC", 110, Qt::AlignLeft},
+                       {"ベンダー", 130, Qt::AlignLeft},
                        {"ｺﾝﾋﾟｭｰﾀ名", 100, Qt::AlignLeft},
-                       {"ﾄﾞﾒｲﾝ/ﾜｰｸｸﾞﾙｰﾌﾟ", 110, Qt::AlignLeft}},
+                       {"ﾄﾞﾒｲﾝ/ﾜｰｸｸﾞﾙｰﾌﾟ", 110, Qt::AlignLeft},
+                       {"ホスト名", 150, Qt::AlignLeft}},
                       parent),
       tree_(tree) {}
 
@@ -56,11 +58,15 @@ const CItemNewNode* CNewNodeListModel::Resolve(RecordId id) const {
 }
 
 QString CNewNodeListModel::CellText(const CItemNewNode& node, int column) const {
-  return AddressCellText(node, column);
+  return column == kAddressColumnCount ? FieldQs(node.hostName) : AddressCellText(node, column);
 }
 
 QIcon CNewNodeListModel::CellIcon(const CItemNewNode&, const Row&, int column) const {
   return column == 0 ? NodeTypeIcon(0) : QIcon();
+}
+
+QVariant CNewNodeListModel::CellData(const CItemNewNode& node, int column, int role) const {
+  return MacCellRole(FieldText(node.macAddress), column, role, 0, {});
 }
 
 CNewNodeListView::CNewNodeListView(CDataTree& tree, QWidget* parent)

@@ -34,6 +34,7 @@ class CNewNodeListModel : public CRecordRowModel<CItemNewNode> {
   const CItemNewNode* Resolve(RecordId id) const override;
   QString CellText(const CItemNewNode& node, int column) const override;
   QIcon CellIcon(const CItemNewNode& node, const Row& row, int column) const override;
+  QVariant CellData(const CItemNewNode& node, int column, int role) const override;
 
  private:
   const CDataTree& tree_;

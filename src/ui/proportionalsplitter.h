@@ -9,6 +9,10 @@ class CProportionalSplitter : public QSplitter {
  public:
   CProportionalSplitter(Qt::Orientation orientation, double firstShare, QWidget* parent);
   double Share() const { return share_; }
+  void SetShare(double share) {
+    share_ = share;
+    ApplyShare();
+  }
   // Lays the panes out at the share (after a pane was shown again).
   void ApplyShare();
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/records.h"
+#include "ui/macmarks.h"
 #include "ui/uitext.h"
 
 namespace hw::ui {
@@ -150,11 +151,14 @@ class CRecordRowModel : public QAbstractTableModel {
     const Row& row = rows_[index.row()];
     if (role == Qt::TextAlignmentRole)
       return QVariant::fromValue(columns_[index.column()].alignment | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole && role != Qt::DecorationRole) return {};
     const Record* record = Resolve(row.id);
     if (!record) return {};
     if (role == Qt::DisplayRole) return CellText(*record, index.column());
-    return CellIcon(*record, row, index.column());
+    if (role == Qt::DecorationRole) {
+      QIcon icon = CellIcon(*record, row, index.column());
+      return icon.isNull() ? CellData(*record, index.column(), role) : icon;
+    }
+    return CellData(*record, index.column(), role);
   }
 
  protected:
@@ -162,6 +166,8 @@ class CRecordRowModel : public QAbstractTableModel {
   virtual const Record* Resolve(RecordId id) const = 0;
   virtual QString CellText(const Record& record, int column) const = 0;
   virtual QIcon CellIcon(const Record& record, const Row& row, int column) const = 0;
+  // The other roles of a cell (tooltip, colour, font, a mark where it has no icon).
+  virtual QVariant CellData(const Record&, int /*column*/, int /*role*/) const { return {}; }
 
  private:
   std::vector<ColumnInfo> columns_;
@@ -171,14 +177,16 @@ class CRecordRowModel : public QAbstractTableModel {
   bool flushQueued_ = false;
 };
 
-// The four address columns that known and new nodes share: IP, MAC, computer name, workgroup.
+// The address columns that known and new nodes share: IP, MAC, maker, computer name, workgroup.
+inline constexpr int kAddressColumnCount = 5;
 template <class Node>
 QString AddressCellText(const Node& node, int column) {
   switch (column) {
     case 0: return FieldQs(node.ipAddress);
     case 1: return FieldQs(node.macAddress);
-    case 2: return FieldQs(node.computerName);
-    case 3: return FieldQs(node.workgroup);
+    case 2: return MakerCellText(FieldText(node.macAddress));
+    case 3: return FieldQs(node.computerName);
+    case 4: return FieldQs(node.workgroup);
     default: return {};
   }
 }

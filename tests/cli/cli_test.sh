@@ -23,30 +23,7 @@ profile() {  # directory, node address: a one-node profile
 }
 sums() { (cd "$1" && md5sum ./* 2>/dev/null); }
 
-# case NAME EXIT STDOUT STDERR -- COMMAND...: STDOUT and STDERR are extended regular
-# expressions that some line must match; "" means the stream must be empty, "*" any.
-case_() {
-  local name=$1 code=$2 out=$3 err=$4; shift 5
-  "$@" >"$tmp/out" 2>"$tmp/err"
-  local got=$? bad=""
-  [ "$got" = "$code" ] || bad="exit $got, not $code"
-  for s in "out:$out" "err:$err"; do
-    local file=$tmp/${s%%:*} want=${s#*:}
-    if [ "$want" = "" ]; then [ -s "$file" ] && bad="$bad; std${s%%:*} not empty"
-    elif [ "$want" != "*" ]; then grep -Eq -- "$want" "$file" || bad="$bad; std${s%%:*} lacks /$want/"
-    fi
-  done
-  if [ -n "$bad" ]; then
-    echo "FAIL $name: ${bad#; }"; sed 's/^/  out| /' "$tmp/out"; sed 's/^/  err| /' "$tmp/err"
-    failures=$((failures + 1))
-  else
-    echo "ok   $name"
-  fi
-}
-check() {  # name, condition...
-  if "${@:2}"; then echo "ok   $1"; else echo "FAIL $1"; failures=$((failures + 1)); fi
-}
-not() { ! "$@"; }
+. "$(dirname "$0")/cases.sh"
 
 rw=$tmp/rw && profile "$rw" 10.77.0.7
 tab=$'\t'
@@ -84,7 +61,7 @@ case_ "writable --dir: nodes" 0 "^10\.77\.0\.7$tab" "" -- "$cli" --dir "$rw" nod
 case_ "writable --dir: repair" 0 "^nodes 1$" "" -- "$cli" --dir "$rw" repair
 
 # Table shapes: tsv stays the default; csv and json carry a header or keys.
-case_ "nodes --format csv" 0 "^ip,mac,vendor,name,workgroup,type,dhcp,watched,state,lastReply,memo,items.$" "" \
+case_ "nodes --format csv" 0 "^ip,mac,vendor,name,workgroup,type,dhcp,watched,state,lastReply,memo,items,hostName.$" "" \
   -- "$cli" --dir "$rw" nodes --format csv
 case_ "nodes --format json" 0 '"ip": "10\.77\.0\.7"' "" -- "$cli" --dir "$rw" nodes --format=json
 check "nodes --format json parses" python3 -c 'import json,sys; r=json.load(sys.stdin); assert r[0]["ip"]=="10.77.0.7" and r[0]["dhcp"] is False' <"$tmp/out"

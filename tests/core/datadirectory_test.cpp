@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 #include <fstream>
+#include <unistd.h>
 
 #include "core/globaldata.h"
 
@@ -80,6 +81,17 @@ TEST_F(DataDirectoryTest, NoNoteWhileTheFilesLiveBesideTheProgram) {
   gds.LoadSettings();
   EXPECT_EQ(DataDirectoryNote(gds, gds.programDirectory), "");
   EXPECT_EQ(ChooseDataDirectory(exe), exe);  // writable: stays
+}
+
+// A package puts the programs in /usr/bin, which root can write: the files still go to the
+// per-user directory rather than among the system's binaries.
+TEST_F(DataDirectoryTest, SystemProgramDirectoriesAreNeverWritten) {
+  QByteArray former = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", dataTemp.path().toUtf8());
+  for (const char* system : {"/usr/bin/", "/usr/local/bin/", "/usr/sbin/", "/bin/", "/usr/bin"})
+    EXPECT_EQ(ChooseDataDirectory(system), data + "hostwarden/") << system;
+  EXPECT_EQ(ChooseDataDirectory("/usr/"), access("/usr/", W_OK) == 0 ? "/usr/" : data + "hostwarden/");
+  if (former.isNull()) qunsetenv("XDG_DATA_HOME"); else qputenv("XDG_DATA_HOME", former);
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
@@ -13,12 +16,15 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <thread>
 
 #include "core/clock.h"
 #include "core/outputlog.h"
 #include "core/result.h"
 #include "discovery/networkscan.h"
+#include "model/profilereader.h"
 #include "eventpump.h"
 #include "fakeviews.h"
 #include "labfixture.h"
@@ -33,6 +39,8 @@ using lab::Scanner;
 
 constexpr int kHosts = 40;
 constexpr int kNetbios = 6;
+constexpr int kMdns = 10;  // hosts 1..6 answer NetBIOS and multicast DNS, 7..10 only the latter
+constexpr int kDns = 14;   // hosts 11..14 have only a PTR record
 
 class LabScan : public ::testing::Test {
  protected:
@@ -145,6 +153,73 @@ TEST_F(LabScan, EarlyAbortStopsTheSweepWithoutNameQuery) {
   EXPECT_FALSE(threads.NameQueryExists());
 }
 
+// The host-name part of the scans below; what a scan's name phase may take at most: each
+// query's pacing and one receive time-out, the tails and the wait for reverse DNS (which runs
+// beside the multicast questions).
+class LabHostNames : public LabScan {
+ protected:
+  std::chrono::milliseconds NamePhaseBound() const {
+    const NameQueryOptions options;
+    const auto pacing = std::chrono::milliseconds(threads.namePacingMs.load()) * (kHosts + 1);
+    const auto mdns = pacing + std::chrono::milliseconds(options.mdnsTailMs);
+    return pacing + std::chrono::milliseconds(options.tailMs + options.receiveTimeoutMs) +
+           std::max<std::chrono::milliseconds>(mdns, options.reverseBudget) +
+           std::chrono::milliseconds(options.receiveTimeoutMs);
+  }
+  // The time from the end of the sweep to the end of the scan.
+  std::chrono::milliseconds TimedScan() {
+    std::chrono::steady_clock::time_point swept, ended;
+    scan.observer = [&](const ScanEvent& e) {
+      events.push_back(e);
+      if (e.kind == Kind::SweepDone) swept = std::chrono::steady_clock::now();
+      if (e.finished) ended = std::chrono::steady_clock::now();
+    };
+    Scan();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(ended - swept);
+  }
+  void ExpectHostNames(bool withDns) {
+    for (const lab::LabHost& h : Hosts()) {
+      const CItemNode* node = store.nodes.FindByKey(h.ip.c_str());
+      const CItemNewNode* newNode = store.newNodes.FindByKey(h.ip.c_str());
+      ASSERT_TRUE(node && newNode) << h.ip;
+      const std::string expected = !h.mdnsName.empty() ? h.mdnsName : withDns ? h.dnsName : "";
+      EXPECT_EQ(FieldText(node->hostName), expected) << h.ip;
+      EXPECT_EQ(FieldText(newNode->hostName), expected) << h.ip;
+      EXPECT_EQ(FieldText(node->computerName), h.netbiosName) << h.ip;
+    }
+  }
+};
+
+TEST_F(LabHostNames, MulticastThenReverseDnsNameTheHostsWithinThePacingAndOneTimeOut) {
+  const std::chrono::milliseconds took = TimedScan();
+  ExpectHostNames(true);
+  EXPECT_EQ(events.back().message, std::to_string(kHosts + 1) + " 件の新規ノードを検出しました");
+  std::printf("name phase %lld ms, bound %lld ms\n", static_cast<long long>(took.count()),
+              static_cast<long long>(NamePhaseBound().count()));
+  EXPECT_LE(took, NamePhaseBound());
+}
+
+// A DNS server that never answers costs no more than the bound: the multicast names still
+// come, the reverse ones are given up.
+TEST_F(LabHostNames, ASilentDnsServerDoesNotStallTheEndOfTheScan) {
+  const std::string conf = lab::ScannerResolvConf();
+  std::optional<std::string> saved = ReadWholeFile(conf);
+  ASSERT_TRUE(saved) << conf;
+  {
+    FILE* f = std::fopen(conf.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("nameserver 10.77.0.250\noptions timeout:5 attempts:2\n", f);  // no host there
+    std::fclose(f);
+  }
+  const std::chrono::milliseconds took = TimedScan();
+  FILE* f = std::fopen(conf.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs(saved->c_str(), f);
+  std::fclose(f);
+  ExpectHostNames(false);
+  EXPECT_LE(took, NamePhaseBound());
+}
+
 // Sends to a lab host's silent TCP port as fast as it takes the bytes, until stopped.
 class CBulkUpload {
  public:
@@ -233,17 +308,24 @@ TEST(LabCli, ScanPrintsEveryHostAndSavesTheProfile) {
   FILE* out = popen(command.c_str(), "r");
   ASSERT_NE(out, nullptr);
   std::map<std::string, int> fresh;
+  std::set<std::string> hostLines;
   std::string lastMessage;
   char line[512];
   while (std::fgets(line, sizeof line, out)) {
     std::string text(line);
     if (text.rfind("new\t", 0) == 0) ++fresh[text.substr(4, text.find('\t', 4) - 4)];
+    if (text.find("\thost\t") != std::string::npos) hostLines.insert(text);
     if (text.rfind("message\t", 0) == 0) lastMessage = text;
   }
   EXPECT_EQ(pclose(out), 0);
   EXPECT_EQ(fresh.size(), Hosts().size());
   for (const lab::LabHost& h : Hosts()) EXPECT_EQ(fresh[h.ip], 1) << h.ip;
   EXPECT_EQ(lastMessage, "message\tスキャン結果\t" + std::to_string(kHosts + 1) + " 件の新規ノードを検出しました\n");
+  std::set<std::string> expectedHostLines;
+  for (const lab::LabHost& h : Hosts())
+    if (!h.mdnsName.empty() || !h.dnsName.empty())
+      expectedHostLines.insert("name\t" + h.ip + "\thost\t" + (h.mdnsName.empty() ? h.dnsName : h.mdnsName) + "\n");
+  EXPECT_EQ(hostLines, expectedHostLines);
   CDataTree saved;
   saved.SetDirectory(dir.path().toStdString());
   saved.LoadAll();
@@ -251,10 +333,45 @@ TEST(LabCli, ScanPrintsEveryHostAndSavesTheProfile) {
   EXPECT_EQ(FieldText(saved.nodes.FindByKey(Hosts()[1].ip.c_str())->computerName), Hosts()[1].netbiosName);
 }
 
+// The JSON table names each host's maker by the longest registered block of its MAC, and
+// flags the locally administered ones.
+TEST(LabCli, ScanAsJsonNamesTheMakerOfEachHostsBlock) {
+  QTemporaryDir dir;
+  std::string command = std::string(HW_CLI) + " --dir " + dir.path().toStdString() +
+                        " scan --format json 2>/dev/null";
+  FILE* out = popen(command.c_str(), "r");
+  ASSERT_NE(out, nullptr);
+  QByteArray text;
+  char chunk[4096];
+  while (size_t n = std::fread(chunk, 1, sizeof chunk, out)) text.append(chunk, static_cast<qsizetype>(n));
+  EXPECT_EQ(pclose(out), 0);
+  QJsonParseError error;
+  const QJsonArray nodes = QJsonDocument::fromJson(text, &error).array();
+  ASSERT_EQ(error.error, QJsonParseError::NoError) << text.toStdString();
+  ASSERT_EQ(nodes.size(), static_cast<int>(Hosts().size()));
+  std::map<std::string, QJsonObject> byIp;
+  for (const QJsonValue& node : nodes) byIp[node["ip"].toString().toStdString()] = node.toObject();
+  int registered = 0;
+  for (const lab::LabHost& h : Hosts()) {
+    const QJsonObject& node = byIp[h.ip];
+    EXPECT_EQ(node["mac"].toString().toLower().toStdString(), h.mac) << h.ip;
+    // The lab's registered blocks: a 36-bit and a 28-bit block inside the registration
+    // authority's 24-bit ones, and a 24-bit block.
+    std::string maker = "ランダムMAC";
+    if (h.mac.rfind("70:b3:d5:f2:f", 0) == 0) maker = "TELEPLATFORMS";
+    if (h.mac.rfind("20:85:93:b", 0) == 0) maker = "IOG Products LLC";
+    if (h.mac.rfind("00:1b:21", 0) == 0) maker = "Intel Corporate";
+    registered += maker != "ランダムMAC";
+    EXPECT_EQ(node["vendor"].toString().toStdString(), maker) << h.ip << " " << h.mac;
+  }
+  EXPECT_GE(registered, 3);
+}
+
 }  // namespace
 }  // namespace hw
 
 int main(int argc, char** argv) {
   // Host 1 also takes TCP, for the bulk upload.
-  return hw::lab::RunLabTests(argc, argv, {.hosts = hw::kHosts, .netbios = hw::kNetbios, .tcp = 1});
+  return hw::lab::RunLabTests(argc, argv, {.hosts = hw::kHosts, .netbios = hw::kNetbios, .tcp = 1,
+                                           .mdns = hw::kMdns, .dns = hw::kDns});
 }

@@ -1,7 +1,8 @@
 #pragma once
 // An in-process network for threaded discovery tests: hosts that answer ARP requests sent
 // through a fake frame device (their replies come back through a fake capture) and node-status
-// requests sent through a fake name socket. Nothing reaches a real interface.
+// requests and multicast DNS questions sent through fake name sockets, and a reverse DNS.
+// Nothing reaches a real interface.
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -13,7 +14,10 @@
 #include <vector>
 
 #include "answerbuilder.h"
+#include "discovery/mdnsmessage.h"
 #include "discovery/namesocket.h"
+#include "discovery/reverselookup.h"
+#include "mdnsbuilder.h"
 #include "net/addresstext.h"
 #include "net/framedevice.h"
 #include "net/frames.h"
@@ -24,6 +28,9 @@ namespace hw::test {
 struct FakeHost {
   MacBytes mac{};
   std::vector<NameSpec> names;  // empty: no name service
+  std::string mdnsName;         // empty: no multicast DNS responder
+  std::string mdnsFrom;         // the address its answers come from; empty: its own
+  std::string dnsName;          // its PTR record; empty: none
 };
 
 class FakeNetwork : public IFrameDeviceOpener {
@@ -79,8 +86,33 @@ class FakeNetwork : public IFrameDeviceOpener {
     return [this] {
       std::lock_guard lock(mutex_);
       ++socketsOpened_;
-      return std::make_unique<NameSocket>(*this);
+      return std::make_unique<NameSocket>(*this, &FakeNetwork::NodeStatusAnswer, nameRequests_);
     };
+  }
+  // Multicast DNS: every host with a responder answers the question for its own address.
+  MulticastSocketFactory MdnsSockets() {
+    return [this](const std::string& interfaceAddress) {
+      std::lock_guard lock(mutex_);
+      mdnsInterfaces_.push_back(interfaceAddress);
+      return std::make_unique<NameSocket>(*this, &FakeNetwork::MdnsAnswer, mdnsRequests_);
+    };
+  }
+  // The reverse DNS of the hosts; called on the lookup threads.
+  ReverseResolver Reverse() {
+    return [this](const std::string& address) -> std::optional<std::string> {
+      std::lock_guard lock(mutex_);
+      auto it = hosts.find(address);
+      if (it == hosts.end() || it->second.dnsName.empty()) return std::nullopt;
+      return it->second.dnsName;
+    };
+  }
+  std::vector<std::string> MdnsRequests() {
+    std::lock_guard lock(mutex_);
+    return mdnsRequests_;
+  }
+  std::vector<std::string> MdnsInterfaces() {
+    std::lock_guard lock(mutex_);
+    return mdnsInterfaces_;
   }
 
   std::vector<ArpFrame> Sent() {
@@ -162,24 +194,44 @@ class FakeNetwork : public IFrameDeviceOpener {
     FakeNetwork& net_;
   };
 
+  using Datagram = std::pair<std::string, std::vector<uint8_t>>;  // sender, bytes
+  // Under the lock: the answer a request gets, if any.
+  using Responder = std::optional<Datagram> (FakeNetwork::*)(const std::string& address,
+                                                             const uint8_t* data, size_t length);
+
+  std::optional<Datagram> NodeStatusAnswer(const std::string& address, const uint8_t*, size_t) {
+    auto it = hosts.find(address);
+    if (it == hosts.end() || it->second.names.empty()) return std::nullopt;
+    return Datagram{address, BuildAnswer({.names = it->second.names, .statisticsLength = 46})};
+  }
+
+  std::optional<Datagram> MdnsAnswer(const std::string&, const uint8_t* data, size_t length) {
+    std::vector<uint8_t> question(data, data + length);
+    for (const auto& [address, host] : hosts)
+      if (!host.mdnsName.empty() && BuildReverseQuery(address) == question)
+        return Datagram{host.mdnsFrom.empty() ? address : host.mdnsFrom,
+                        BuildMdnsAnswer({{address, host.mdnsName}})};
+    return std::nullopt;
+  }
+
   class NameSocket : public INameSocket {
    public:
-    explicit NameSocket(FakeNetwork& net) : net_(net) {}
+    NameSocket(FakeNetwork& net, Responder respond, std::vector<std::string>& log)
+        : net_(net), respond_(respond), log_(log) {}
     int Handle() const override { return 1000; }
     bool SetReceiveTimeout(int ms) override {
       timeout_ = std::chrono::milliseconds(ms);
       return !net_.receiveTimeoutFails;
     }
-    bool SendTo(const std::string& address, uint16_t port, const uint8_t*, size_t length) override {
+    bool SendTo(const std::string& address, uint16_t port, const uint8_t* data, size_t length) override {
       int index;
       {
         std::lock_guard lock(net_.mutex_);
         index = ++net_.nameRequestCount_;
         if (net_.recordTraffic)
-          net_.nameRequests_.push_back(address + ":" + std::to_string(port) + "/" + std::to_string(length));
-        auto it = net_.hosts.find(address);
-        if (it != net_.hosts.end() && !it->second.names.empty())
-          inbox_.push_back({address, BuildAnswer({.names = it->second.names, .statisticsLength = 46})});
+          log_.push_back(address + ":" + std::to_string(port) + "/" + std::to_string(length));
+        if (std::optional<Datagram> answer = (net_.*respond_)(address, data, length))
+          inbox_.push_back(std::move(*answer));
       }
       ready_.notify_all();
       if (net_.afterNameRequest) net_.afterNameRequest(index);
@@ -212,10 +264,12 @@ class FakeNetwork : public IFrameDeviceOpener {
 
    private:
     FakeNetwork& net_;
+    Responder respond_;
+    std::vector<std::string>& log_;
     std::chrono::milliseconds timeout_{500};
     bool interrupted_ = false;
     std::condition_variable ready_;
-    std::deque<std::pair<std::string, std::vector<uint8_t>>> inbox_;
+    std::deque<Datagram> inbox_;
   };
 
   std::mutex mutex_;
@@ -226,6 +280,8 @@ class FakeNetwork : public IFrameDeviceOpener {
   std::vector<ArpFrame> sent_;
   std::vector<std::string> devices_;
   std::vector<std::string> nameRequests_;
+  std::vector<std::string> mdnsRequests_;
+  std::vector<std::string> mdnsInterfaces_;
   int nameRequestCount_ = 0;
   int opens_ = 0;
   int sendCalls_ = 0;

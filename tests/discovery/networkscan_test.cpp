@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <latch>
+#include <map>
 #include <set>
 
 #include "core/outputlog.h"
@@ -117,6 +118,15 @@ TEST_F(NetworkScanTest, FirstScanRecordsEveryHostOnceThenAsksTheirNames) {
   EXPECT_EQ(views.frame.messages[0].text, end.message);
   EXPECT_EQ(views.frame.messages[0].caption, "スキャン結果");
   EXPECT_EQ(views.frame.messages[0].icon, MessageIcon::Information);
+
+  // One summary line in the log: the addresses swept, the four hosts' replies (the local
+  // interface is no reply), the new nodes and the names learnt.
+  test::PumpUntil([this] { return log.find("スキャン: ") != std::string::npos; });
+  const size_t at = log.find("スキャン: ");
+  ASSERT_NE(at, std::string::npos) << log;
+  const std::string line = log.substr(at, log.find("\r\n", at) - at);
+  EXPECT_NE(line.find(" 254 アドレス、応答 4、新規ノード 5、取得した名前 4"), std::string::npos) << line;
+  EXPECT_EQ(log.find("スキャン: ", at + 1), std::string::npos);
 
   const test::FakeProgress& p = views.frame.progress;
   EXPECT_EQ(p.captions, (std::vector<std::string>{"スキャンしています...", "コンピュータ名を問い合わせ中..."}));
@@ -260,6 +270,91 @@ TEST_F(NetworkScanTest, AbortDuringTheNameQueryStopsBeforeTheNextRequest) {
   EXPECT_EQ(run.back().kind, Kind::QueryDone);
   EXPECT_TRUE(run.back().stoppedEarly);
   EXPECT_EQ(run.back().message, "処理を中断しました。");
+}
+
+// The host-name part of the query: multicast DNS, and reverse DNS for what it leaves.
+class HostNameScanTest : public NetworkScanTest {
+ protected:
+  void SetUp() override {
+    NetworkScanTest::SetUp();
+    scan.SetNameQueryOptions({.openSocket = net.NameSockets(), .receiveTimeoutMs = 30, .tailMs = 10,
+                              .openMdnsSocket = net.MdnsSockets(), .mdnsTailMs = 20,
+                              .reverseLookup = std::make_shared<CReverseLookup>(net.Reverse())});
+    net.hosts["10.77.0.5"].mdnsName = "node5.local";        // NetBIOS and multicast DNS
+    net.hosts["10.77.0.7"].mdnsName = "printer7.local";     // answers from another address
+    net.hosts["10.77.0.7"].mdnsFrom = "10.77.0.99";
+    net.hosts["10.77.0.8"] = {HostMac(8), {}, "mac8.local", "", "mac8.lab.example"};
+    net.hosts["10.77.0.200"].dnsName = "nas200.lab.example";  // reverse DNS only
+  }
+  std::string HostName(const std::string& address) {
+    const CItemNode* node = store.nodes.FindByKey(address.c_str());
+    const CItemNewNode* newNode = store.newNodes.FindByKey(address.c_str());
+    EXPECT_TRUE(node && newNode) << address;
+    if (!node || !newNode) return "?";
+    EXPECT_STREQ(node->hostName, newNode->hostName) << address;
+    return node->hostName;
+  }
+};
+
+TEST_F(HostNameScanTest, NodesGetHostNamesFromMulticastThenReverseDnsBeforeTheScanEnds) {
+  std::vector<ScanEvent> run = Scan();
+  const std::vector<std::string> found = Addresses(run, Kind::New);
+  ASSERT_EQ(found.size(), 6u);
+
+  // One question per new node, to the group, out of the scanned interface.
+  std::vector<std::string> questions;
+  for (const std::string& a : found)
+    questions.push_back("224.0.0.251:5353/" + std::to_string(BuildReverseQuery(a).size()));
+  EXPECT_EQ(net.MdnsRequests(), questions);
+  EXPECT_EQ(net.MdnsInterfaces(), std::vector<std::string>{"10.77.0.1"});
+
+  EXPECT_EQ(HostName("10.77.0.5"), "node5.local");
+  EXPECT_EQ(FieldText(store.nodes.FindByKey("10.77.0.5")->computerName), "NODE5");
+  EXPECT_EQ(HostName("10.77.0.7"), "printer7.local");
+  EXPECT_EQ(HostName("10.77.0.8"), "mac8.local");  // multicast DNS wins over the PTR record
+  EXPECT_EQ(HostName("10.77.0.200"), "nas200.lab.example");
+  EXPECT_EQ(HostName("10.77.0.1"), "");
+  EXPECT_EQ(HostName("10.77.0.6"), "");
+
+  std::map<std::string, std::string> named;
+  for (const ScanEvent& e : run)
+    if (e.kind == Kind::HostNameApplied) EXPECT_TRUE(named.emplace(e.address, e.name).second) << e.address;
+  EXPECT_EQ(named, (std::map<std::string, std::string>{{"10.77.0.5", "node5.local"},
+                                                       {"10.77.0.7", "printer7.local"},
+                                                       {"10.77.0.8", "mac8.local"},
+                                                       {"10.77.0.200", "nas200.lab.example"}}));
+  EXPECT_EQ(run.back().kind, Kind::QueryDone);
+  EXPECT_FALSE(run.back().stoppedEarly);
+  EXPECT_EQ(run.back().message, "6 件の新規ノードを検出しました");
+  const test::FakeProgress& p = views.frame.progress;
+  EXPECT_EQ(p.ranges.back(), (std::pair<int, int>{0, 12}));
+  EXPECT_EQ(p.steps, 253 + 12);
+}
+
+TEST_F(HostNameScanTest, AbortDuringTheMulticastQuestionsEndsTheQueryAsAborted) {
+  net.afterNameRequest = [this](int index) {
+    if (index == 6 + 2) threads.AbortNameQuery();  // the second multicast question
+  };
+  std::vector<ScanEvent> run = Scan();
+  EXPECT_EQ(net.MdnsRequests().size(), 2u);
+  EXPECT_TRUE(run.back().stoppedEarly);
+  EXPECT_EQ(run.back().message, "処理を中断しました。");
+  // The questions after the stop were never asked.
+  EXPECT_EQ(HostName("10.77.0.7"), "");
+  EXPECT_NE(HostName("10.77.0.8"), "mac8.local");
+}
+
+TEST_F(HostNameScanTest, AMulticastSocketThatCannotBeSetUpIsLoggedAndReverseDnsStillNames) {
+  scan.SetNameQueryOptions({.openSocket = net.NameSockets(), .receiveTimeoutMs = 30, .tailMs = 10,
+                            .openMdnsSocket = [](const std::string&) { return nullptr; },
+                            .reverseLookup = std::make_shared<CReverseLookup>(net.Reverse())});
+  std::vector<ScanEvent> run = Scan();
+  EXPECT_TRUE(net.MdnsRequests().empty());
+  EXPECT_NE(log.find("マルチキャストDNSのソケットを用意できません: 10.77.0.1"), std::string::npos) << log;
+  EXPECT_EQ(HostName("10.77.0.8"), "mac8.lab.example");
+  EXPECT_EQ(HostName("10.77.0.5"), "");
+  EXPECT_FALSE(run.back().stoppedEarly);
+  EXPECT_TRUE(views.frame.messages.size() == 1 && views.frame.messages[0].text == "6 件の新規ノードを検出しました");
 }
 
 TEST_F(NetworkScanTest, SendHandleThatDoesNotOpenStillRecordsTheLocalNode) {

@@ -79,6 +79,7 @@ TEST(RecordRows, NodeRowCarriesMakerStateAndItems) {
   CopyText(node.ipAddress, "10.77.0.9");
   CopyText(node.macAddress, "00:1b:21:00:00:09");
   CopyText(node.memo, "rack 4, \"left\"");
+  CopyText(node.hostName, "nas-2f.local");
   node.watchEnabled = 1;
   node.watchState = 2;
   node.ResizeWatchItems(2);
@@ -94,6 +95,7 @@ TEST(RecordRows, NodeRowCarriesMakerStateAndItems) {
   EXPECT_EQ(byKey["watched"].json, "true");
   EXPECT_EQ(byKey["lastReply"].json, "null");
   EXPECT_EQ(byKey["items"].text, "21:1,80:0");
+  EXPECT_EQ(byKey["hostName"].text, "nas-2f.local");
   EXPECT_EQ(byKey["items"].json, "[{\"port\": 21, \"enabled\": true}, {\"port\": 80, \"enabled\": false}]");
   CopyText(node.macAddress, "02:1B:21:00:00:09");
   EXPECT_EQ(NodeExportValues(node, &vendors)[2].text, "ランダムMAC");

@@ -120,12 +120,14 @@ std::vector<LabHost> ParseStatus(const std::string& text) {
     if (f.size() < 7) continue;
     auto dashless = [](const std::string& s) { return s == "-" ? std::string() : s; };
     hosts.push_back({std::atoi(f[0].c_str()), f[1], f[2], f[3], dashless(f[4]), dashless(f[5]),
-                     f[6] == "tcp"});
+                     f[6] == "tcp", f.size() > 8 ? dashless(f[7]) : "", f.size() > 8 ? dashless(f[8]) : ""});
   }
   return hosts;
 }
 
 const std::vector<LabHost>& Hosts() { return g_hosts; }
+
+std::string ScannerResolvConf() { return "/etc/netns/" + Scanner().ns + "/resolv.conf"; }
 const LabHost& Scanner() { return g_hosts.at(0); }
 
 int LabCommand(const std::vector<std::string>& args) {
@@ -140,7 +142,8 @@ int RunLabTests(int argc, char** argv, const LabOptions& options) {
   setenv(kNameVar, NameFor(self).c_str(), 1);
   int up = RunAndWait(Script({"up", "--hosts", std::to_string(options.hosts), "--segment",
                               options.segment, "--netbios", std::to_string(options.netbios),
-                              "--tcp", std::to_string(options.tcp)}));
+                              "--tcp", std::to_string(options.tcp), "--mdns",
+                              std::to_string(options.mdns), "--dns", std::to_string(options.dns)}));
   if (up != 0) {
     std::fprintf(stderr, "lab: bringing the lab up failed (%d)\n", up);
     return 1;

@@ -23,6 +23,8 @@ struct LabOptions {
   int hosts = 8;
   int netbios = 0;  // hosts 1..netbios run a NetBIOS name service
   int tcp = 0;      // hosts 1..tcp: port 21 banner, 80 silent, 23 closed, 8080 filtered
+  int mdns = 0;     // hosts 1..mdns answer multicast DNS as "labhost%02d.local"
+  int dns = 0;      // hosts 1..dns have a PTR record in the DNS server of the last host
   std::string segment = "10.77.0.0/24";
 };
 
@@ -37,10 +39,12 @@ struct LabHost {
   int index = 0;  // 0 is the scanner
   std::string ns;
   std::string ip;
-  std::string mac;          // "02:48:57:4c:00:05"
+  std::string mac;          // "02:48:57:4c:00:05"; hosts 3, 6, 9 of ten have registered blocks
   std::string netbiosName;  // empty when the host runs no name service
   std::string workgroup;
   bool tcp = false;
+  std::string mdnsName;  // empty when the host does not answer multicast DNS
+  std::string dnsName;   // empty when the host has no PTR record
   std::array<uint8_t, 4> Address() const;
   std::array<uint8_t, 6> MacBytes() const;
 };
@@ -53,6 +57,9 @@ const std::vector<LabHost>& Hosts();
 const LabHost& Scanner();
 // Runs "lab --name <this lab> ARGS..."; returns its exit status.
 int LabCommand(const std::vector<std::string>& args);
+
+// The scanner's resolver configuration, which the lab's DNS server (if any) answers through.
+std::string ScannerResolvConf();
 
 // The host table as printed by "lab status".
 std::vector<LabHost> ParseStatus(const std::string& text);

@@ -170,10 +170,12 @@ TEST_F(DataTreeTest, AdoptNewNodeAddsUnknownAddressesOnly) {
   CopyText(found.ipAddress, "10.77.0.20");
   CopyText(found.macAddress, "02:00:00:00:00:20");
   CopyText(found.computerName, "PC20");
+  CopyText(found.hostName, "pc20.local");
   CItemNode* adopted = store.AdoptNewNode(found);
   ASSERT_NE(adopted, nullptr);
   EXPECT_STREQ(adopted->macAddress, "02:00:00:00:00:20");
   EXPECT_STREQ(adopted->computerName, "PC20");
+  EXPECT_STREQ(adopted->hostName, "pc20.local");
   EXPECT_STREQ(adopted->remoteCommand, "xfreerdp /v:%IP");
   EXPECT_EQ(list.rows, (std::vector<std::pair<RecordId, int>>{{adopted->recordId, kStatusUp}}));
   EXPECT_EQ(tree.WorkgroupTexts(), std::vector<std::string>{"None Windows"});

@@ -84,7 +84,7 @@ TEST(ProfileFile, NodeFieldsAreWrittenInTagOrderWithTheirLengths) {
   auto fields = Fields(bytes, at);
   std::vector<int> tags;
   for (const auto& [tag, value] : fields) tags.push_back(tag);
-  EXPECT_EQ(tags, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13}));
+  EXPECT_EQ(tags, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14}));
   EXPECT_EQ(fields[0].second, Int32(3));
   EXPECT_EQ(fields[1].second, Text("10.77.0.5"));
   EXPECT_EQ(fields[2].second, Text(""));
@@ -94,9 +94,12 @@ TEST(ProfileFile, NodeFieldsAreWrittenInTagOrderWithTheirLengths) {
   EXPECT_EQ(fields[9].second, std::string(1, '\1'));  // arpItemChecked
   EXPECT_EQ(fields[11].second, std::string("\x01\x50\x00\x00\x90\x1F\x01\x3D\x0D", 9));
 
+  EXPECT_EQ(fields[12].second, Text(""));  // hostName
+
   auto bareFields = Fields(bytes, at);
-  EXPECT_EQ(bareFields.size(), 12u);
+  EXPECT_EQ(bareFields.size(), 13u);
   EXPECT_EQ(bareFields[11], (std::pair<int, std::string>{13, ""}));
+  EXPECT_EQ(bareFields[12], (std::pair<int, std::string>{14, Text("")}));
   EXPECT_EQ(at, bytes.size());
 }
 
@@ -107,6 +110,7 @@ TEST(ProfileFile, RecordsRoundTripIncludingCodePage932Text) {
   CopyText(node.macAddress, "00:1B:21:0A:0B:0C");
   CopyText(node.computerName, "MFP-2F");
   CopyText(node.workgroup, "OFFICE");
+  CopyText(node.hostName, "mfp-2f.office.example");
   std::string memo = Utf8ToCp932("経理部の複合機。トナーは総務で管理");
   CopyText(node.memo, memo);
   CopyText(node.remoteCommand, "xdg-open http://%IP/");
@@ -127,6 +131,7 @@ TEST(ProfileFile, RecordsRoundTripIncludingCodePage932Text) {
   EXPECT_STREQ(n.macAddress, "00:1B:21:0A:0B:0C");
   EXPECT_STREQ(n.computerName, "MFP-2F");
   EXPECT_STREQ(n.workgroup, "OFFICE");
+  EXPECT_STREQ(n.hostName, "mfp-2f.office.example");
   EXPECT_EQ(std::string(n.memo), memo);
   EXPECT_EQ(Cp932ToUtf8(n.memo), "経理部の複合機。トナーは総務で管理");
   EXPECT_STREQ(n.remoteCommand, "xdg-open http://%IP/");
@@ -186,6 +191,60 @@ TEST(ProfileFile, ValuesLongerOrShorterThanTheirFieldAreCutOrMerged) {
   ParsedFile<CItemPScan> service = ParseServiceFile(Int32(1) + Int32(1) + Field(0x90, "\x16"));
   ASSERT_EQ(service.records.size(), 1u);
   EXPECT_EQ(service.records[0]->port, int32_t(0xFFFFFF16));
+}
+
+// The host name came after the twelve fields of the first files: a file without it loads with
+// an empty name, and a reader that does not know its tag skips it and loads the rest.
+TEST(ProfileFile, TheHostNameFieldKeepsOldAndNewFilesReadableBothWays) {
+  CItemNode node;
+  node.nodeType = 4;
+  CopyText(node.ipAddress, "10.77.0.9");
+  CopyText(node.computerName, "PRN9");
+  CopyText(node.hostName, "printer9.local");
+  node.ResizeWatchItems(1);
+  node.watchItems[0].port = 631;
+  CItemNode second;
+  CopyText(second.ipAddress, "10.77.0.10");
+  CopyText(second.hostName, std::string(300, 'h'));  // cut to the field, with its NUL
+  EXPECT_EQ(std::string(second.hostName), std::string(kHostNameSize - 1, 'h'));
+  const std::string written = EncodeNodeFile({&node, &second});
+
+  // Each record's fields, rewritten without the host name (an older file) or with its tag
+  // turned into one the reader does not know (a reader from before the field).
+  auto rewrite = [&](bool dropField) {
+    std::string out = written.substr(0, 4);
+    size_t at = 4;
+    while (at < written.size()) {
+      auto fields = Fields(written, at);
+      std::string record;
+      int kept = 0;
+      for (auto& [tag, value] : fields) {
+        if (tag == 14 && dropField) continue;
+        record += Field(tag == 14 ? 0x7E : static_cast<uint8_t>(tag), value);
+        ++kept;
+      }
+      out += Int32(kept) + record;
+    }
+    return out;
+  };
+  for (bool dropField : {true, false}) {
+    SCOPED_TRACE(dropField ? "older file" : "reader without the tag");
+    ParsedFile<CItemNode> file = ParseNodeFile(rewrite(dropField));
+    EXPECT_FALSE(file.damaged);
+    ASSERT_EQ(file.records.size(), 2u);
+    const CItemNode& n = *file.records[0];
+    EXPECT_EQ(n.nodeType, 4);
+    EXPECT_STREQ(n.computerName, "PRN9");
+    EXPECT_STREQ(n.hostName, "");
+    ASSERT_EQ(n.watchItemCount, 1);
+    EXPECT_EQ(n.watchItems[0].port, 631);
+    EXPECT_STREQ(file.records[1]->ipAddress, "10.77.0.10");
+    EXPECT_STREQ(file.records[1]->hostName, "");
+  }
+  ParsedFile<CItemNode> current = ParseNodeFile(written);
+  ASSERT_EQ(current.records.size(), 2u);
+  EXPECT_STREQ(current.records[0]->hostName, "printer9.local");
+  EXPECT_EQ(std::string(current.records[1]->hostName), std::string(kHostNameSize - 1, 'h'));
 }
 
 // A file of three services and where each record ends.

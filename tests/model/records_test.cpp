@@ -100,6 +100,7 @@ TEST(Records, CopyFromMakesADeepCopyButKeepsSequenceAndMark) {
   CopyText(source.macAddress, "00:11:22:33:44:55");
   CopyText(source.computerName, "PRN01");
   CopyText(source.workgroup, "OFFICE");
+  CopyText(source.hostName, "prn01.office.example");
   CopyText(source.memo, std::string(255, 'm'));
   CopyText(source.remoteCommand, std::string(1023, 'r'));
   source.dhcpAssigned = 1;
@@ -123,6 +124,7 @@ TEST(Records, CopyFromMakesADeepCopyButKeepsSequenceAndMark) {
   EXPECT_STREQ(copy.macAddress, "00:11:22:33:44:55");
   EXPECT_STREQ(copy.computerName, "PRN01");
   EXPECT_STREQ(copy.workgroup, "OFFICE");
+  EXPECT_STREQ(copy.hostName, "prn01.office.example");
   EXPECT_EQ(std::strlen(copy.memo), 255u);
   EXPECT_EQ(std::strlen(copy.remoteCommand), 1023u);
   EXPECT_EQ(copy.dhcpAssigned + copy.watchEnabled + copy.arpItemChecked + copy.spareFlag, 3);

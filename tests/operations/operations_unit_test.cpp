@@ -144,6 +144,17 @@ TEST_F(NodeCommandTest, SharedFolderNeedsAComputerName) {
   EXPECT_EQ(frame.messages.back().icon, MessageIcon::Warning);
 }
 
+TEST_F(NodeCommandTest, SharedFolderFallsBackToTheHostNameOnlyWithoutANetbiosName) {
+  CItemNode node;
+  CopyText(node.hostName, "nas-2f.local");
+  EXPECT_TRUE(OpenSharedFolder(node, launch));
+  EXPECT_EQ(launched.back(), (std::vector<std::string>{"xdg-open", "smb://nas-2f.local/"}));
+  CopyText(node.computerName, "NAS2F");
+  EXPECT_TRUE(OpenSharedFolder(node, launch));
+  EXPECT_EQ(launched.back(), (std::vector<std::string>{"xdg-open", "smb://NAS2F/"}));
+  EXPECT_TRUE(frame.messages.empty());
+}
+
 // A remote command full of shell syntax, started for real: the program gets the words
 // literally, and nothing a shell would have run does run.
 TEST_F(NodeCommandTest, ShellMetacharactersRunNothing) {

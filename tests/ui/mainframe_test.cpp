@@ -40,7 +40,7 @@ TEST_F(FrameTest, FrameMenusAndToolbarCarryTheCommandsInOrder) {
   EXPECT_EQ(titles, QStringList({"ファイル(&F)", "表示(&V)", "ノード操作(&N)", "ネットワーク操作(&L)",
                                  "設定(&C)", "ヘルプ(&H)"}));
   const std::vector<QStringList> expected = {
-      {"-", "終了(&E)"},
+      {"エクスポート(&X)...", "-", "終了(&E)"},
       {"ツールバー(&T)", "ステータスバー(&S)", "インターフェイス選択(&I)", "出力ウインドウ(&O)"},
       {"ノード詳細(&N)", "Ping(&P)", "ポートスキャン(&S)", "リモート接続(&R)", "WakeOnLAN(&W)",
        "共有フォルダを開く(&F)", "削除(&D)"},
@@ -48,10 +48,10 @@ TEST_F(FrameTest, FrameMenusAndToolbarCarryTheCommandsInOrder) {
       {"TCPサービス一覧(&T)", "動作設定(&A)"},
       {"バージョン情報(&V)"}};
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(MenuEntries(menus[int(i)]->menu()), expected[i]);
-  // The File menu's leading separator is drawn, not collapsed away.
+  // The File menu's separator is drawn.
   QMenu* file = menus[0]->menu();
   file->popup(QPoint(0, 0));
-  EXPECT_GT(file->actionGeometry(file->actions()[0]).height(), 0);
+  EXPECT_GT(file->actionGeometry(file->actions()[1]).height(), 0);
   file->hide();
 
   auto* toolbar = frame->findChild<QToolBar*>("toolbar");
@@ -199,7 +199,7 @@ TEST_F(FrameTest, OutputPaneCloseButtonHidesItAndCommandShowsItAgain) {
   QApplication::processEvents();
   EXPECT_FALSE(frame->OutputPane()->isHidden());
   auto* right = frame->findChild<QSplitter*>("rightColumn");
-  EXPECT_NEAR(double(frame->NodeList()->height()) / (right->height() - right->handleWidth()), 0.5, 0.02);
+  EXPECT_NEAR(double(right->widget(0)->height()) / (right->height() - right->handleWidth()), 0.5, 0.02);
 }
 
 TEST_F(FrameTest, ShowOutputTabShowsTheHiddenPaneOnThatTab) {

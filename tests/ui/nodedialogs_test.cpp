@@ -106,6 +106,11 @@ TEST_F(NodeDialogTest, OpensOnTheNodeWithTheArpRowShowingItsFlagAndUnknownPortsA
   EXPECT_FALSE(Child<QLineEdit>(dialog, "ipAddress")->isEnabled());
   EXPECT_TRUE(Child<QLineEdit>(dialog, "macAddress")->isReadOnly());
   EXPECT_EQ(Child<QPlainTextEdit>(dialog, "memo")->toPlainText(), "line one\n\tindented");
+  EXPECT_TRUE(Child<QLineEdit>(dialog, "hostName")->isReadOnly());
+  EXPECT_EQ(Child<QLineEdit>(dialog, "hostName")->text(), "");
+  tree.EditNode(id, [](CItemNode& n) { CopyText(n.hostName, "web-2f.local"); });
+  CNodeDlg named(tree, id, nullptr);
+  EXPECT_EQ(Child<QLineEdit>(named, "hostName")->text(), "web-2f.local");
   EXPECT_EQ(Rows(dialog.WatchList()),
             (std::vector<std::string>{"ARP|-|off", "http|80|on", "***|8080|off"}));
 }

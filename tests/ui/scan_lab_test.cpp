@@ -91,8 +91,8 @@ TEST(ScanLab, ScanFromTheWindowListsEveryHostWithItsNames) {
     for (int r = 0; r < list->RowCount(); ++r)
       if (list->NodeAt(r) == node) row = r;
     ASSERT_GE(row, 0);
-    EXPECT_EQ(list->model()->index(row, 2).data().toString().toStdString(), host.netbiosName);
-    EXPECT_EQ(list->model()->index(row, 3).data().toString().toStdString(), host.workgroup);
+    EXPECT_EQ(list->model()->index(row, 3).data().toString().toStdString(), host.netbiosName);
+    EXPECT_EQ(list->model()->index(row, 4).data().toString().toStdString(), host.workgroup);
   }
   // The tree learnt the segment and the workgroups.
   QTreeWidgetItem* segments = frame.NodeTree()->Root(CNodeTreeView::Group::Segments);

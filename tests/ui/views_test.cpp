@@ -103,20 +103,20 @@ TEST_F(FrameTest, ListShowsRecordTextsIconsAndStates) {
   QAbstractItemModel* m = list->model();
   QStringList headers;
   for (int c = 0; c < m->columnCount(); ++c) headers << m->headerData(c, Qt::Horizontal).toString();
-  EXPECT_EQ(headers, QStringList({"IP", "MAC", "ｺﾝﾋﾟｭｰﾀ名", "ﾄﾞﾒｲﾝ/ﾜｰｸｸﾞﾙｰﾌﾟ", "!"}));
-  const int widths[] = {110, 110, 105, 105, 17};
-  for (int c = 0; c < 5; ++c) EXPECT_EQ(list->header()->sectionSize(c), widths[c]);
-  EXPECT_FALSE(list->header()->sectionsClickable());
+  EXPECT_EQ(headers, QStringList({"IP", "MAC", "ベンダー", "ｺﾝﾋﾟｭｰﾀ名", "ﾄﾞﾒｲﾝ/ﾜｰｸｸﾞﾙｰﾌﾟ", "!", "ホスト名"}));
+  const int widths[] = {110, 110, 130, 105, 105, 17, 150};
+  for (int c = 0; c < 7; ++c) EXPECT_EQ(list->header()->sectionSize(c), widths[c]);
+  EXPECT_TRUE(list->header()->sectionsClickable());  // a click sorts
   // A code page 932 name shows converted.
-  EXPECT_EQ(m->index(2, 2).data().toString(), "ﾃｽﾄ");
+  EXPECT_EQ(m->index(2, 3).data().toString(), "ﾃｽﾄ");
   EXPECT_EQ(m->index(0, 1).data().toString(), "00:11:22:33:44:01");
   // Row image: the category; status column: the display state.
   EXPECT_FALSE(m->index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
   list->SetRowState(*tree.nodes.At(1), 2);
   EXPECT_EQ(list->StatusImageAt(1), 2);
-  EXPECT_FALSE(m->index(1, 4).data(Qt::DecorationRole).value<QIcon>().isNull());
+  EXPECT_FALSE(m->index(1, 5).data(Qt::DecorationRole).value<QIcon>().isNull());
   list->AppendRow(*tree.nodes.At(0), -1);
-  EXPECT_TRUE(m->index(4, 4).data(Qt::DecorationRole).value<QIcon>().isNull());
+  EXPECT_TRUE(m->index(4, 5).data(Qt::DecorationRole).value<QIcon>().isNull());
 }
 
 TEST_F(FrameTest, ThousandsOfNodesAreInsertedInOneBatch) {
@@ -377,7 +377,7 @@ TEST_F(FrameTest, NodeListStateChangesAreBatched) {
   ASSERT_EQ(changes.count(), 1);
   EXPECT_EQ(changes[0][0].value<QModelIndex>().row(), 0);
   EXPECT_EQ(changes[0][1].value<QModelIndex>().row(), 3);
-  EXPECT_EQ(changes[0][1].value<QModelIndex>().column(), 4);
+  EXPECT_EQ(changes[0][1].value<QModelIndex>().column(), list->model()->columnCount() - 1);
 
   auto node = std::make_unique<CItemNode>();
   CopyText(node->ipAddress, "192.168.1.99");

@@ -242,6 +242,21 @@ TEST_F(WatchModeTest, RepliesFromElsewhereMoveDhcpNodesAndAdoptNewOnes) {
   }));
 }
 
+TEST_F(WatchModeTest, ANewNodeFoundWhileWatchingGetsItsHostNameToo) {
+  scan.SetNameQueryOptions({.openSocket = net.NameSockets(), .receiveTimeoutMs = 20, .tailMs = 5,
+                            .openMdnsSocket = net.MdnsSockets(), .mdnsTailMs = 5});
+  net.hosts["10.77.0.99"] = {HostMac(9), {}, "cam99.local"};
+  StartWith(std::chrono::hours(1));
+  const uint8_t scanner[4] = {10, 77, 0, 1};
+  net.Inject(test::FakeNetwork::ArpReplyFrame(HostMac(9), "10.77.0.99", kScannerMac.data(), scanner));
+  ASSERT_TRUE(Seen(Kind::New, "10.77.0.99"));
+  ASSERT_TRUE(test::PumpUntil([&] {
+    const CItemNode* node = store.nodes.FindByKey("10.77.0.99");
+    return node && FieldText(node->hostName) == "cam99.local";
+  }));
+  EXPECT_EQ(FieldText(store.newNodes.FindByKey("10.77.0.99")->hostName), "cam99.local");
+}
+
 TEST_F(WatchModeTest, ResultsForANodeDeletedOrReaddressedMeanwhileAreDropped) {
   for (bool deleted : {true, false}) {
     RemoveAllNodes();

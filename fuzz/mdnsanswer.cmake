@@ -1,0 +1,3 @@
+hw_fuzz_target(mdnsanswer
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/mdnsanswer_fuzz.cpp
+  DEPS hw_discovery)

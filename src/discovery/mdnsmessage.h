@@ -1,0 +1,31 @@
+#pragma once
+// The multicast DNS exchange that names a node: a PTR question for the node's reverse name
+// (D.C.B.A.in-addr.arpa) asking for a unicast answer, and the reading of the PTR records of an
+// answer. Records are matched by their name, so an answer sent from another address still
+// names the node it speaks of.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace hw {
+
+inline constexpr uint16_t kMdnsPort = 5353;
+inline constexpr const char* kMdnsGroup = "224.0.0.251";
+
+// The question for one dotted address; empty when the text is not one.
+std::vector<uint8_t> BuildReverseQuery(const std::string& address);
+
+struct ReverseRecord {
+  std::string address;  // dotted text, from the record's name
+  std::string name;     // the host name as sent (UTF-8 in multicast DNS), without the final dot
+};
+
+// The PTR records of reverse names in every section of a response (QR set, opcode and result
+// code 0), in order; records with a time to live of 0 (goodbyes) are left out. Names are read
+// with compression pointers that must point before themselves, at most 253 characters, and
+// labels without dots or control characters; reading stops at the first record the datagram
+// does not hold in full.
+std::vector<ReverseRecord> ParseReverseAnswer(const uint8_t* data, size_t length);
+
+}  // namespace hw

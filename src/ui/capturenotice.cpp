@@ -1,0 +1,19 @@
+#include "ui/capturenotice.h"
+
+#include "net/capability.h"
+#include "ui/messagebox.h"
+
+namespace hw::ui {
+
+bool NoticeMissingCapture(QWidget* parent) {
+  if (CanCaptureFrames()) return false;
+  ShowMessageBox({parent,
+                  "このプログラムには権限 CAP_NET_RAW がないため、スキャンと監視はできません。\n"
+                  "次のコマンドで権限を与えてから起動し直してください:\n\n" +
+                      GrantCaptureCommand() +
+                      "\n\nインターフェースの一覧、プロファイルと各ダイアログはこのまま使えます。",
+                  "Hostwarden", MessageIcon::Warning, MessageButtons::Ok});
+  return true;
+}
+
+}  // namespace hw::ui

@@ -1,0 +1,56 @@
+#include "ui/nodeexport.h"
+
+#include <QFileDialog>
+#include <QSaveFile>
+#include <mutex>
+
+#include "export/recordrows.h"
+#include "model/datatree.h"
+#include "ui/messagebox.h"
+#include "ui/uitext.h"
+#include "vendor/vendorregistry.h"
+
+namespace hw::ui {
+
+namespace {
+
+constexpr char kCsvFilter[] = "CSV (*.csv)";
+constexpr char kJsonFilter[] = "JSON (*.json)";
+
+}  // namespace
+
+QString ExportNodes(const CDataTree& tree, const std::vector<RecordId>& ids, const QString& path) {
+  const ExportFormat format =
+      path.endsWith(".json", Qt::CaseInsensitive) ? ExportFormat::Json : ExportFormat::Csv;
+  std::string text;
+  {
+    // Watch mode's workers write the states under the store's lock.
+    std::lock_guard lock(tree.Mutex());
+    CRecordWriter writer(format, NodeExportKeys(), [&text](const std::string& s) { text += s; });
+    const CVendorTable* vendors = CVendorRegistry::Shared().Table();
+    for (RecordId id : ids)
+      if (const CItemNode* node = tree.nodes.FindById(id)) writer.Write(NodeExportValues(*node, vendors));
+  }
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
+      !file.commit())
+    return file.errorString();
+  return {};
+}
+
+void RunNodeExport(QWidget* parent, const CDataTree& tree, const std::vector<RecordId>& ids) {
+  QString filter = kCsvFilter;
+  QString path = QFileDialog::getSaveFileName(parent, Qs("エクスポート"), Qs("nodes.csv"),
+                                              QString(kCsvFilter) + ";;" + kJsonFilter, &filter);
+  if (path.isEmpty()) return;
+  // A name without a known suffix takes the chosen type's.
+  if (!path.endsWith(".csv", Qt::CaseInsensitive) && !path.endsWith(".json", Qt::CaseInsensitive))
+    path += filter == kJsonFilter ? ".json" : ".csv";
+  QString error = ExportNodes(tree, ids, path);
+  if (error.isEmpty()) return;
+  ShowMessageBox({parent, "ファイルに書き込めませんでした: " + path.toStdString() + "\n" + error.toStdString(),
+                  "エクスポート", MessageIcon::Error, MessageButtons::Ok});
+}
+
+}  // namespace hw::ui

@@ -1,0 +1,48 @@
+#!/bin/bash
+# hostwarden-cli run by an ordinary user (uid 65534) without CAP_NET_RAW: scan and watch say
+# once which capability is missing and the command that grants it, and exit 3; everything else
+# works. It runs in a network namespace of its own holding one veth pair, so that nothing
+# could leave even if the check failed. Needs root (skipped otherwise, exit 77).
+#   nocapability_test.sh HOSTWARDEN_CLI
+set -u
+export LC_ALL=C.UTF-8
+if [ "$(id -u)" != 0 ] || ! unshare -n true 2>/dev/null; then
+  echo "SKIP: needs root and network namespaces"
+  exit 77
+fi
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+chmod 755 "$tmp"
+cli=$tmp/hostwarden-cli
+cp "$1" "$cli"
+mkdir "$tmp/dir" && chown 65534:65534 "$tmp/dir"
+failures=0
+
+. "$(dirname "$0")/cases.sh"
+# The ordinary user, in a namespace of its own.
+as_user() {
+  unshare -n sh -c 'ip link add hw0 type veth peer name hw1 && ip addr add 10.77.0.1/24 dev hw0 &&
+                    ip link set hw0 up && exec "$@"' sh \
+    setpriv --reuid=65534 --regid=65534 --clear-groups -- env -i HOME="$tmp" LC_ALL=C.UTF-8 \
+    "$cli" --dir "$tmp/dir" "$@"
+}
+one_line() { check "$1: one line on stderr" [ "$(wc -l <"$tmp/err")" = 1 ]; }
+
+missing() { echo "^hostwarden-cli: $1 needs the capability CAP_NET_RAW, which this process lacks; grant it with: sudo setcap cap_net_raw,cap_net_admin\+ep ${cli//./\\.}$"; }
+for command in "scan" "scan --iface hw0 --save" "watch --cycles 1"; do
+  # shellcheck disable=SC2086
+  case_ "$command: exit 3" 3 "" "$(missing "${command%% *}")" -- as_user $command
+  one_line "$command"
+done
+check "refused scans and watches write nothing" [ -z "$(ls -A "$tmp/dir")" ]
+# Bad command lines are usage errors first.
+case_ "scan: an unknown interface is still a usage error" 2 "" "*" -- as_user scan --iface hw-none
+case_ "watch: a count out of range is still a usage error" 2 "" "*" -- as_user watch --cycles 0
+# The rest works without the capability.
+case_ "interfaces" 0 $'^\\*?[01]\thw0\thw0\thw0\t10\\.77\\.0\\.1\t' "" -- as_user interfaces
+case_ "settings" 0 "^[A-Z_]+/[A-Z_0-9]+=" "" -- as_user settings
+case_ "repair" 0 "^[a-z]+ [0-9]+$" "" -- as_user repair
+case_ "nodes" 0 "" "" -- as_user nodes
+case_ "--version" 0 "^hostwarden-cli [0-9]+\.[0-9]+\.[0-9]+$" "" -- as_user --version
+
+exit $((failures > 0))

@@ -1,0 +1,116 @@
+#!/bin/bash
+# The Debian package on this machine: installed with dpkg -i, an ordinary user (uid 65534)
+# scans the namespace lab with the installed hostwarden-cli and finds every host; without the
+# capability the same user gets the message and exit code 3. The package is removed
+# afterwards, whatever happened. Needs root; skipped otherwise (exit 77).
+#   package_lab_test.sh BUILD_DIR LAB_SCRIPT VERSION
+set -u
+export LC_ALL=C.UTF-8
+build=$1 lab=$2 version=$3
+[ "$(id -u)" = 0 ] && ip netns list >/dev/null 2>&1 || { echo "SKIP: needs root and network namespaces"; exit 77; }
+if dpkg-query -W -f='${Status}' hostwarden 2>/dev/null | grep -q "ok installed"; then
+  echo "SKIP: a hostwarden package is installed on this machine; this test would replace and remove it"
+  exit 77
+fi
+name=$(tr -cd 'a-z0-9' <<<"${HW_LAB_TAG:-}")pkg
+labc() { "$lab" --name "$name" "$@"; }
+work=$(mktemp -d)
+chmod 755 "$work"
+installed=""
+cleanup() {
+  [ -n "$installed" ] && { dpkg -r hostwarden >"$work/remove.log" 2>&1 || cat "$work/remove.log"; }
+  labc down 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+check() {  # name, condition...
+  if "${@:2}"; then echo "ok   $1"; else echo "FAIL $1"; failures=$((failures + 1)); fi
+}
+has() { grep -Eq -- "$2" "$1"; }
+
+cpack --config "$build/CPackConfig.cmake" -B "$work/pkg" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log"; echo "FAIL cpack"; exit 1; }
+deb=$work/pkg/hostwarden_${version}_amd64.deb
+check "cpack built hostwarden_${version}_amd64.deb" [ -f "$deb" ] || exit 1
+check "the package depends on ieee-data, iputils-ping and the Qt and pcap libraries" eval \
+  'dpkg-deb -f "$deb" Depends | tr -d " " | tr , "\n" | grep -Ec "^(ieee-data|iputils-ping|libqt6core6.*|libqt6widgets6.*|libpcap0.8.*)$" | grep -qx 5'
+
+installed=yes
+dpkg -i "$deb" >"$work/install.log" 2>&1
+code=$?
+check "dpkg -i installs the package" [ $code = 0 ] || { cat "$work/install.log"; exit 1; }
+check "the post-install step says how to take the capabilities back" has "$work/install.log" "setcap -r /usr/bin/hostwarden -r /usr/bin/hostwarden-cli$"
+for program in hostwarden hostwarden-cli; do
+  check "$program has cap_net_admin,cap_net_raw=ep" has <(getcap "/usr/bin/$program") "cap_net_admin,cap_net_raw=ep$"
+done
+check "the installed hostwarden-cli is this version" [ "$(/usr/bin/hostwarden-cli --version)" = "hostwarden-cli $version" ]
+
+labc up --hosts 8 --netbios 2 >"$work/lab.log" 2>&1 || { cat "$work/lab.log"; echo "FAIL lab up"; exit 1; }
+scan_ns=hw-$name-scan
+home=$work/home
+mkdir -p "$home" && chown 65534:65534 "$home" && chmod 700 "$home"
+# The ordinary user, inside the lab's scanner namespace, with its own home.
+as_user() {
+  ip netns exec "$scan_ns" setpriv --reuid=65534 --regid=65534 --clear-groups -- \
+    env -i HOME="$home" PATH=/usr/bin:/bin LC_ALL=C.UTF-8 "$@"
+}
+
+as_user /usr/bin/hostwarden-cli scan --iface scan0 --save >"$work/out" 2>"$work/err"
+code=$?
+check "the user's scan exits 0" [ "$code" = 0 ] || { cat "$work/out" "$work/err"; }
+while IFS=$'\t' read -r index _ ip mac netbios _; do
+  [ "$index" = 0 ] && continue
+  check "the scan finds host $index ($ip)" has "$work/out" "^(up|new)	$ip	"
+  [ "$netbios" != - ] && check "the scan learns host $index's name $netbios" has "$work/out" "^name	$ip	computer	$netbios$"
+done < <(labc status)
+check "the sweep completes" has "$work/out" "^sweep	complete$"
+data=$home/.local/share/hostwarden
+check "the profile is saved in ~/.local/share/hostwarden/" [ -s "$data/node.hwd" ]
+check "the log says where the files live" has "$work/err" "^データファイルの保存先: $data/$"
+# Root can write /usr/bin, and still gets a data directory of its own.
+mkdir -p "$work/root"
+env -i HOME="$work/root" PATH=/usr/bin:/bin LC_ALL=C.UTF-8 /usr/bin/hostwarden-cli repair >"$work/out" 2>"$work/err"
+code=$?
+check "root's repair writes to its own ~/.local/share/hostwarden/" \
+  eval '[ $code = 0 ] && [ -s "$work/root/.local/share/hostwarden/node.hwd" ]'
+check "nothing is written beside the installed program" \
+  eval '[ -z "$(find /usr/bin -maxdepth 1 \( -name "*.hwd" -o -name hostwarden.ini \))" ]'
+
+# Without the capability: one line naming it and the command, exit 3; the rest still works.
+setcap -r /usr/bin/hostwarden-cli
+for command in "scan --iface scan0" "watch --iface scan0 --cycles 1"; do
+  # shellcheck disable=SC2086
+  as_user /usr/bin/hostwarden-cli $command >"$work/out" 2>"$work/err"
+  code=$?
+  check "without the capability, $command exits 3" [ "$code" = 3 ]
+  check "without the capability, $command prints nothing on stdout" [ ! -s "$work/out" ]
+  check "without the capability, $command names it and the command that grants it" eval \
+    '[ "$(grep -c "CAP_NET_RAW" "$work/err")" = 1 ] && has "$work/err" "^hostwarden-cli: ${command%% *} needs the capability CAP_NET_RAW, .*: sudo setcap cap_net_raw,cap_net_admin\+ep /usr/bin/hostwarden-cli$"'
+  cat "$work/err"
+done
+as_user /usr/bin/hostwarden-cli interfaces >"$work/out" 2>"$work/err"
+code=$?
+check "without the capability, the interface list works" eval '[ $code = 0 ] && has "$work/out" "^\*0	scan0	"'
+as_user /usr/bin/hostwarden-cli nodes >"$work/out" 2>"$work/err"
+code=$?
+check "without the capability, the saved profile is listed" eval '[ $code = 0 ] && [ "$(wc -l <"$work/out")" -ge 8 ]'
+# The installed desktop program starts for the same user (offscreen) and keeps running.
+ip netns exec "$scan_ns" setpriv --reuid=65534 --regid=65534 --clear-groups -- \
+  env -i HOME="$home" PATH=/usr/bin:/bin LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen \
+  /usr/bin/hostwarden >"$work/gui.log" 2>&1 &
+gui=$!
+sleep 3
+check "the installed hostwarden starts and keeps running" kill -0 "$gui" || cat "$work/gui.log"
+kill "$gui" 2>/dev/null
+wait "$gui" 2>/dev/null
+# Wake-on-LAN is a UDP broadcast: no capability needed.
+as_user /usr/bin/hostwarden-cli wake --iface scan0 02:48:57:4c:00:01 >"$work/out" 2>"$work/err"
+code=$?
+check "without the capability, wake still sends" eval '[ $code = 0 ] && has "$work/out" "^sent	scan0	"'
+
+dpkg -r hostwarden >"$work/remove.log" 2>&1
+code=$?
+check "dpkg -r removes the package" eval '[ $code = 0 ] && [ ! -e /usr/bin/hostwarden-cli ]'
+installed=""
+exit $((failures > 0))
