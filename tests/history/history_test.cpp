@@ -2,6 +2,8 @@
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -126,27 +128,52 @@ TEST_F(HistoryDatabaseTest, ReadsSeeWhatWasRecordedBeforeAndArriveOnTheApplicati
   EXPECT_EQ(results.back().front().detail, "2") << "newest first";
 }
 
-// Holds a lock on the database from another process until its input closes.
+// Holds a lock on the database from another process until its input closes. Started with
+// fork and exec, which the thread sanitizer follows (a QProcess start is not, and leaves it
+// with a wrong picture of the main thread's locks).
 class LockHolder {
  public:
   LockHolder(const std::string& path, const char* lock) {
-    process_.start("python3", {"-c",
-                               "import sqlite3,sys\n"
-                               "c=sqlite3.connect(sys.argv[1],isolation_level=None)\n"
-                               "c.execute('BEGIN '+sys.argv[2])\n"
-                               "print('locked',flush=True)\n"
-                               "sys.stdin.read()\n",
-                               QString::fromStdString(path), lock});
-    ok_ = process_.waitForReadyRead(10000) && process_.readAll().startsWith("locked");
+    int toChild[2], fromChild[2];
+    if (pipe(toChild) != 0) return;
+    if (pipe(fromChild) != 0) {
+      close(toChild[0]);
+      close(toChild[1]);
+      return;
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(toChild[0], STDIN_FILENO);
+      dup2(fromChild[1], STDOUT_FILENO);
+      close(toChild[1]);
+      close(fromChild[0]);
+      execlp("python3", "python3", "-c",
+             "import sqlite3,sys\n"
+             "c=sqlite3.connect(sys.argv[1],isolation_level=None)\n"
+             "c.execute('BEGIN '+sys.argv[2])\n"
+             "print('locked',flush=True)\n"
+             "sys.stdin.read()\n",
+             path.c_str(), lock, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(toChild[0]);
+    close(fromChild[1]);
+    input_ = toChild[1];
+    char reply[16] = {};
+    // Until the child has its lock, or has ended (end of file).
+    const ssize_t n = pid_ > 0 ? read(fromChild[0], reply, sizeof reply - 1) : -1;
+    close(fromChild[0]);
+    ok_ = n > 0 && std::string_view(reply, static_cast<size_t>(n)).starts_with("locked");
   }
   ~LockHolder() {
-    process_.closeWriteChannel();
-    process_.waitForFinished(5000);
+    if (input_ >= 0) close(input_);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
   }
   bool Ok() const { return ok_; }
 
  private:
-  QProcess process_;
+  pid_t pid_ = -1;
+  int input_ = -1;
   bool ok_ = false;
 };
 
