@@ -159,21 +159,23 @@ class LockHolder {
     close(toChild[0]);
     close(fromChild[1]);
     input_ = toChild[1];
+    output_ = fromChild[0];  // open until the end: the child's writes must not fail
     char reply[16] = {};
     // Until the child has its lock, or has ended (end of file).
-    const ssize_t n = pid_ > 0 ? read(fromChild[0], reply, sizeof reply - 1) : -1;
-    close(fromChild[0]);
+    const ssize_t n = pid_ > 0 ? read(output_, reply, sizeof reply - 1) : -1;
     ok_ = n > 0 && std::string_view(reply, static_cast<size_t>(n)).starts_with("locked");
   }
   ~LockHolder() {
     if (input_ >= 0) close(input_);
     if (pid_ > 0) waitpid(pid_, nullptr, 0);
+    if (output_ >= 0) close(output_);
   }
   bool Ok() const { return ok_; }
 
  private:
   pid_t pid_ = -1;
   int input_ = -1;
+  int output_ = -1;
   bool ok_ = false;
 };
 
