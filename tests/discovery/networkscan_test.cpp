@@ -318,7 +318,9 @@ TEST_F(HostNameScanTest, NodesGetHostNamesFromMulticastThenReverseDnsBeforeTheSc
 
   std::map<std::string, std::string> named;
   for (const ScanEvent& e : run)
-    if (e.kind == Kind::HostNameApplied) EXPECT_TRUE(named.emplace(e.address, e.name).second) << e.address;
+    if (e.kind == Kind::HostNameApplied) {
+      EXPECT_TRUE(named.emplace(e.address, e.name).second) << e.address;
+    }
   EXPECT_EQ(named, (std::map<std::string, std::string>{{"10.77.0.5", "node5.local"},
                                                        {"10.77.0.7", "printer7.local"},
                                                        {"10.77.0.8", "mac8.local"},

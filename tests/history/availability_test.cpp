@@ -41,7 +41,9 @@ TEST(Availability, TimelineAndShareOfAWatchedNode) {
     EXPECT_EQ(timeline, expected) << c.what;
     std::optional<double> share = UpShare(timeline, c.from, c.to);
     ASSERT_EQ(share.has_value(), c.share.has_value()) << c.what;
-    if (share) EXPECT_DOUBLE_EQ(*share, *c.share) << c.what;
+    if (share) {
+      EXPECT_DOUBLE_EQ(*share, *c.share) << c.what;
+    }
   }
 }
 

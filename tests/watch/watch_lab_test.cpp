@@ -79,6 +79,7 @@ class LabWatch : public ::testing::Test {
       case Kind::NodeChanged: return "changed " + e.address;
       case Kind::Started: return "watch-started";
       case Kind::Stopped: return "watch-stopped";
+      case Kind::CycleDone: break;
     }
     return {};
   }

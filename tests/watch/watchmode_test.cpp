@@ -286,7 +286,9 @@ TEST_F(WatchModeTest, ResultsForANodeDeletedOrReaddressedMeanwhileAreDropped) {
     ASSERT_TRUE(test::PumpUntil([&] { return !line1.empty() && line1.back().rfind("アイドル中", 0) == 0; }));
     held.Stop();
     EXPECT_TRUE(views.nodeList.states.empty()) << (deleted ? "deleted" : "re-addressed");
-    if (!deleted) EXPECT_EQ(store.nodes.FindByKey("10.77.0.77")->watchItems[0].state, 0);
+    if (!deleted) {
+      EXPECT_EQ(store.nodes.FindByKey("10.77.0.77")->watchItems[0].state, 0);
+    }
     watch.InstallHandlers(receiver);
   }
 }
