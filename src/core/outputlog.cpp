@@ -3,12 +3,43 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <mutex>
+#include <vector>
 
 namespace hw {
 namespace {
 
 std::mutex g_sinkMutex;
 OutputSink g_sink;
+
+std::mutex g_callsMutex;
+std::vector<std::function<void()>> g_calls;
+
+void RunPostedCalls() {
+  std::vector<std::function<void()>> calls;
+  {
+    std::lock_guard lock(g_callsMutex);
+    calls.swap(g_calls);
+  }
+  for (auto& call : calls) call();
+}
+
+// Runs the posted calls on the application's thread. Invoked by name, so that the queued
+// event Qt builds holds nothing of ours: a functor's slot object would be freed by whichever
+// thread drops Qt's last reference, out of the thread sanitizer's sight.
+class CCallRunner : public QObject {
+  Q_OBJECT
+ public:
+  Q_INVOKABLE void Run() { RunPostedCalls(); }
+};
+
+CCallRunner* Runner(QCoreApplication* app) {
+  static CCallRunner* runner = [app] {
+    auto* r = new CCallRunner;  // lives as long as the process
+    r->moveToThread(app->thread());
+    return r;
+  }();
+  return runner;
+}
 
 void Deliver(const std::string& text) {
   OutputSink sink;
@@ -27,13 +58,25 @@ void SetOutputSink(OutputSink sink) {
 }
 
 void PostOutputText(std::string text) {
-  if (QCoreApplication* app = QCoreApplication::instance()) {
-    // Deliver takes the same lock, which orders the text's hand-over for the thread sanitizer.
-    std::lock_guard lock(g_sinkMutex);
-    QMetaObject::invokeMethod(app, [t = std::move(text)] { Deliver(t); }, Qt::QueuedConnection);
+  PostCall([t = std::move(text)] { Deliver(t); });
+}
+
+void PostCall(std::function<void()> call) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) {
+    call();
     return;
   }
-  Deliver(text);
+  bool first = false;
+  {
+    std::lock_guard lock(g_callsMutex);
+    first = g_calls.empty();
+    g_calls.push_back(std::move(call));
+  }
+  // One queued run takes every call waiting by then.
+  if (first) QMetaObject::invokeMethod(Runner(app), "Run", Qt::QueuedConnection);
 }
 
 }  // namespace hw
+
+#include "outputlog.moc"

@@ -1,6 +1,5 @@
 #include "history/historywriter.h"
 
-#include <QCoreApplication>
 #include <chrono>
 
 #include "core/outputlog.h"
@@ -68,9 +67,7 @@ void CHistoryWriter::Run(int retentionDays) {
     for (PendingRead& read : reads) {
       std::vector<HistoryEvent> events;
       if (usable) db.Read(read.query, events);
-      if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [done = std::move(read.done), events = std::move(events)] { done(events); },
-                                  Qt::QueuedConnection);
+      PostCall([done = std::move(read.done), events = std::move(events)] { done(events); });
     }
     lock.lock();
   }
