@@ -149,10 +149,7 @@ CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager&
   }
   RestoreLayout();
   // The makers fill in once the registries are read; the lists show them then.
-  CVendorRegistry::Shared().StartLoading([] {
-    if (QCoreApplication* app = QCoreApplication::instance())
-      QMetaObject::invokeMethod(app, [] { RefreshMakerColumns(); }, Qt::QueuedConnection);
-  });
+  CVendorRegistry::Shared().StartLoading([] { PostCall(RefreshMakerColumns); });
 }
 
 void CMainFrame::RefreshMakerColumns() {
