@@ -49,7 +49,7 @@ bool LoadProfile(const CliContext& ctx, CDataTree& store) {
   bool readable = true;
   for (const std::string& path :
        {store.NodeFilePath(), store.SegmentFilePath(), store.ServiceFilePath()}) {
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    if (FILE* f = std::fopen(path.c_str(), "rbe")) {
       std::fclose(f);
     } else if (errno != ENOENT) {
       std::fprintf(stderr, "hostwarden-cli: the profile could not be read: %s: %s\n", path.c_str(),
