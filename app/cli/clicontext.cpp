@@ -49,7 +49,7 @@ bool LoadProfile(const CliContext& ctx, CDataTree& store) {
   bool readable = true;
   for (const std::string& path :
        {store.NodeFilePath(), store.SegmentFilePath(), store.ServiceFilePath()}) {
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    if (FILE* f = std::fopen(path.c_str(), "rbe")) {
       std::fclose(f);
     } else if (errno != ENOENT) {
       std::fprintf(stderr, "hostwarden-cli: the profile could not be read: %s: %s\n", path.c_str(),
@@ -99,7 +99,7 @@ std::unique_ptr<CHistoryWriter> OpenHistory(const CliContext& ctx) {
 bool CaptureAllowed(const std::string& command) {
   if (CanCaptureFrames()) return true;
   std::fprintf(stderr,
-               "hostwarden-cli: %s needs the capability CAP_NET_RAW, which this process lacks; "
+               "hostwarden-cli: %s needs the capture helper to hold CAP_NET_RAW, which it lacks; "
                "grant it with: %s\n",
                command.c_str(), GrantCaptureCommand().c_str());
   return false;

@@ -14,15 +14,13 @@
 namespace hw::cli {
 namespace {
 
-// --node as a query: a MAC (any case, one or two digits a byte) or a dotted IPv4 address.
+// --node as a query: a MAC (any case, ':' or '-', one or two digits a byte) or a dotted IPv4
+// address.
 bool NodeQuery(const std::string& node, HistoryQuery& query) {
-  static const std::regex mac("([0-9A-Fa-f]{1,2}:){5}[0-9A-Fa-f]{1,2}");
   static const std::regex ip("((25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])\\.){3}"
                              "(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])");
-  if (std::regex_match(node, mac)) {
-    uint8_t bytes[6] = {};
-    TextToMac(node, bytes);
-    query.mac = MacToText(bytes);
+  if (std::optional<std::string> mac = CanonicalMac(node)) {
+    query.mac = *mac;
     return true;
   }
   if (!std::regex_match(node, ip)) return false;

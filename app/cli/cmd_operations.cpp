@@ -1,13 +1,13 @@
 // The node operations headless: port scan, ping and Wake-on-LAN of one address.
 #include <QEventLoop>
 #include <cstdio>
-#include <regex>
 
 #include "commands.h"
 #include "messageframe.h"
 #include "core/cp932.h"
 #include "core/result.h"
 #include "model/datatree.h"
+#include "net/addresstext.h"
 #include "net/notify.h"
 #include "net/threadmanager.h"
 #include "operations/ping.h"
@@ -108,11 +108,12 @@ int CmdPing(CliContext& ctx) {
 }
 
 int CmdWake(CliContext& ctx) {
-  const std::string& mac = ctx.operands[0];
-  if (!std::regex_match(mac, std::regex("([0-9A-Fa-f]{1,2}:){5}[0-9A-Fa-f]{1,2}"))) {
-    std::fprintf(stderr, "hostwarden-cli wake: MAC wants six hexadecimal bytes separated by ':'\n");
+  const std::optional<std::string> canonical = CanonicalMac(ctx.operands[0]);
+  if (!canonical) {
+    std::fprintf(stderr, "hostwarden-cli wake: MAC wants six hexadecimal bytes separated by ':' or '-'\n");
     return kExitUsage;
   }
+  const std::string& mac = *canonical;
   std::string error;
   std::optional<long> port = ctx.options.Number("--port", 1, 65535, ctx.gds->GetSettings().wolPort, error);
   if (!port) {

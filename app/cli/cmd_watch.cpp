@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QSocketNotifier>
+#include <fcntl.h>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
@@ -34,7 +35,7 @@ void OnSignal(int) {
 class CSignalQuit {
  public:
   explicit CSignalQuit(QEventLoop& loop) {
-    if (pipe(g_signalPipe) != 0) return;
+    if (pipe2(g_signalPipe, O_CLOEXEC) != 0) return;
     notifier_ = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, &loop, [&loop] { loop.quit(); });
     struct sigaction action {};

@@ -77,6 +77,20 @@ std::string NodeName(const CDataTree& store, const std::string& address) {
   return node ? Cp932ToUtf8(FieldText(node->computerName)) : std::string();
 }
 
+std::string NotificationBody(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
 void SendToSessionBus(const DesktopNotice& notice) {
   if (!SessionBusAnnounced()) return;
   QDBusConnection bus = QDBusConnection::sessionBus();
@@ -85,8 +99,8 @@ void SendToSessionBus(const DesktopNotice& notice) {
                                                      "/org/freedesktop/Notifications",
                                                      "org.freedesktop.Notifications", "Notify");
   call << QString("Hostwarden") << 0u << QString("network-workgroup")
-       << QString::fromStdString(notice.summary) << QString::fromStdString(notice.body) << QStringList()
-       << QVariantMap() << kExpireMs;
+       << QString::fromStdString(notice.summary) << QString::fromStdString(NotificationBody(notice.body))
+       << QStringList() << QVariantMap() << kExpireMs;
   // No reply is awaited: a missing service answers with an error nobody needs.
   call.setAutoStartService(false);
   bus.send(call);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "watch/watchmode.h"
@@ -48,7 +49,12 @@ class CDesktopNotifier {
 // A node's computer name by its address in the store, for CDesktopNotifier's nameOf.
 std::string NodeName(const CDataTree& store, const std::string& address);
 
-// Sends one notice to org.freedesktop.Notifications on the session bus, without waiting.
+// A notice's body as the notification service reads it: servers take a small markup subset in
+// bodies, so &, < and > are escaped and a node's name shows as the characters it is.
+std::string NotificationBody(std::string_view text);
+
+// Sends one notice to org.freedesktop.Notifications on the session bus, without waiting. The
+// summary is plain text by the protocol; the body goes through NotificationBody.
 void SendToSessionBus(const DesktopNotice& notice);
 
 // Waits (up to two seconds) until what was sent has reached the bus, for a program about to end.

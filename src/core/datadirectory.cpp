@@ -1,5 +1,6 @@
 #include "core/datadirectory.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QStandardPaths>
 
 #include "core/globaldata.h"
+#include "core/privatefile.h"
 
 namespace hw {
 namespace {
@@ -28,13 +30,23 @@ bool IsSystemProgramDirectory(const std::string& directory) {
 
 }  // namespace
 
+std::string UserDataDirectory() {
+  QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  QDir().mkpath(base);
+  std::string dir = base.toStdString() + "/hostwarden/";
+  // Created private; one an earlier version made 0755 is tightened, but only when it is ours.
+  ::mkdir(dir.c_str(), kPrivateDirectoryMode);
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+      (st.st_mode & 0777) != kPrivateDirectoryMode)
+    ::chmod(dir.c_str(), kPrivateDirectoryMode);
+  return dir;
+}
+
 std::string ChooseDataDirectory(const std::string& programDirectory) {
   if (!IsSystemProgramDirectory(programDirectory) && access(programDirectory.c_str(), W_OK) == 0)
     return programDirectory;
-  QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  QString dir = base + "/hostwarden/";
-  QDir().mkpath(dir);
-  return dir.toStdString();
+  return UserDataDirectory();
 }
 
 std::string ReadDirectory(const std::string& dataDirectory, const std::string& executableDirectory,

@@ -12,6 +12,10 @@ class CGlobalDataStorage;
 // "hostwarden/".
 std::string ChooseDataDirectory(const std::string& programDirectory);
 
+// The per-user data directory "hostwarden/" (with its final slash), made 0700: created so, or
+// tightened when it exists and belongs to the user.
+std::string UserDataDirectory();
+
 // The directory to read a set of files from: the data directory once it holds any of them;
 // else the executable's directory when that holds some (an installed copy run for the first
 // time, whose files were put beside it); else the data directory.

@@ -22,8 +22,6 @@ inline constexpr int32_t CaptureJoinFailed = int32_t(0x80031002);
 inline constexpr int32_t CapturePostFailed = int32_t(0x80031003);
 inline constexpr int32_t CaptureOpenFailed = int32_t(0x80031004);
 inline constexpr int32_t CaptureReadFailed = int32_t(0x80031005);
-// The kernel's ARP filter could not be set; the handle captures every frame instead.
-inline constexpr int32_t CaptureFilterFailed = int32_t(0x80031006);
 inline constexpr int32_t ScanReceiverStartFailed = int32_t(0x80032001);
 inline constexpr int32_t ScanReceiverJoinFailed = int32_t(0x80032002);
 inline constexpr int32_t ScanReceiverQueueFailed = int32_t(0x80032003);

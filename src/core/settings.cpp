@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstdio>
 
+#include "core/privatefile.h"
+
 namespace hw {
 
 int32_t TimevalToMs(Duration d) { return d.seconds * 1000 + d.microseconds / 1000; }
@@ -101,6 +103,8 @@ Settings LoadSettingsFile(const std::string& iniPath) {
 }
 
 int32_t SaveSettingsFile(const std::string& iniPath, const Settings& s) {
+  // QSettings replaces the file with one of the same mode, so the mode is set beforehand.
+  if (!MakeFilePrivate(iniPath, true)) return int32_t(0x80000003);
   QSettings ini(QString::fromStdString(iniPath), QSettings::IniFormat);
   ini.setValue("NIC/SELNIC", QString::fromStdString(s.selnic));
   for (const Key& k : kKeys) ini.setValue(KeyPath(k), QString::number(ValueOf(k, s)));

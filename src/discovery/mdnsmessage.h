@@ -1,8 +1,8 @@
 #pragma once
 // The multicast DNS exchange that names a node: a PTR question for the node's reverse name
 // (D.C.B.A.in-addr.arpa) asking for a unicast answer, and the reading of the PTR records of an
-// answer. Records are matched by their name, so an answer sent from another address still
-// names the node it speaks of.
+// answer. The record's name says which address it names; the query takes it only from that
+// address itself.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -82,10 +82,12 @@ bool AskHostNames(RunFlag& run, CThreadManager& threads, const std::vector<std::
       if (!socket->SendTo(options.mdnsGroup, options.mdnsPort, query.data(), query.size()))
         ++sendErrors;
     };
-    // By the record's name, not the sender: a host may answer from another of its addresses.
-    auto handle = [&](const uint8_t* data, size_t length, const std::string&) {
+    // A node names only itself: a record about another address is a claim any host on the
+    // link could make, and the name is later opened as a shared folder.
+    auto handle = [&](const uint8_t* data, size_t length, const std::string& from) {
       for (const ReverseRecord& record : ParseReverseAnswer(data, length))
-        if (asked.count(record.address)) post(record.address, record.name);
+        if (record.address == from && asked.count(record.address))
+          post(record.address, record.name);
     };
     RunPacedRound(run, threads, *socket, addresses, send, handle, options.mdnsTailMs, options);
     // Unlike a silent node, a question that never left says something about the interface.

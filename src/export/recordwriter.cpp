@@ -6,6 +6,20 @@
 
 namespace hw {
 
+namespace {
+
+// Names, workgroups and memos come from the LAN: "=HYPERLINK(...)" must not run when the file
+// is opened in a spreadsheet.
+bool ReadsAsFormula(std::string_view cell) {
+  if (cell.empty() || std::string_view("=+-@\t\r").find(cell[0]) == std::string_view::npos) return false;
+  // A negative whole number is read as that number, never run; it stays a number.
+  const bool negativeNumber = cell[0] == '-' && cell.size() > 1 &&
+                              cell.find_first_not_of("0123456789", 1) == std::string_view::npos;
+  return !negativeNumber;
+}
+
+}  // namespace
+
 std::optional<ExportFormat> ExportFormatNamed(std::string_view name) {
   if (name == "tsv") return ExportFormat::Tsv;
   if (name == "csv") return ExportFormat::Csv;
@@ -71,9 +85,10 @@ std::string TsvField(std::string_view utf8) {
 }
 
 std::string CsvField(std::string_view utf8) {
-  if (utf8.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(utf8);
+  const std::string cell = ReadsAsFormula(utf8) ? "'" + std::string(utf8) : std::string(utf8);
+  if (cell.find_first_of(",\"\r\n") == std::string::npos) return cell;
   std::string out = "\"";
-  for (char c : utf8) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  for (char c : cell) out += c == '"' ? std::string("\"\"") : std::string(1, c);
   return out + '"';
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Tables of records in the three shapes scripts and spreadsheets read: tab-separated lines
 // (fields escaped, no header), CSV (RFC 4180: a header row, quoted where needed, CR LF line
-// ends, UTF-8) and JSON (an array of objects whose keys keep the table's order). Rows are
-// written as they come, so a long-running command streams them.
+// ends, UTF-8, no cell a spreadsheet would run as a formula) and JSON (an array of objects
+// whose keys keep the table's order). Rows are written as they come, so a long-running command
+// streams them.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -32,7 +33,10 @@ ExportValue JsonValue(std::string text, std::string json);  // a composite value
 std::string JsonString(std::string_view utf8);
 // A TSV field: backslash, tab and line breaks escaped.
 std::string TsvField(std::string_view utf8);
-// A CSV field, quoted when it holds a comma, quote or line break.
+// A CSV field: a cell a spreadsheet would take for a formula (one that begins with =, +, -, @,
+// a tab or a CR, OWASP's CSV-injection rule) gets a leading ', so it shows as text; a negative
+// whole number such as "-3" stays a number. The field is quoted when it holds a comma, quote or
+// line break.
 std::string CsvField(std::string_view utf8);
 
 class CRecordWriter {

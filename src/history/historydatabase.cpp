@@ -5,6 +5,10 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <atomic>
+#include <cerrno>
+#include <system_error>
+
+#include "core/privatefile.h"
 
 namespace hw {
 namespace {
@@ -46,6 +50,10 @@ CHistoryDatabase::~CHistoryDatabase() {
 std::string CHistoryDatabase::Open() {
   if (!QSqlDatabase::isDriverAvailable("QSQLITE"))
     return "the SQLite driver of Qt SQL is missing (Debian package libqt6sql6-sqlite)";
+  // SQLite gives its -wal and -shm files the database's mode, so the database is made private
+  // first; journals an older version left with a wider mode are tightened too.
+  for (const char* suffix : {"-wal", "-shm"}) MakeFilePrivate(path_ + suffix, false);
+  if (!MakeFilePrivate(path_, true)) return path_ + ": " + std::system_category().message(errno);
   QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection_);
   db.setDatabaseName(Qs(path_));
   db.setConnectOptions(QString("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs_));

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "model/profiletags.h"
+#include "net/addresstext.h"
 
 namespace hw {
 
@@ -63,6 +64,14 @@ void StoreText(char (&field)[N], std::string_view value) {
   CopyText(field, value);
 }
 
+// MACs are compared as text, so a file written by hand or by a script ("02-77-00-77-00-01",
+// lower case) is read in the one form replies are written in; anything else stays as it is.
+void StoreMac(CItemNode& node, std::string_view value) {
+  std::string_view text = value.substr(0, value.find('\0'));
+  std::optional<std::string> canonical = CanonicalMac(text);
+  StoreText(node.macAddress, canonical ? std::string_view(*canonical) : value);
+}
+
 void StoreWatchItems(CItemNode& node, std::string_view value) {
   node.ResizeWatchItems(static_cast<int32_t>(value.size() / tag::kWatchItemBytes));
   for (int32_t i = 0; i < node.watchItemCount; ++i) {
@@ -76,7 +85,7 @@ void StoreNodeField(CItemNode& n, uint8_t t, std::string_view v) {
   switch (t) {
     case tag::kNodeType: StoreInt(n.nodeType, v); break;
     case tag::kIpAddress: StoreText(n.ipAddress, v); break;
-    case tag::kMacAddress: StoreText(n.macAddress, v); break;
+    case tag::kMacAddress: StoreMac(n, v); break;
     case tag::kComputerName: StoreText(n.computerName, v); break;
     case tag::kWorkgroup: StoreText(n.workgroup, v); break;
     case tag::kMemo: StoreText(n.memo, v); break;

@@ -1,7 +1,12 @@
 #include "model/profilewriter.h"
 
-#include <QSaveFile>
+#include <sys/stat.h>
 
+#include <QSaveFile>
+#include <cerrno>
+#include <system_error>
+
+#include "core/privatefile.h"
 #include "core/result.h"
 #include "model/profiletags.h"
 
@@ -113,12 +118,17 @@ std::string EncodeServiceFile(const std::vector<CItemPScan*>& services) {
 
 int32_t SaveFileAtomically(const std::string& path, std::string_view bytes) {
   QSaveFile file(QString::fromStdString(path));
-  bool written = file.open(QIODevice::WriteOnly) &&
-                 file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+  auto failed = [&path](const std::string& reason) {
+    return RecordResult(rc::ProfileWriteFailed, path + ": " + reason);
+  };
+  if (!file.open(QIODevice::WriteOnly)) return failed(file.errorString().toStdString());
+  // QSaveFile gives the new file the old one's mode; an older version's 0644 is not kept.
+  if (::fchmod(file.handle(), kPrivateFileMode) != 0)
+    return failed(std::system_category().message(errno));
+  bool written = file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
                      static_cast<qint64>(bytes.size()) &&
                  file.commit();
-  if (written) return rc::Ok;
-  return RecordResult(rc::ProfileWriteFailed, path + ": " + file.errorString().toStdString());
+  return written ? rc::Ok : failed(file.errorString().toStdString());
 }
 
 }  // namespace hw

@@ -2,6 +2,7 @@
 
 #include <netinet/in.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -37,6 +38,25 @@ void SplitInto(std::string_view text, char sep, int base, uint8_t* out, size_t o
 }  // namespace
 
 void TextToMac(std::string_view text, uint8_t* mac) { SplitInto(text, ':', 16, mac, 6); }
+
+std::optional<std::string> CanonicalMac(std::string_view text) {
+  const char separator = text.find('-') != std::string_view::npos ? '-' : ':';
+  uint8_t mac[6];
+  size_t at = 0;
+  for (int i = 0; i < 6; ++i) {
+    if (i > 0 && (at >= text.size() || text[at++] != separator)) return std::nullopt;
+    unsigned value = 0;
+    size_t digits = 0;
+    for (; digits < 2 && at < text.size() && std::isxdigit(static_cast<unsigned char>(text[at])); ++digits) {
+      const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[at++])));
+      value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : c - 'a' + 10);
+    }
+    if (digits == 0) return std::nullopt;
+    mac[i] = static_cast<uint8_t>(value);
+  }
+  if (at != text.size()) return std::nullopt;
+  return MacToText(mac);
+}
 
 std::string AddrToText(const uint8_t* a) {
   if (!a) return {};

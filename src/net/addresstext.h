@@ -15,6 +15,10 @@ namespace hw {
 std::string MacToText(const uint8_t* mac);
 // Components separated by ':', read as hexadecimal (optional "0x"); at most six bytes written.
 void TextToMac(std::string_view text, uint8_t* mac);
+// The one form MACs are kept and compared in ("02:77:00:77:00:01" and "02-77-00-77-00-01" in
+// any case become "02:77:00:77:00:01" upper case); none when the text is not six bytes of one
+// or two hexadecimal digits separated all by ':' or all by '-'.
+std::optional<std::string> CanonicalMac(std::string_view text);
 
 // "%d.%d.%d.%d" of the four bytes; empty for no input.
 std::string AddrToText(const uint8_t* addr);

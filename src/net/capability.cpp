@@ -1,19 +1,15 @@
 #include "net/capability.h"
 
-#include <linux/capability.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
+
+#include "net/helperdevice.h"
 
 namespace hw {
 
-bool CanCaptureFrames() {
-  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
-  if (syscall(SYS_capget, &header, data) != 0) return false;
-  return (data[CAP_TO_INDEX(CAP_NET_RAW)].effective & CAP_TO_MASK(CAP_NET_RAW)) != 0;
-}
+bool CanCaptureFrames() { return HelperCanCapture(CaptureHelperPath()); }
 
 std::string OwnExecutable() {
   char path[PATH_MAX];
@@ -21,8 +17,16 @@ std::string OwnExecutable() {
   return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string("<binary>");
 }
 
-std::string GrantCaptureCommand() {
-  return "sudo setcap cap_net_raw,cap_net_admin+ep " + OwnExecutable();
+std::string CaptureHelperPath() {
+  // A program that runs from the build tree uses the helper built beside it; an installed one
+  // only ever the helper of its own prefix.
+  const std::string self = OwnExecutable();
+  const std::string buildTree = HW_BUILD_TREE "/";
+  if (self.compare(0, buildTree.size(), buildTree) == 0) return HW_HELPER_BUILD_PATH;
+  std::filesystem::path prefix = std::filesystem::path(self).parent_path().parent_path();
+  return (prefix / HW_HELPER_INSTALL_PATH).string();
 }
+
+std::string GrantCaptureCommand() { return "sudo setcap cap_net_raw+ep " + CaptureHelperPath(); }
 
 }  // namespace hw

@@ -22,9 +22,9 @@ class IFrameDevice {
   virtual void Wake() {}
 };
 
-// Opens devices by name: snapshot 65536, the promiscuous flag, 500 ms read time-out; the live
-// opener also sets a kernel filter that passes ARP frames only (0x80031006 is recorded when it
-// cannot, and the handle then captures every frame).
+// Opens devices by name: snapshot 65536, 500 ms read time-out. The live opener starts the
+// capture helper, which captures ARP frames only, never promiscuously, and sends nothing but
+// ARP requests from the interface's own addresses.
 class IFrameDeviceOpener {
  public:
   virtual ~IFrameDeviceOpener() = default;

@@ -1,9 +1,7 @@
 #include "operations/externalcommand.h"
 
 #include <QByteArray>
-#include <QProcess>
 #include <QString>
-#include <QStringList>
 #include <QUrl>
 
 #include "core/cp932.h"
@@ -79,13 +77,6 @@ std::vector<std::string> SharedFolderCommand(std::string_view computerNameUtf8) 
   QByteArray name = QUrl::toPercentEncoding(QString::fromUtf8(computerNameUtf8.data(),
                                                               static_cast<qsizetype>(computerNameUtf8.size())));
   return {"xdg-open", "smb://" + name.toStdString() + "/"};
-}
-
-bool LaunchDetached(const std::vector<std::string>& words) {
-  if (words.empty() || words.front().empty()) return false;
-  QStringList arguments;
-  for (size_t i = 1; i < words.size(); ++i) arguments << QString::fromStdString(words[i]);
-  return QProcess::startDetached(QString::fromStdString(words.front()), arguments);
 }
 
 bool RunRemoteConnection(const CItemNode& node, const Launcher& launch) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "operations/childprocess.h"
+
 namespace hw {
 
 class CItemNode;
@@ -23,13 +25,13 @@ std::string RemoteCommandLine(std::string_view command, std::string_view ipText)
 // The program and arguments that open a computer's shared folders.
 std::vector<std::string> SharedFolderCommand(std::string_view computerNameUtf8);
 
-// Starts a program detached; false when it could not be started.
+// Starts a program for a node; false when it could not be started. By default detached, with
+// no descriptor of ours but standard input, output and error.
 using Launcher = std::function<bool(const std::vector<std::string>& words)>;
-bool LaunchDetached(const std::vector<std::string>& words);
 
 // The node commands. Each shows its error box through the main frame; true when started. The
 // shared folders are opened by the NetBIOS computer name, or the host name when it has none.
-bool RunRemoteConnection(const CItemNode& node, const Launcher& launch = LaunchDetached);
-bool OpenSharedFolder(const CItemNode& node, const Launcher& launch = LaunchDetached);
+bool RunRemoteConnection(const CItemNode& node, const Launcher& launch = StartDetachedProgram);
+bool OpenSharedFolder(const CItemNode& node, const Launcher& launch = StartDetachedProgram);
 
 }  // namespace hw

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "core/result.h"
+#include "operations/childprocess.h"
 
 extern char** environ;
 
@@ -22,6 +23,12 @@ namespace {
 constexpr int kSliceMs = 50;
 
 std::string ErrorText(int error) { return std::system_category().message(error); }
+
+// The program to start for argv[0]: as given when it names a directory, else from the
+// system's directories.
+std::string ProgramPath(const std::string& word) {
+  return word.find('/') != std::string::npos ? word : SystemProgramPath(word);
+}
 
 // Waits for the child; kills it once run is cleared, so the wait is never longer than that.
 void Reap(pid_t pid, const CRunFlag& run) {
@@ -41,11 +48,19 @@ void Reap(pid_t pid, const CRunFlag& run) {
 }  // namespace
 
 std::vector<std::string> PingCommandLine(const std::string& address) {
-  return {"ping", "-c", "4", "-W", "0.5", address};
+  // Looked up once; a ping that turns up later is found by the next start of the program.
+  static const std::string program = SystemProgramPath("ping");
+  return {program.empty() ? std::string("ping") : program, "-c", "4", "-W", "0.5", "--", address};
 }
 
 int32_t RunPingProgram(const CRunFlag& run, const std::vector<std::string>& argv,
                        const PingOutputSink& sink) {
+  const std::string program = argv.empty() ? std::string() : ProgramPath(argv[0]);
+  if (program.empty()) {
+    std::string name = argv.empty() ? std::string("ping") : argv[0];
+    return RecordResult(rc::PingExecFailed,
+                        name + ": not found in /usr/bin, /bin, /usr/sbin or /sbin");
+  }
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return RecordResult(rc::PingPipeFailed, ErrorText(errno));
   posix_spawn_file_actions_t actions;
@@ -53,19 +68,18 @@ int32_t RunPingProgram(const CRunFlag& run, const std::vector<std::string>& argv
   ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   ::posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
   ::posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+  ::posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   pid_t pid = -1;
-  int spawned = argv.empty() ? ENOENT
-                             : ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, args.data(), environ);
   ::posix_spawn_file_actions_destroy(&actions);
   // Our copy of the write end goes at once, so the pipe ends when the program does.
   ::close(fds[1]);
   if (spawned != 0) {
     ::close(fds[0]);
-    return RecordResult(rc::PingExecFailed,
-                        (argv.empty() ? std::string() : argv[0]) + ": " + ErrorText(spawned));
+    return RecordResult(rc::PingExecFailed, argv[0] + ": " + ErrorText(spawned));
   }
   sink({.clear = true});
   char buffer[kPingReadSize + 1];

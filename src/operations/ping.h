@@ -13,7 +13,8 @@
 
 namespace hw {
 
-// Four echo requests, half a second each (iputils).
+// Four echo requests, half a second each (iputils), by the system's ping (its absolute path,
+// looked up once), the address after "--" so that it is never read as an option.
 std::vector<std::string> PingCommandLine(const std::string& address);
 
 inline constexpr size_t kPingReadSize = 2047;
@@ -27,9 +28,11 @@ struct PingOutputEvent {
 };
 using PingOutputSink = std::function<void(PingOutputEvent)>;
 
-// The worker's body: runs argv (found on PATH, no shell) with standard output and error joined
-// into one pipe and reads it to its end. 0, or the failure code it recorded. When run is
-// cleared the program is killed, so a stop never waits longer than that.
+// The worker's body: runs argv (no shell; a program named without a directory is taken from
+// the system's directories, never from PATH) with standard input from /dev/null, standard
+// output and error joined into one pipe and no other descriptor, and reads the pipe to its end.
+// 0, or the failure code it recorded. When run is cleared the program is killed, so a stop
+// never waits longer than that.
 int32_t RunPingProgram(const CRunFlag& run, const std::vector<std::string>& argv,
                        const PingOutputSink& sink);
 

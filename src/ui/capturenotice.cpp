@@ -8,7 +8,8 @@ namespace hw::ui {
 bool NoticeMissingCapture(QWidget* parent) {
   if (CanCaptureFrames()) return false;
   ShowMessageBox({parent,
-                  "このプログラムには権限 CAP_NET_RAW がないため、スキャンと監視はできません。\n"
+                  "キャプチャ用の補助プログラム hostwarden-capture に権限 CAP_NET_RAW がないため、"
+                  "スキャンと監視はできません。\n"
                   "次のコマンドで権限を与えてから起動し直してください:\n\n" +
                       GrantCaptureCommand() +
                       "\n\nインターフェースの一覧、プロファイルと各ダイアログはこのまま使えます。",

@@ -7,6 +7,7 @@
 #include <QStyle>
 
 #include "model/datatree.h"
+#include "ui/plaintext.h"
 #include "ui/uitext.h"
 #include "vendor/vendorregistry.h"
 
@@ -36,10 +37,12 @@ QString SharedMacToolTip(const CNodeTree& nodes, const CItemNode& node) {
   QStringList others;
   for (const CItemNode* other : nodes.CollectByMac(node.macAddress))
     if (other != &node) others << FieldQs(other->ipAddress);
-  return Qs("このMACアドレスは他のノード（%1）にもあります。アドレスが変わったノードの古い項目が"
-            "残っているのかもしれません。ノード詳細ダイアログで「DHCPによるアドレス割付ノード」を"
-            "オンにすると、MACアドレスで追跡して一つの項目にまとめます。")
-      .arg(others.join(", "));
+  // The addresses are the profile's texts, so the tooltip is kept from reading as HTML.
+  return PlainToolTip(
+      Qs("このMACアドレスは他のノード（%1）にもあります。アドレスが変わったノードの古い項目が"
+         "残っているのかもしれません。ノード詳細ダイアログで「DHCPによるアドレス割付ノード」を"
+         "オンにすると、MACアドレスで追跡して一つの項目にまとめます。")
+          .arg(others.join(", ")));
 }
 
 QVariant MacCellRole(std::string_view mac, int column, int role, int sharedWith,

@@ -233,6 +233,7 @@ void CMainFrame::BuildToolbar() {
 void CMainFrame::BuildStatusBar() {
   statusText_ = new QLabel(kReady, this);
   statusText_->setObjectName("statusText");
+  statusText_->setTextFormat(Qt::PlainText);  // the engine's texts may name nodes
   statusBar()->setObjectName("statusBar");
   statusBar()->addWidget(statusText_, 1);
   nodeCounts_ = new QLabel(this);

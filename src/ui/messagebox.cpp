@@ -30,6 +30,8 @@ MessageAnswer ModalBox(const MessageRequest& r) {
   QString text = Qs(r.text);
   text.replace("\r\n", "\n");
   QMessageBox box(ToQt(r.icon), Qs(r.caption), text, ToQt(r.buttons), r.parent);
+  // Boxes show names, paths and commands from the profile; Qt would guess HTML from a tag.
+  box.setTextFormat(Qt::PlainText);
   switch (box.exec()) {
     case QMessageBox::Yes: return MessageAnswer::Yes;
     case QMessageBox::No: return MessageAnswer::No;

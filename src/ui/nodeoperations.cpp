@@ -11,6 +11,7 @@
 #include "ui/nodelistview.h"
 #include "ui/outputpane.h"
 #include "ui/outputview.h"
+#include "ui/plaintext.h"
 
 namespace hw::ui {
 
@@ -66,7 +67,8 @@ void CNodeOperations::AppendPortRow(const PortScanRow& row) {
                                     QString::fromStdString(Cp932ToUtf8(row.serviceName)),
                                     QString::fromStdString(Cp932ToUtf8(row.description))});
   item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
-  QString banner = QString::fromStdString(ReceivedExcerpt(row.received, kBannerTooltipBytes));
+  // The banner is whatever the host sent: shown as text, never as HTML.
+  QString banner = PlainToolTip(QString::fromStdString(ReceivedExcerpt(row.received, kBannerTooltipBytes)));
   for (int column = 0; column < 3 && !banner.isEmpty(); ++column) item->setToolTip(column, banner);
   frame_.OutputView()->PortScanList()->addTopLevelItem(item);
 }

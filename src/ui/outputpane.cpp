@@ -19,6 +19,7 @@ COutputPane::COutputPane(CDataTree& tree, QWidget* parent) : QFrame(parent) {
   caption->setBackgroundRole(QPalette::AlternateBase);
   title_ = new QLabel("出力", caption);
   title_->setObjectName("outputPaneTitle");
+  title_->setTextFormat(Qt::PlainText);  // names the node's address as the profile holds it
   QFont bold = title_->font();
   bold.setBold(true);
   title_->setFont(bold);

@@ -21,10 +21,13 @@ QString LineText(const Notification& n) {
 
 CProgressStrip::CProgressStrip(QWidget* parent) : QWidget(parent) {
   setObjectName("progressStrip");
+  // The lines name the nodes' addresses as the profile holds them.
   line1_ = new QLabel(this);
   line1_->setObjectName("stripLine1");
+  line1_->setTextFormat(Qt::PlainText);
   line2_ = new QLabel(this);
   line2_->setObjectName("stripLine2");
+  line2_->setTextFormat(Qt::PlainText);
   bar_ = new QProgressBar(this);
   bar_->setObjectName("stripBar");
   bar_->setTextVisible(false);

@@ -78,25 +78,47 @@ TEST(DesktopNotifier, SwitchedOffSendsNothingAndDropsTheCyclesChanges) {
   EXPECT_EQ(sent, 0);
 }
 
-// The real path: Qt D-Bus to a notification server on a private session bus.
-TEST(DesktopNotifierBus, TheServiceReceivesEachChangeAndOneSummary) {
+// The real path: Qt D-Bus to a notification server on a private session bus (one per test
+// program: Qt keeps its session connection). A name from the LAN arrives as text: as it is in
+// a summary, which servers show as plain text, and escaped in a body, which they read as markup.
+TEST(DesktopNotifierBus, TheServiceReceivesEachChangeAndOneSummaryWithNamesAsText) {
   if (qEnvironmentVariableIsSet("HW_TEST_NO_BUS")) GTEST_SKIP() << "this run has no bus";
   test::App();
   test::CTestSessionBus bus;
   ASSERT_TRUE(bus.Start());
-  CDesktopNotifier notifier(NameOf);
-  for (const WatchEvent& e : {Ev(Kind::Down, 7), Cycle(), Ev(Kind::Up, 7), Cycle()}) notifier.Observe(e);
+  CDesktopNotifier notifier([](const std::string& address) {
+    return address == Ip(9) ? std::string("<b>LAB</b>") : NameOf(address);
+  });
+  for (const WatchEvent& e : {Ev(Kind::Down, 7), Cycle(), Ev(Kind::Up, 7), Ev(Kind::New, 9), Cycle()})
+    notifier.Observe(e);
   for (const WatchEvent& e : Burst(12)) notifier.Observe(e);
   const auto& received = bus.server.received;
-  ASSERT_TRUE(test::PumpUntil([&] { return received.size() >= 3; }, 10s)) << received.size();
+  ASSERT_TRUE(test::PumpUntil([&] { return received.size() >= 4; }, 10s)) << received.size();
   test::PumpUntil([] { return false; }, 300ms);  // nothing more comes
-  ASSERT_EQ(received.size(), 3u);
+  ASSERT_EQ(received.size(), 4u);
   EXPECT_EQ(received[0].app, "Hostwarden");
   EXPECT_EQ(received[0].summary, "FILESRV (10.77.0.7)");
   EXPECT_EQ(received[0].body, "応答がなくなりました");
   EXPECT_EQ(received[1].body, "応答が戻りました");
-  EXPECT_EQ(received[2].summary, "Hostwarden: 12 件の状態が変わりました");
-  EXPECT_NE(received[2].body.find("10.77.0.12: 応答がなくなりました"), std::string::npos) << received[2].body;
+  EXPECT_EQ(received[2].summary, "<b>LAB</b> (10.77.0.9)");
+  EXPECT_EQ(received[3].summary, "Hostwarden: 12 件の状態が変わりました");
+  EXPECT_NE(received[3].body.find("10.77.0.12: 応答がなくなりました"), std::string::npos) << received[3].body;
+  EXPECT_NE(received[3].body.find("&lt;b&gt;LAB&lt;/b&gt; (10.77.0.9): 応答がなくなりました"), std::string::npos)
+      << received[3].body;
+  EXPECT_EQ(received[3].body.find('<'), std::string::npos) << received[3].body;
+}
+
+TEST(DesktopNotifier, BodyMarkupIsEscaped) {
+  const struct {
+    std::string text, body;
+  } cases[] = {
+      {"<b>FILESRV</b> (10.77.0.7)", "&lt;b&gt;FILESRV&lt;/b&gt; (10.77.0.7)"},
+      {"<img src=/dev/zero>", "&lt;img src=/dev/zero&gt;"},
+      {"R&D &amp;", "R&amp;D &amp;amp;"},
+      {"応答がなくなりました \"'", "応答がなくなりました \"'"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NotificationBody(c.text), c.body) << c.text;
 }
 
 // Run with HW_TEST_NO_BUS set and no bus announced: sending is a no-op that returns at once.

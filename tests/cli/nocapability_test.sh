@@ -1,9 +1,10 @@
 #!/bin/bash
-# hostwarden-cli run by an ordinary user (uid 65534) without CAP_NET_RAW: scan and watch say
-# once which capability is missing and the command that grants it, and exit 3; everything else
-# works. It runs in a network namespace of its own holding one veth pair, so that nothing
-# could leave even if the check failed. Needs root (skipped otherwise, exit 77).
-#   nocapability_test.sh HOSTWARDEN_CLI
+# hostwarden-cli run by an ordinary user (uid 65534) whose capture helper lacks CAP_NET_RAW:
+# scan and watch say once that the helper misses it and the command that grants it, and exit 3;
+# everything else works. Both programs are laid out as installed (bin/ and libexec/). It runs
+# in a network namespace of its own holding one veth pair, so that nothing could leave even if
+# the check failed. Needs root (skipped otherwise, exit 77).
+#   nocapability_test.sh HOSTWARDEN_CLI HOSTWARDEN_CAPTURE
 set -u
 export LC_ALL=C.UTF-8
 if [ "$(id -u)" != 0 ] || ! unshare -n true 2>/dev/null; then
@@ -13,8 +14,11 @@ fi
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 chmod 755 "$tmp"
-cli=$tmp/hostwarden-cli
+cli=$tmp/bin/hostwarden-cli
+helper=$tmp/libexec/hostwarden/hostwarden-capture
+mkdir -p "$tmp/bin" "$tmp/libexec/hostwarden"
 cp "$1" "$cli"
+cp "$2" "$helper"
 mkdir "$tmp/dir" && chown 65534:65534 "$tmp/dir"
 failures=0
 
@@ -28,7 +32,7 @@ as_user() {
 }
 one_line() { check "$1: one line on stderr" [ "$(wc -l <"$tmp/err")" = 1 ]; }
 
-missing() { echo "^hostwarden-cli: $1 needs the capability CAP_NET_RAW, which this process lacks; grant it with: sudo setcap cap_net_raw,cap_net_admin\+ep ${cli//./\\.}$"; }
+missing() { echo "^hostwarden-cli: $1 needs the capture helper to hold CAP_NET_RAW, which it lacks; grant it with: sudo setcap cap_net_raw\+ep ${helper//./\\.}$"; }
 for command in "scan" "scan --iface hw0 --save" "watch --cycles 1"; do
   # shellcheck disable=SC2086
   case_ "$command: exit 3" 3 "" "$(missing "${command%% *}")" -- as_user $command

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "core/instancelock.h"
@@ -25,6 +29,46 @@ TEST(Selection, EmptyTableHasNoSelection) {
   CGlobalDataStorage gds;
   gds.SelectPair(0);
   EXPECT_FALSE(gds.SelectedPair());
+}
+
+// The lock is the user's own: in a runtime directory only the user can reach, else in the
+// per-user data directory; never in a shared one such as /tmp, where another user could hold it.
+TEST(InstanceLock, LivesInTheUsersRuntimeDirectoryElseInTheDataDirectory) {
+  QTemporaryDir home, privateRuntime, sharedRuntime;
+  ASSERT_EQ(chmod(privateRuntime.path().toUtf8().constData(), 0700), 0);
+  ASSERT_EQ(chmod(sharedRuntime.path().toUtf8().constData(), 01777), 0);
+  const std::string data = home.path().toStdString() + "/hostwarden";
+  const std::string own = privateRuntime.path().toStdString();
+  const std::string shared = sharedRuntime.path().toStdString();
+  struct Case {
+    const char* what;
+    const char* runtime;  // XDG_RUNTIME_DIR; null: unset
+    std::string directory;
+  } cases[] = {
+      {"unset", nullptr, data},
+      {"missing", "/nonexistent/run/user", data},
+      {"relative", "run", data},
+      {"shared with others", shared.c_str(), data},
+      {"the user's alone", own.c_str(), own},
+  };
+  const QByteArray formerData = qgetenv("XDG_DATA_HOME");
+  const QByteArray formerRuntime = qgetenv("XDG_RUNTIME_DIR");
+  qputenv("XDG_DATA_HOME", home.path().toUtf8());
+  for (const Case& c : cases) {
+    if (c.runtime) qputenv("XDG_RUNTIME_DIR", c.runtime); else qunsetenv("XDG_RUNTIME_DIR");
+    CInstanceLock lock;
+    EXPECT_EQ(lock.Path(), c.directory + "/Hostwarden (hwd.exe).lock") << c.what;
+    QString placed = QFileInfo(QString::fromStdString(lock.Path())).absolutePath();
+    EXPECT_NE(placed, QDir::tempPath()) << c.what;
+    EXPECT_TRUE(lock.Acquire()) << c.what;
+  }
+  struct stat st {};
+  EXPECT_TRUE(stat(data.c_str(), &st) == 0 && (st.st_mode & 0777) == 0700);
+  auto restore = [](const char* name, const QByteArray& value) {
+    if (value.isNull()) qunsetenv(name); else qputenv(name, value);
+  };
+  restore("XDG_DATA_HOME", formerData);
+  restore("XDG_RUNTIME_DIR", formerRuntime);
 }
 
 TEST(InstanceLock, SecondOwnerIsRefused) {

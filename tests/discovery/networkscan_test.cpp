@@ -281,8 +281,10 @@ class HostNameScanTest : public NetworkScanTest {
                               .openMdnsSocket = net.MdnsSockets(), .mdnsTailMs = 20,
                               .reverseLookup = std::make_shared<CReverseLookup>(net.Reverse())});
     net.hosts["10.77.0.5"].mdnsName = "node5.local";        // NetBIOS and multicast DNS
-    net.hosts["10.77.0.7"].mdnsName = "printer7.local";     // answers from another address
-    net.hosts["10.77.0.7"].mdnsFrom = "10.77.0.99";
+    net.hosts["10.77.0.7"].mdnsName = "printer7.local";
+    // Another node on the link answers for 10.77.0.6: a name it chose, not taken.
+    net.hosts["10.77.0.6"].mdnsName = "attacker.local";
+    net.hosts["10.77.0.6"].mdnsFrom = "10.77.0.7";
     net.hosts["10.77.0.8"] = {HostMac(8), {}, "mac8.local", "", "mac8.lab.example"};
     net.hosts["10.77.0.200"].dnsName = "nas200.lab.example";  // reverse DNS only
   }
@@ -314,7 +316,7 @@ TEST_F(HostNameScanTest, NodesGetHostNamesFromMulticastThenReverseDnsBeforeTheSc
   EXPECT_EQ(HostName("10.77.0.8"), "mac8.local");  // multicast DNS wins over the PTR record
   EXPECT_EQ(HostName("10.77.0.200"), "nas200.lab.example");
   EXPECT_EQ(HostName("10.77.0.1"), "");
-  EXPECT_EQ(HostName("10.77.0.6"), "");
+  EXPECT_EQ(HostName("10.77.0.6"), "");  // named only by another host
 
   std::map<std::string, std::string> named;
   for (const ScanEvent& e : run)

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "export/csvparse.h"
 #include "export/recordrows.h"
 #include "export/recordwriter.h"
 #include "vendor/vendortable.h"
@@ -11,9 +12,10 @@
 namespace hw {
 namespace {
 
-std::string WriteTable(ExportFormat format, const std::vector<std::vector<ExportValue>>& rows) {
+std::string WriteTable(ExportFormat format, const std::vector<std::vector<ExportValue>>& rows,
+                       const std::vector<std::string>& keys = {"name", "count", "on"}) {
   std::string out;
-  CRecordWriter writer(format, {"name", "count", "on"}, [&](const std::string& s) { out += s; });
+  CRecordWriter writer(format, keys, [&](const std::string& s) { out += s; });
   for (const auto& row : rows) writer.Write(row);
   writer.Finish();
   return out;
@@ -35,6 +37,28 @@ TEST(RecordWriter, CsvQuotesOnlyWhatNeedsItAndEndsLinesWithCrLf) {
             "\"cr\r\nlf\",-3,1\r\ntab\there,-3,1\r\nback\\slash,-3,1\r\n"
             "営業部のプリンター,-3,1\r\nbell\x07,-3,1\r\n,-3,1\r\n");
   EXPECT_EQ(WriteTable(ExportFormat::Csv, {}), "name,count,on\r\n");
+}
+
+// Cells a spreadsheet would run as formulas (OWASP's CSV-injection rule) start with a quote;
+// anything else, a negative number too, is written as it is.
+TEST(RecordWriter, CsvCellsThatReadAsFormulasStartWithAQuote) {
+  const struct {
+    std::string cell, field;
+  } cases[] = {
+      {"=1+1", "'=1+1"},
+      {"+x", "'+x"},
+      {"-x", "'-x"},
+      {"@x", "'@x"},
+      {"\tx", "'\tx"},
+      {"\rx", "\"'\rx\""},
+      {"=HYPERLINK(\"http://h/\",\"a\")", "\"'=HYPERLINK(\"\"http://h/\"\",\"\"a\"\")\""},
+      {"-", "'-"},
+      {"-1+1", "'-1+1"},
+      {"-3", "-3"},
+      {"x=1", "x=1"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CsvField(c.cell), c.field) << c.cell;
 }
 
 TEST(RecordWriter, JsonParsesBackToTheSameValuesInKeyOrder) {
@@ -99,6 +123,37 @@ TEST(RecordRows, NodeRowCarriesMakerStateAndItems) {
   EXPECT_EQ(byKey["items"].json, "[{\"port\": 21, \"enabled\": true}, {\"port\": 80, \"enabled\": false}]");
   CopyText(node.macAddress, "02:1B:21:00:00:09");
   EXPECT_EQ(NodeExportValues(node, &vendors)[2].text, "ランダムMAC");
+}
+
+// Names, workgroups and memos that came from the LAN as formulas: the CSV cells start with a
+// quote and read back as the quoted text; JSON keeps the texts as they are.
+TEST(RecordRows, FormulaTextsOfNodesAreQuotedInCsvOnly) {
+  const std::vector<std::string> formulas = {"=1+1", "+x", "-x", "@x", "\tx", "\rx"};
+  const char* const keys[] = {"name", "workgroup", "memo"};
+  std::vector<std::vector<ExportValue>> rows;
+  for (const std::string& formula : formulas) {
+    CItemNode node;
+    CopyText(node.ipAddress, "10.77.0." + std::to_string(rows.size() + 1));
+    CopyText(node.computerName, formula);
+    CopyText(node.workgroup, formula);
+    CopyText(node.memo, formula);
+    rows.push_back(NodeExportValues(node, nullptr));
+  }
+  const std::vector<QStringList> csv =
+      test::ParseCsv(QString::fromStdString(WriteTable(ExportFormat::Csv, rows, NodeExportKeys())));
+  const QJsonArray json = QJsonDocument::fromJson(QByteArray::fromStdString(
+                                                      WriteTable(ExportFormat::Json, rows, NodeExportKeys())))
+                              .array();
+  ASSERT_EQ(csv.size(), formulas.size() + 1);
+  ASSERT_EQ(json.size(), static_cast<int>(formulas.size()));
+  for (size_t i = 0; i < formulas.size(); ++i) {
+    const QString formula = QString::fromStdString(formulas[i]);
+    for (const char* key : keys) {
+      EXPECT_EQ(csv[i + 1][csv[0].indexOf(key)], "'" + formula) << key << " " << formulas[i];
+      EXPECT_EQ(json[static_cast<int>(i)][key].toString(), formula) << key << " " << formulas[i];
+    }
+    EXPECT_EQ(csv[i + 1][0].toStdString(), "10.77.0." + std::to_string(i + 1));
+  }
 }
 
 }  // namespace

@@ -53,6 +53,8 @@ $t3${tab}service-stopped${tab}10.77.0.6${tab}02:48:57:4C:00:06${tab}80
 $t4${tab}scan-finished$tab$tab${tab}2" "" -- "$cli" --dir "$dir" history
 case_ "--node MAC in lower case, one-digit bytes" 0 "$t1${tab}down${tab}10.77.0.5${tab}02:48:57:4C:00:05$tab
 $t2${tab}up${tab}10.77.0.5${tab}02:48:57:4C:00:05$tab" "" -- "$cli" --dir "$dir" history --node 2:48:57:4c:0:5
+case_ "--node MAC with dashes" 0 "$t1${tab}down${tab}10.77.0.5${tab}02:48:57:4C:00:05$tab
+$t2${tab}up${tab}10.77.0.5${tab}02:48:57:4C:00:05$tab" "" -- "$cli" --dir "$dir" history --node 02-48-57-4c-00-05
 case_ "--node IP" 0 "$t3${tab}service-stopped${tab}10.77.0.6${tab}02:48:57:4C:00:06${tab}80" "" \
   -- "$cli" --dir "$dir" history --node 10.77.0.6
 case_ "--since a day, from its midnight" 0 "$t2${tab}up${tab}10.77.0.5${tab}02:48:57:4C:00:05$tab" "" \

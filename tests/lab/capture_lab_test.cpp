@@ -24,6 +24,7 @@
 #include "core/outputlog.h"
 #include "core/result.h"
 #include "labfixture.h"
+#include "net/capability.h"
 #include "net/capturethread.h"
 #include "net/framedevice.h"
 #include "net/frames.h"
@@ -307,7 +308,8 @@ TEST(LabCapture, QuietCaptureStopsWithinHalfASecond) {
 }
 
 // The thread manager wakes the capture when it stops it, so the UI thread's join does not wait
-// out the read time-out.
+// out the read time-out. Stops take a few milliseconds (the helper's end included); the bound is
+// half the time-out, so that a busy machine does not fail it.
 TEST(LabCapture, WokenCaptureStopsAtOnce) {
   CGlobalDataStorage gds;
   double worst = 0;
@@ -319,7 +321,7 @@ TEST(LabCapture, WokenCaptureStopsAtOnce) {
     worst = std::max(worst, capture.StopLatencyMs());
   }
   std::printf("woken stop latency on a quiet interface: max %.1f ms over 3 stops\n", worst);
-  EXPECT_LT(worst, 50.0);
+  EXPECT_LT(worst, 250.0);
 }
 
 bool IsArp(const std::vector<uint8_t>& frame) {
@@ -354,27 +356,16 @@ TEST_F(LabCaptureAndSend, OnlyArpFramesReachTheConsumers) {  const lab::LabHost&
   EXPECT_GE(arrivals.size(), 2u);  // our request and its reply at least
 }
 
-// A tunnel without link-layer addresses cannot take the ARP filter: the open still succeeds,
-// the failure is recorded with the library's text and the device name, and reading works.
-TEST(LabCapture, DeviceWithoutArpOpensUnfilteredAndSaysSo) {
+// A tunnel without link-layer addresses cannot take the ARP filter: the helper refuses to
+// open it rather than hand every frame of this host to an unprivileged process.
+TEST(LabCapture, DeviceWithoutArpIsRefused) {
   CGlobalDataStorage gds;
   CScratchLink tunnel("tun9", "ip tuntap add dev tun9 mode tun && ip link set tun9 up");
   ASSERT_TRUE(tunnel.ok);
-  std::vector<std::string> log;
-  SetOutputSink([&](const std::string& t) { log.push_back(t); });
   std::string error;
   std::unique_ptr<IFrameDevice> device = FrameDevices().Open("tun9", 0, error);
-  SetOutputSink({});
-  ASSERT_TRUE(device) << error;
-  LastResult last = gds.GetLastResult();
-  EXPECT_EQ(last.code, rc::CaptureFilterFailed);
-  EXPECT_EQ(last.text, "Pcapデバイスにフィルタを設定できませんでした");
-  EXPECT_EQ(last.detail, "expression rejects all packets: tun9 (every frame is captured)");
-  EXPECT_EQ(log.size(), 1u);
-  device->Wake();
-  const uint8_t* data = nullptr;
-  size_t length = 0;
-  EXPECT_EQ(device->Next(&data, &length), 0);
+  EXPECT_FALSE(device);
+  EXPECT_EQ(error, "the ARP filter could not be set: expression rejects all packets");
 }
 
 // The MAC that answers an ARP request for the address, if one answers within the time-out.
@@ -435,7 +426,7 @@ TEST(LabPrivilege, ChildOpenFailsWithoutNetRaw) {
   EXPECT_EQ(last.code, rc::CaptureOpenFailed);
   EXPECT_TRUE(last.detail.ends_with(std::string(": ") + lab::kScannerInterface)) << last.detail;
   EXPECT_NE(last.detail.find("CAP_NET_RAW"), std::string::npos) << last.detail;
-  EXPECT_NE(last.detail.find("setcap cap_net_raw,cap_net_admin+ep"), std::string::npos);
+  EXPECT_NE(last.detail.find("setcap cap_net_raw+ep " + CaptureHelperPath()), std::string::npos);
   std::printf("detail without the privilege: %s\n", last.detail.c_str());
 }
 

@@ -74,6 +74,20 @@ expect "nodes as csv keep stored texts" "$memo" "$("$cli" --dir "$texts" nodes -
 "$cli" --dir "$texts" repair >/dev/null 2>&1
 expect "rewritten texts are byte-identical" 0 "$(cmp -s "$texts/node.hwd" "$dir/texts.node.hwd"; echo $?)"
 
+# MACs written by a script, in lower case or with dashes, are listed and repaired canonical.
+macs="$dir/macs"
+mkdir "$macs"
+{
+  i32 2
+  i32 2; text 2 10.77.0.5; text 3 02:48:57:4c:00:0a
+  i32 2; text 2 10.77.0.6; text 3 02-48-57-4c-00-0b
+} > "$macs/node.hwd"
+expect "nodes lists MACs canonical" "02:48:57:4C:00:0A
+02:48:57:4C:00:0B" "$("$cli" --dir "$macs" nodes | cut -f2)"
+"$cli" --dir "$macs" repair >/dev/null 2>&1
+expect "repair writes MACs canonical" "02:48:57:4C:00:0A
+02:48:57:4C:00:0B" "$(strings -n 17 "$macs/node.hwd")"
+
 rm "$dir/ipseg.hwd" && mkdir "$dir/ipseg.hwd"    # a folder where the file must go
 "$cli" --dir "$dir" repair >/dev/null 2>"$dir/stderr"
 code=$?

@@ -160,6 +160,31 @@ TEST(ProfileFile, RecordsRoundTripIncludingCodePage932Text) {
   EXPECT_STREQ(segments.records[0]->netmask, "255.255.255.0");
 }
 
+// Scripts write MACs in lower case or with dashes; the reader keeps the one form replies are
+// compared in, so a repaired file is canonical and a canonical file comes back byte for byte.
+TEST(ProfileFile, MacsAreReadInTheirCanonicalForm) {
+  const std::pair<const char*, const char*> macs[] = {
+      {"02:77:00:77:00:0a", "02:77:00:77:00:0A"}, {"02-77-00-77-00-0B", "02:77:00:77:00:0B"},
+      {"02:77:00:77:00:0C", "02:77:00:77:00:0C"}, {"not a mac", "not a mac"},
+  };
+  std::string file = Int32(4);
+  for (const auto& [written, read] : macs) file += Int32(2) + Field(2, Text("10.77.0.9")) + Field(3, Text(written));
+  ParsedFile<CItemNode> parsed = ParseNodeFile(file);
+  ASSERT_EQ(parsed.records.size(), 4u);
+  std::vector<CItemNode*> nodes;
+  for (size_t i = 0; i < parsed.records.size(); ++i) {
+    EXPECT_STREQ(parsed.records[i]->macAddress, macs[i].second);
+    nodes.push_back(parsed.records[i].get());
+  }
+  const std::string repaired = EncodeNodeFile(nodes);
+  EXPECT_EQ(repaired.find("02:77:00:77:00:0a"), std::string::npos);
+  EXPECT_EQ(repaired.find("02-77"), std::string::npos);
+  ParsedFile<CItemNode> again = ParseNodeFile(repaired);
+  std::vector<CItemNode*> second;
+  for (auto& n : again.records) second.push_back(n.get());
+  EXPECT_EQ(EncodeNodeFile(second), repaired);
+}
+
 TEST(ProfileFile, UnknownTagsAreSkippedAndFieldsMayComeInAnyOrder) {
   std::string record = Int32(5) + Field(0x93, Text("Web")) + Field(10, "ignored") +
                        Field(0x55, std::string(300, 'x')) + Field(0x92, Text("http")) +

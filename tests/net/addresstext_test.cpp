@@ -40,6 +40,18 @@ TEST(AddressText, LenientParsingWithoutOverrun) {
   }
 }
 
+TEST(AddressText, CanonicalMacFromAnyCaseAndEitherSeparator) {
+  const std::pair<const char*, const char*> valid[] = {
+      {"02:77:00:77:00:01", "02:77:00:77:00:01"}, {"02:77:0a:bc:de:f1", "02:77:0A:BC:DE:F1"},
+      {"02-77-0a-BC-de-F1", "02:77:0A:BC:DE:F1"}, {"2:77:0:77:0:1", "02:77:00:77:00:01"},
+  };
+  for (const auto& [text, canonical] : valid) EXPECT_EQ(CanonicalMac(text), canonical) << text;
+  const char* invalid[] = {"", "02:77:00:77:00", "02:77:00:77:00:01:02", "02:77:00-77:00:01",
+                           "02:77:00:77:00:", "002:77:00:77:00:01", "02:77:00:77:00:0g", "02 77 00 77 00 01",
+                           "02:77:00:77:00:01 "};
+  for (const char* text : invalid) EXPECT_EQ(CanonicalMac(text), std::nullopt) << text;
+}
+
 TEST(AddressText, SockaddrOnlyForIpv4) {
   sockaddr_in in{};
   in.sin_family = AF_INET;

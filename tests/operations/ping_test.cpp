@@ -1,14 +1,19 @@
-// The ping worker over stand-in programs: the read cut, the first chunk, start failures and
-// a stop that kills the program; and the command's states around it.
+// The ping worker over stand-in programs: the read cut, the first chunk, start failures, a
+// stop that kills the program and programs planted on PATH; and the command's states around it.
 #include "operations/ping.h"
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "core/globaldata.h"
 #include "core/result.h"
 #include "discovery/eventpump.h"
+#include "operations/childprocess.h"
 #include "support/fakeframe.h"
 
 namespace hw {
@@ -29,9 +34,36 @@ int32_t RunProgram(const std::vector<std::string>& argv, Collected& out, CRunFla
   return RunPingProgram(run, argv, [&out](PingOutputEvent e) { out.events.push_back(std::move(e)); });
 }
 
-TEST(PingProgramTest, TheCommandLineAsksForFourEchoesOfHalfASecond) {
+TEST(PingProgramTest, TheCommandLineAsksTheSystemsPingForFourEchoesOfHalfASecond) {
+  const std::string system = SystemProgramPath("ping");
+  const std::string program = system.empty() ? "ping" : system;
   EXPECT_EQ(PingCommandLine("10.77.0.2"),
-            (std::vector<std::string>{"ping", "-c", "4", "-W", "0.5", "10.77.0.2"}));
+            (std::vector<std::string>{program, "-c", "4", "-W", "0.5", "--", "10.77.0.2"}));
+  EXPECT_EQ(PingCommandLine("-fhostile")[6], "-fhostile");  // after "--": never an option
+}
+
+// Programs planted first on PATH: a name without a directory is taken from the system's
+// directories or not at all.
+TEST(PingProgramTest, ProgramsOnTheUsersPathAreNeverRun) {
+  QTemporaryDir planted;
+  ASSERT_TRUE(planted.isValid());
+  const std::string dir = planted.path().toStdString();
+  for (const char* name : {"ping", "hw-planted"}) {
+    std::ofstream(dir + "/" + name) << "#!/bin/sh\ntouch " << dir << "/ran\n";
+    std::filesystem::permissions(dir + "/" + name, std::filesystem::perms::owner_all);
+  }
+  const std::string formerPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (dir + ":" + formerPath).c_str(), 1);
+
+  const std::string ping = SystemProgramPath("ping");
+  EXPECT_TRUE(ping.empty() || ping.rfind(dir, 0) != 0) << ping;
+  Collected out;
+  CRunFlag run(1);
+  EXPECT_EQ(RunProgram({"hw-planted"}, out, run), rc::PingExecFailed);
+  // The system's ping, if there is one, only says which version it is.
+  EXPECT_EQ(RunProgram({"ping", "-V"}, out, run), ping.empty() ? rc::PingExecFailed : 0);
+  setenv("PATH", formerPath.c_str(), 1);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/ran"));
 }
 
 TEST(PingProgramTest, EveryChunkFromTheFirstIsShownWithStandardErrorJoined) {

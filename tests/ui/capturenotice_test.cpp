@@ -1,8 +1,10 @@
-// The start-up notice of a program without CAP_NET_RAW: one box naming the capability and the
-// command that grants it, and none when the capability is there.
-#include <linux/capability.h>
-#include <sys/syscall.h>
+// The start-up notice when the capture helper lacks CAP_NET_RAW: one box naming the helper,
+// the capability and the command that grants it, and none when the helper holds it.
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include "net/capability.h"
 #include "ui/capturenotice.h"
@@ -11,46 +13,51 @@
 namespace hw::test {
 namespace {
 
-// Raises or clears CAP_NET_RAW in this thread's effective set (the set the check reads);
-// false when raising it is not permitted (an ordinary user's test run).
-bool SetNetRawEffective(bool on) {
-  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
-  if (syscall(SYS_capget, &header, data) != 0) return false;
-  auto& word = data[CAP_TO_INDEX(CAP_NET_RAW)];
-  if (on && !(word.permitted & CAP_TO_MASK(CAP_NET_RAW))) return false;
-  word.effective = on ? word.effective | CAP_TO_MASK(CAP_NET_RAW) : word.effective & ~CAP_TO_MASK(CAP_NET_RAW);
-  return syscall(SYS_capset, &header, data) == 0;
+constexpr const char* kWithoutVar = "HW_TEST_WITHOUT_NET_RAW";
+
+// Runs one test of this binary again in a child whose bounding set lacks CAP_NET_RAW, so that
+// not even a helper started by root can hold it; the child's output when it did not pass.
+std::string RunWithoutNetRaw(const std::string& test) {
+  char self[4096] = "";
+  if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return "no /proc/self/exe";
+  std::string command = std::string(kWithoutVar) + "=1 capsh --drop=cap_net_raw -- -c 'exec \"$0\" " +
+                        "--gtest_filter=" + test + "' " + self + " 2>&1";
+  FILE* out = popen(command.c_str(), "r");
+  if (!out) return "capsh could not be started";
+  std::string text;
+  char buf[512];
+  while (fgets(buf, sizeof buf, out)) text += buf;
+  int status = pclose(out);
+  bool passed = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+                text.find("[  PASSED  ] 1 test.") != std::string::npos;
+  return passed ? std::string() : text;
 }
 
-class CaptureNoticeTest : public FrameTest {
- protected:
-  void TearDown() override {
-    SetNetRawEffective(true);
-    FrameTest::TearDown();
-  }
-};
+using CaptureNoticeTest = FrameTest;
 
 TEST_F(CaptureNoticeTest, WithoutTheCapabilityOneBoxNamesItAndTheCommand) {
+  if (getuid() == 0 && !std::getenv(kWithoutVar)) {
+    EXPECT_EQ(RunWithoutNetRaw("CaptureNoticeTest.WithoutTheCapabilityOneBoxNamesItAndTheCommand"), "");
+    return;
+  }
   OpenFrame();
-  ASSERT_TRUE(SetNetRawEffective(false));
   ASSERT_FALSE(CanCaptureFrames());
   EXPECT_TRUE(ui::NoticeMissingCapture(frame.get()));
   ASSERT_EQ(messages.Shown().size(), 1u);
   const ui::MessageRequest& box = messages.Shown()[0];
   EXPECT_EQ(box.parent, frame.get());
   EXPECT_EQ(box.icon, MessageIcon::Warning);
+  EXPECT_NE(box.text.find("hostwarden-capture"), std::string::npos) << box.text;
   EXPECT_NE(box.text.find("CAP_NET_RAW"), std::string::npos) << box.text;
-  EXPECT_NE(box.text.find("\nsudo setcap cap_net_raw,cap_net_admin+ep " + OwnExecutable() + "\n"),
+  EXPECT_NE(box.text.find("\nsudo setcap cap_net_raw+ep " + CaptureHelperPath() + "\n"),
             std::string::npos) << box.text;
   // The window is still whole: its dialogs open and the profile is listed.
   EXPECT_EQ(ListedAddresses().size(), SampleNodes().size());
 }
 
 TEST_F(CaptureNoticeTest, WithTheCapabilityNothingIsShown) {
-  if (!SetNetRawEffective(true)) GTEST_SKIP() << "CAP_NET_RAW is not permitted to this test run";
+  if (!CanCaptureFrames()) GTEST_SKIP() << "the capture helper holds no CAP_NET_RAW in this test run";
   OpenFrame();
-  EXPECT_TRUE(CanCaptureFrames());
   EXPECT_FALSE(ui::NoticeMissingCapture(frame.get()));
   EXPECT_TRUE(messages.Shown().empty());
 }

@@ -15,6 +15,7 @@
 #include <QtTest/QTest>
 
 #include "discovery/networkscan.h"
+#include "export/csvparse.h"
 #include "ui/commands.h"
 #include "ui/nodeexport.h"
 #include "ui/nodelistview.h"
@@ -170,32 +171,6 @@ TEST_F(InventoryTest, FilterNarrowsByAnyShownTextOrMemoAndTheCountsFollow) {
   // The filter narrows the rows shown; the tree's selection still lists all of them.
   frame->NodeFilter()->setText("alpha");
   EXPECT_EQ(frame->NodeList()->RowCount(), 4);
-}
-
-// A small RFC 4180 reader: quoted fields with doubled quotes and line breaks.
-std::vector<QStringList> ParseCsv(const QString& text) {
-  std::vector<QStringList> records;
-  QStringList record;
-  QString field;
-  bool quoted = false;
-  for (int i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (quoted) {
-      if (c != '"') field += c;
-      else if (i + 1 < text.size() && text[i + 1] == '"') field += '"', ++i;
-      else quoted = false;
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      record << field, field.clear();
-    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-      record << field, field.clear(), ++i;
-      records.push_back(record), record.clear();
-    } else {
-      field += c;
-    }
-  }
-  return records;
 }
 
 TEST_F(InventoryTest, ExportWritesTheRowsShownAndParsesBack) {

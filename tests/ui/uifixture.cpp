@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTextDocument>
 
 #include "discovery/eventpump.h"
 #include "ui/nodelistview.h"
@@ -101,6 +102,19 @@ std::vector<std::string> FrameTest::ListedAddresses() {
   ui::CNodeListView* list = frame->NodeList();
   for (int row = 0; row < list->RowCount(); ++row) out.emplace_back(FieldText(list->NodeAt(row)->ipAddress));
   return out;
+}
+
+const std::vector<QString>& TaggedTexts() {
+  static const std::vector<QString> texts = {"<b>x</b>", "<img src=/x>"};
+  return texts;
+}
+
+QString Rendered(const QString& shown, Qt::TextFormat format) {
+  const bool html = format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(shown));
+  if (!html) return shown;
+  QTextDocument document;
+  document.setHtml(shown);
+  return document.toPlainText();
 }
 
 bool PumpUntil(const std::function<bool()>& pred, int timeoutMs) {

@@ -77,6 +77,13 @@ class FrameTest : public ::testing::Test {
   std::unique_ptr<ui::CMainFrame> frame;
 };
 
+// Texts a LAN host or a crafted profile can hold that Qt would take for HTML.
+const std::vector<QString>& TaggedTexts();
+
+// What the reader sees of a text shown in this format, rendered the way Qt renders it: a
+// tooltip, and a label left at Qt::AutoText, is HTML whenever Qt::mightBeRichText says so.
+QString Rendered(const QString& shown, Qt::TextFormat format = Qt::AutoText);
+
 // Runs the event loop until pred holds or the time runs out.
 bool PumpUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
 

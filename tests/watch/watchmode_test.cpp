@@ -6,10 +6,13 @@
 #include <map>
 #include <numeric>
 
+#include <QTemporaryDir>
+
 #include "core/outputlog.h"
 #include "discovery/eventpump.h"
 #include "discovery/fakenetwork.h"
 #include "discovery/fakeviews.h"
+#include "model/profilewriter.h"
 #include "watchclock.h"
 
 namespace hw {
@@ -240,6 +243,46 @@ TEST_F(WatchModeTest, RepliesFromElsewhereMoveDhcpNodesAndAdoptNewOnes) {
     auto asked = net.NameRequests();
     return std::find(asked.begin(), asked.end(), "10.77.0.99:137/50") != asked.end();
   }));
+}
+
+// A profile written by a script: MACs in lower case or with dashes are read in the form replies
+// are written in, so those nodes answer, and a DHCP node is followed by its MAC.
+TEST_F(WatchModeTest, MacsWrittenInAnyCaseOrWithDashesAreMatchedByTheirReplies) {
+  struct Written {
+    const char* ip;
+    const char* mac;
+    int dhcp;
+  } written[] = {{"10.77.0.5", "02:48:57:4c:00:05", 0},
+                 {"10.77.0.6", "02-48-57-4C-00-06", 0},
+                 {"10.77.0.50", "2-48-57-4c-0-7", 1}};
+  std::vector<std::unique_ptr<CItemNode>> nodes;
+  for (const Written& w : written) {
+    nodes.push_back(std::make_unique<CItemNode>());
+    CopyText(nodes.back()->ipAddress, w.ip);
+    CopyText(nodes.back()->macAddress, w.mac);
+    nodes.back()->watchEnabled = 1;
+    nodes.back()->dhcpAssigned = w.dhcp;
+  }
+  QTemporaryDir dir;
+  store.SetDirectory(dir.path().toStdString() + "/");
+  ASSERT_EQ(SaveFileAtomically(store.NodeFilePath(),
+                               EncodeNodeFile({nodes[0].get(), nodes[1].get(), nodes[2].get()})),
+            0);
+  ASSERT_EQ(store.LoadNodes(), 0);
+  net.hosts["10.77.0.6"] = {HostMac(6), {}};
+  StartWith(std::chrono::hours(1));
+  const uint8_t scanner[4] = {10, 77, 0, 1};
+  net.Inject(test::FakeNetwork::ArpReplyFrame(HostMac(7), "10.77.0.57", kScannerMac.data(), scanner));
+  ASSERT_TRUE(Seen(Kind::Up, "10.77.0.5"));
+  ASSERT_TRUE(Seen(Kind::Up, "10.77.0.6"));
+  ASSERT_TRUE(Seen(Kind::Moved, "10.77.0.57"));
+  EXPECT_EQ(Count(Kind::New), 0) << "no reply was taken for a stranger";
+  // What the history records and is asked for: the one form.
+  const std::map<std::string, std::string> canonical = {{"10.77.0.5", "02:48:57:4C:00:05"},
+                                                        {"10.77.0.6", "02:48:57:4C:00:06"},
+                                                        {"10.77.0.57", "02:48:57:4C:00:07"}};
+  for (const WatchEvent& e : events)
+    if (e.kind == Kind::Up || e.kind == Kind::Moved) EXPECT_EQ(e.mac, canonical.at(e.address));
 }
 
 TEST_F(WatchModeTest, ANewNodeFoundWhileWatchingGetsItsHostNameToo) {
