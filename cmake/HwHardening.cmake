@@ -10,7 +10,11 @@ add_compile_options(-fstack-protector-strong -Werror=format-security)
 add_link_options(LINKER:-z,relro,-z,now)
 
 # Fortified calls need the optimiser (glibc warns without it) and would hide buffer errors from
-# the sanitizers' own checks, so Debug and sanitizer builds go without.
-if(NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
-  add_compile_definitions($<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
+# the sanitizers' own checks, so Debug and sanitizer builds go without. HW_FORTIFY tells the
+# package tests what to expect.
+set(HW_FORTIFY OFF)
+if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$"
+   AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+  set(HW_FORTIFY ON)
+  add_compile_definitions(_FORTIFY_SOURCE=2)
 endif()

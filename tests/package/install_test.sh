@@ -2,10 +2,10 @@
 # `cmake --install` into a staging directory: every file an installed Hostwarden needs, each
 # checked by the tool the desktop uses (desktop-file-validate, appstreamcli, man), and nothing
 # else; every program built with Debian's hardening, the capture helper without Qt.
-#   install_test.sh BUILD_DIR SOURCE_DIR VERSION
+#   install_test.sh BUILD_DIR SOURCE_DIR VERSION FORTIFIED(ON|OFF)
 set -u
 export LC_ALL=C.UTF-8
-build=$1 source=$2 version=$3
+build=$1 source=$2 version=$3 fortified=$4
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 failures=0
@@ -25,7 +25,7 @@ expected="bin/hostwarden bin/hostwarden-cli $helper share/applications/hostwarde
 share/icons/hicolor/scalable/apps/hostwarden.svg
 share/metainfo/io.github.hostwarden.hostwarden.metainfo.xml
 share/man/man1/hostwarden.1.gz share/man/man1/hostwarden-cli.1.gz
-share/doc/hostwarden/copyright share/doc/hostwarden/changelog.gz"
+share/doc/hostwarden/copyright share/doc/hostwarden/changelog.gz share/lintian/overrides/hostwarden"
 for s in $sizes; do expected+=" share/icons/hicolor/${s}x$s/apps/hostwarden.png"; done
 check "exactly the expected files are installed" \
   [ "$(cd "$stage" && find . -type f | sed 's|^\./||' | sort)" = "$(tr ' ' '\n' <<<"$expected" | sort)" ]
@@ -46,17 +46,25 @@ check "the capture helper links libpcap and no Qt library" \
   eval 'grep -q "^libpcap\.so" <<<"$needed" && ! grep -q "^libQt" <<<"$needed"'
 
 # Debian's hardening, in every program: PIE, full RELRO (read-only after binding everything at
-# start), a stack protector and fortified libc calls.
+# start), a stack protector and, in optimised builds without sanitizers, fortified libc calls.
 for program in bin/hostwarden bin/hostwarden-cli $helper; do
   file=$stage/$program
   check "$program is a position-independent executable" \
     eval 'readelf -hW "$file" | grep -q "Type: *DYN" && readelf -dW "$file" | grep -q "(FLAGS_1).* PIE"'
   check "$program has full RELRO" \
     eval 'readelf -lW "$file" | grep -q GNU_RELRO && readelf -dW "$file" | grep -Eq "\(FLAGS\).* BIND_NOW"'
-  check "$program has a stack protector and fortified calls" \
-    eval 'readelf --dyn-syms -W "$file" | grep -q " __stack_chk_fail\b" &&
-          readelf --dyn-syms -W "$file" | grep -Eq " __[a-z0-9_]+_chk\b"'
+  check "$program has a stack protector" eval 'readelf --dyn-syms -W "$file" | grep -q " __stack_chk_fail\b"'
 done
+if [ "$fortified" = ON ]; then
+  commands=$(grep '"command":' "$build/compile_commands.json")
+  check "every source file is compiled with -D_FORTIFY_SOURCE=2" \
+    eval '[ -n "$commands" ] && ! grep -v -- " -D_FORTIFY_SOURCE=2 " <<<"$commands"'
+  # The helper's one fortifiable call is proven safe at compile time (see dist/lintian-overrides).
+  for program in bin/hostwarden bin/hostwarden-cli; do
+    check "$program calls fortified libc functions" \
+      eval 'readelf --dyn-syms -W "$stage/$program" | grep -Eq " __[a-z0-9_]+_chk\b"'
+  done
+fi
 
 # The desktop entry.
 desktop=$stage/share/applications/hostwarden.desktop

@@ -55,7 +55,9 @@ check "the capture helper alone holds a capability, cap_net_raw=ep" \
 check "the installed capture helper links libpcap and no Qt library" \
   eval 'ldd "$helper" >"$work/ldd" && has "$work/ldd" "libpcap\.so" && ! has "$work/ldd" "libQt"'
 # An upgrade from a package that granted the programs in /usr/bin their own capabilities.
-setcap cap_net_raw,cap_net_admin+ep /usr/bin/hostwarden /usr/bin/hostwarden-cli
+old_caps=cap_net_admin,cap_net_raw+ep
+check "the programs get the capabilities an older package gave them" \
+  setcap "$old_caps" /usr/bin/hostwarden "$old_caps" /usr/bin/hostwarden-cli
 dpkg -i "$deb" >"$work/install.log" 2>&1
 code=$?
 check "installed again over programs with capabilities, the helper alone keeps one" \
