@@ -6,6 +6,7 @@
 #include <sys/uio.h>
 
 #include <cerrno>
+#include <chrono>
 #include <vector>
 
 #include "capturehelper/helperprotocol.h"
@@ -16,7 +17,9 @@
 namespace hw::helper {
 namespace {
 
+using Clock = std::chrono::steady_clock;
 constexpr int kReadTimeoutMs = 500;
+constexpr auto kOwnAddressesTrusted = std::chrono::seconds(1);
 // The parent gets ARP frames alone: the kernel filter keeps the rest out, and the relay checks
 // again, so that no other traffic of this host ever reaches an unprivileged process.
 constexpr const char* kFilter = "arp";
@@ -113,12 +116,13 @@ class CRelay {
     if (n < 0) return errno == EINTR || errno == EAGAIN;
     if (n == 0) return false;
     size_t length = (header.msg_flags & MSG_TRUNC) ? sizeof message + 1 : static_cast<size_t>(n);
-    SendCheck check = CheckSendRequest(message, length, own_);
-    if (check == SendCheck::ForeignMac || check == SendCheck::ForeignAddress) {
-      // The interface's addresses may have changed since the last look.
+    // The interface's addresses may change while it is open: a removed one must stop being
+    // allowed and a new one start, so what was read is trusted for a second at most.
+    if (Clock::now() - ownRead_ > kOwnAddressesTrusted) {
       own_ = ReadOwnAddresses(device_);
-      check = CheckSendRequest(message, length, own_);
+      ownRead_ = Clock::now();
     }
+    SendCheck check = CheckSendRequest(message, length, own_);
     if (check != SendCheck::Allowed) return Tell(kControlFd, Kind::Refused, RefusalText(check));
     if (pcap_sendpacket(p_, message + 1, static_cast<int>(kArpRequestLength)) != 0)
       return Tell(kControlFd, Kind::Refused, pcap_geterr(p_));
@@ -163,6 +167,7 @@ class CRelay {
   pcap_t* p_;
   std::string device_;
   OwnAddresses own_;
+  Clock::time_point ownRead_ = Clock::now();
   std::vector<uint8_t> pending_;
 };
 

@@ -169,7 +169,10 @@ class CScratchLink {
   CScratchLink(const std::string& name, const std::string& add) : name_(name) {
     ok = std::system(add.c_str()) == 0;
   }
-  ~CScratchLink() { std::system(("ip link del " + name_ + " 2>/dev/null").c_str()); }
+  ~CScratchLink() {
+    // Gone with the namespace anyway; a failed delete harms nothing.
+    [[maybe_unused]] int deleted = std::system(("ip link del " + name_ + " 2>/dev/null").c_str());
+  }
   bool ok = false;
 
  private:

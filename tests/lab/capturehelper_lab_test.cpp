@@ -9,11 +9,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "capturehelper/helperprotocol.h"
@@ -89,6 +91,25 @@ TEST(LabCaptureHelper, SendsOnlyTheInterfacesOwnArpRequests) {
     return f.size() >= kArpFrameLength && f[21] == 2 && std::equal(target.begin(), target.end(), f.begin() + 28);
   });
   EXPECT_TRUE(answered);
+}
+
+// An address added to the interface while it is open may be used, and one removed may not,
+// once the helper's second of trust in what it read has passed.
+TEST(LabCaptureHelper, FollowsTheInterfacesAddressesWhileOpen) {
+  std::string error;
+  std::unique_ptr<IFrameDevice> sender = FrameDevices().Open(lab::kScannerInterface, 0, error);
+  ASSERT_TRUE(sender) << error;
+  const Ipv4Bytes extra{10, 77, 0, 250};
+  ArpFrame fromExtra = BuildArpRequest(Scanner().MacBytes(), extra, Hosts().at(1).Address());
+  const std::string address = std::string("10.77.0.250/24 dev ") + lab::kScannerInterface;
+  const auto trusted = std::chrono::milliseconds(1100);
+  EXPECT_NE(sender->Send(fromExtra.data(), fromExtra.size()), 0);
+  ASSERT_EQ(std::system(("ip addr add " + address).c_str()), 0);
+  std::this_thread::sleep_for(trusted);
+  EXPECT_EQ(sender->Send(fromExtra.data(), fromExtra.size()), 0) << sender->LastError();
+  ASSERT_EQ(std::system(("ip addr del " + address).c_str()), 0);
+  std::this_thread::sleep_for(trusted);
+  EXPECT_NE(sender->Send(fromExtra.data(), fromExtra.size()), 0);
 }
 
 // Socket inodes of this process's descriptors, and those of every packet socket on the system.
