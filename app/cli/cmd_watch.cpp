@@ -1,5 +1,6 @@
 // The watch command: watch mode on the profile, each change of state printed with its local
-// time, until the given number of cycles or a SIGINT or SIGTERM.
+// time, until the given number of cycles or a SIGINT or SIGTERM, or until the interface
+// turns out not to open.
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QSocketNotifier>
@@ -149,6 +150,8 @@ int CmdWatch(CliContext& ctx) {
   watch.observer = [&](const WatchEvent& e) {
     changes.Print(e);
     if (e.kind == WatchEvent::Kind::CycleDone && *cycles > 0 && ++done >= *cycles) loop.quit();
+    // Watch mode ended by itself: its interface could not be opened.
+    if (e.kind == WatchEvent::Kind::Stopped) loop.quit();
   };
   scan.observer = [&](const ScanEvent& e) {
     if (e.kind == ScanEvent::Kind::NameApplied || e.kind == ScanEvent::Kind::HostNameApplied)
@@ -169,6 +172,10 @@ int CmdWatch(CliContext& ctx) {
     loop.exec();
   }
   watch.Stop();
+  if (watch.Failure() != 0) {
+    std::fprintf(stderr, "hostwarden-cli: watch mode ended: the interface could not be opened\n");
+    exitCode = kExitFailed;
+  }
   if (exitCode == kExitOk && ctx.options.Has("--save") && !SaveProfile(ctx, store))
     exitCode = kExitFileError;
   history.reset();  // its last commit, and a failure's log line, before the frame goes

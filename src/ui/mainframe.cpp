@@ -26,6 +26,7 @@
 #include "ui/nodetreeview.h"
 #include "ui/outputpane.h"
 #include "ui/outputview.h"
+#include "ui/profiledamage.h"
 #include "ui/progressstrip.h"
 #include "watch/watchmode.h"
 #include "ui/progresswindow.h"
@@ -112,7 +113,7 @@ CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager&
       RefreshWatchStatus();
     if (e.kind == WatchEvent::Kind::CycleDone || e.kind == WatchEvent::Kind::Stopped) RefreshHistory();
     if (e.kind == WatchEvent::Kind::Started) tray_->Show();
-    if (e.kind == WatchEvent::Kind::Stopped) tray_->Hide();
+    if (e.kind == WatchEvent::Kind::Stopped) OnWatchStopped();
     if (e.kind == WatchEvent::Kind::NodeChanged || e.kind == WatchEvent::Kind::Down) tray_->Refresh();
   };
   scan_->observer = [this](const ScanEvent& e) {
@@ -137,6 +138,7 @@ CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager&
   nodeList_->setFocus();
   strip_->hide();
   RunCommand(cmd::ViewOutput);  // the output pane starts hidden
+  ReportDamagedProfile();
   gds_.mainFrame = this;
 
   Settings settings = gds_.GetSettings();
@@ -194,6 +196,8 @@ bool CMainFrame::SaveLayout() const {
 }
 
 CMainFrame::~CMainFrame() {
+  // A frame that goes without being closed still ends its watch, and records the end.
+  if (watch_->On()) watch_->Stop();
   progress_.reset();
   SetOutputSink({});
   if (gds_.mainFrame == this) gds_.mainFrame = nullptr;

@@ -4,8 +4,10 @@
 // command states, runs the start-up actions and the exit flow.
 #include <QMainWindow>
 #include <memory>
+#include <vector>
 
 #include "core/views.h"
+#include "ui/profiledamage.h"
 
 class QLabel;
 class QLineEdit;
@@ -102,11 +104,16 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   void ToggleInterfaceBar();
   void ToggleOutput();
   void ToggleWatch();
+  // Backs the window off once watch mode ended, switched off or by itself.
+  void OnWatchStopped();
+  // Names each profile file the load could not take whole in the output log, once.
+  void ReportDamagedProfile();
   void OpenSettings();
   void OpenAbout();
   void ShowUnderDevelopment();
 
-  // The exit question; true when the window may close (after saving on Yes).
+  // The exit question (warning of damaged profile files a save writes over); true when the
+  // window may close (after saving on Yes).
   bool ConfirmExit();
   // Saves the profile; on a failure tells what failed and returns false.
   bool SaveProfile();
@@ -133,6 +140,7 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   COutputPane* outputPane_ = nullptr;
   std::unique_ptr<CProgressWindow> progress_;
   std::unique_ptr<CWatchTray> tray_;
+  std::vector<DamagedFile> damagedProfile_;  // what the load could not take whole
 
   bool toolbarVisible_ = true;
   bool statusBarVisible_ = true;

@@ -31,6 +31,7 @@
 #include "ui/proportionalsplitter.h"
 #include "ui/servicelistdialog.h"
 #include "ui/settingssheet.h"
+#include "ui/watchtray.h"
 #include "watch/watchmode.h"
 
 namespace hw::ui {
@@ -143,14 +144,30 @@ void CMainFrame::ToggleWatch() {
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   SetStatusText(kLeavingWatch);
-  // Joins both watch threads (a stop ends their waits at once) and resets every node.
+  // Joins both watch threads (a stop ends their waits at once) and resets every node; its
+  // Stopped event backs the window off.
   watch_->Stop();
+  QApplication::restoreOverrideCursor();
+}
+
+void CMainFrame::OnWatchStopped() {
+  tray_->Hide();
   nodeList_->ResetRowStates();
   RefreshWatchStatus();
   SetStatusText(kReady);
   strip_->hide();
   commands_->SetChecked(cmd::Watch, false);
-  QApplication::restoreOverrideCursor();
+  if (watch_->Failure() == 0) return;
+  // The open failure itself is in the log already.
+  OutputView()->AppendLog("監視モードを終了しました: インターフェイスを開けませんでした。\n");
+  ShowOutputTab(kTabOutput);
+}
+
+void CMainFrame::ReportDamagedProfile() {
+  damagedProfile_ = DamagedProfileFiles(tree_);
+  if (damagedProfile_.empty()) return;
+  OutputView()->AppendLog(DamageLogText(damagedProfile_));
+  ShowOutputTab(kTabOutput);
 }
 
 void CMainFrame::OpenSettings() {
@@ -175,8 +192,9 @@ bool CMainFrame::SaveProfile() {
 }
 
 bool CMainFrame::ConfirmExit() {
-  switch (ShowMessage("データを保存して終了しますか？", kCaption, MessageIcon::Question,
-                      MessageButtons::YesNoCancel)) {
+  std::string question = "データを保存して終了しますか？";
+  if (!damagedProfile_.empty()) question += "\r\n\r\n" + DamageSaveWarning(damagedProfile_);
+  switch (ShowMessage(question, kCaption, MessageIcon::Question, MessageButtons::YesNoCancel)) {
     case MessageAnswer::Yes: return SaveProfile();
     case MessageAnswer::No: return true;
     default: return false;
@@ -188,6 +206,7 @@ void CMainFrame::closeEvent(QCloseEvent* e) {
   if (closeApproved_ || ConfirmExit()) {
     closeApproved_ = true;
     e->accept();
+    if (watch_->On()) watch_->Stop();  // closing ends the watch, and records its end
     // A running operation's progress window must not keep the loop alive; the operation
     // still refers to it, so it is only hidden here and goes with the frame.
     if (progress_) progress_->hide();

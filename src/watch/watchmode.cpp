@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "core/globaldata.h"
+#include "core/outputlog.h"
 #include "core/result.h"
 #include "discovery/replyrecorder.h"
 #include "discovery/scanreceiver.h"
@@ -61,6 +62,9 @@ void CWatchMode::InstallHandlers(CNotifyReceiver& receiver) {
 
 int32_t CWatchMode::Start() {
   on_ = true;
+  failure_ = 0;
+  const uint64_t run = ++run_;
+  std::weak_ptr<CWatchMode*> self = self_;
   CGlobalDataStorage* gds = Gds();
   std::optional<InterfacePair> pair = gds ? gds->SelectedPair() : std::nullopt;
   WatchLoopPlan plan;
@@ -73,14 +77,20 @@ int32_t CWatchMode::Start() {
   IClock& clock = *clock_;
   WatchCheck check = check_;
   CConsumerTable& consumers = threads_.Consumers();
-  auto loop = [plan, &store, &clock, check, &consumers](CRunFlag& run) {
+  auto loop = [plan, &store, &clock, check, &consumers, self, run](CRunFlag& flag) {
     // Replies to the first cycle's requests would be lost while the capture is still opening.
     consumers.WaitWhileOpening(std::chrono::seconds(2));
     WatchLoopSeams seams{store, FrameDevices(), clock, check, [] {
                            CGlobalDataStorage* g = CGlobalDataStorage::Instance();
                            return g ? g->GetSettings() : Settings{};
                          }};
-    return RunWatchLoop(run, plan, seams);
+    const int32_t result = RunWatchLoop(flag, plan, seams);
+    // A watch that cannot send watches nothing: it ends rather than stay on doing nothing.
+    if (result == rc::SenderOpenFailed)
+      PostCall([self, run, result] {
+        if (std::shared_ptr<CWatchMode*> mode = self.lock()) (*mode)->EndAfterFailure(run, result);
+      });
+    return result;
   };
   auto replies = [](CRunFlag& run, CFrameQueue& queue) {
     return RunArpReplyProcessor(run, queue, UM_WATCH_ARP_REPLY, rc::ScanReceiverQueueFailed);
@@ -91,11 +101,19 @@ int32_t CWatchMode::Start() {
 }
 
 int32_t CWatchMode::Stop() {
-  if (on_) Notify({.kind = WatchEvent::Kind::Stopped});
-  on_ = false;
   int32_t result = threads_.StopWatch();
   store_.ResetWatchState();
+  // Told while still on, as every event of a watch is, once the nodes are reset; no handler
+  // ran meanwhile, as this thread was waiting for the watch threads.
+  if (on_) Notify({.kind = WatchEvent::Kind::Stopped});
+  on_ = false;
   return result;
+}
+
+void CWatchMode::EndAfterFailure(uint64_t run, int32_t failure) {
+  if (!on_ || run != run_) return;
+  failure_ = failure;
+  Stop();
 }
 
 void CWatchMode::OnArpReply(const ArpReply& reply) {

@@ -3,6 +3,7 @@
 // its reply processor report to the live records, each found again by its key.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/clock.h"
@@ -26,7 +27,7 @@ struct WatchEvent {
     NodeChanged,       // a node's checks of this cycle are done
     CycleDone,         // a pass over the watched nodes ended
     Started,           // watch mode was switched on and its threads run
-    Stopped,           // watch mode was switched off
+    Stopped,           // watch mode ended (switched off, or by itself) and its threads ended
   };
   Kind kind = Kind::Up;
   std::string address;
@@ -49,11 +50,15 @@ class CWatchMode {
   void InstallHandlers(CNotifyReceiver& receiver);
 
   // Sets the watch-mode flag, then starts the reply processor and the watch loop on the
-  // selected interface; the flag stays set when they could not start.
+  // selected interface; the flag stays set when they could not start. A loop that cannot
+  // open the interface ends watch mode by itself, as Stop does, once the UI thread runs again.
   int32_t Start();
-  // Clears the flag, stops and joins both threads, and resets every node's watch data.
+  // Stops and joins both threads, resets every node's watch data, tells the observer Stopped
+  // when watch mode was on, and clears the flag.
   int32_t Stop();
   bool On() const { return on_; }
+  // The code of the failure that ended the latest watch by itself; 0 when it did not.
+  int32_t Failure() const { return failure_; }
 
   // Seams for tests; the live clock by default.
   void SetClock(IClock& clock) { clock_ = &clock; }
@@ -66,6 +71,8 @@ class CWatchMode {
   void OnNodeOffline(const std::string& ip);
   void OnNodeChanged(const std::string& ip);
   void Notify(WatchEvent event) const;
+  // On the UI thread, after the loop of run could not open its interface.
+  void EndAfterFailure(uint64_t run, int32_t failure);
 
   CDataTree& store_;
   CThreadManager& threads_;
@@ -74,6 +81,10 @@ class CWatchMode {
   IClock* clock_;
   CNotifyReceiver* receiver_ = nullptr;
   bool on_ = false;
+  uint64_t run_ = 0;  // counts the starts, so an end posted by a former run is not taken
+  int32_t failure_ = 0;
+  // The loop's posted end finds this object through it only while it lives.
+  std::shared_ptr<CWatchMode*> self_ = std::make_shared<CWatchMode*>(this);
 };
 
 }  // namespace hw

@@ -3,8 +3,12 @@
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
+#include "history/availability.h"
+#include "history/historydatabase.h"
+#include "history/historywriter.h"
 #include "net/addresstext.h"
 #include "ui/commands.h"
+#include "ui/commandtable.h"
 #include "ui/nodelistview.h"
 #include "ui/nodetreeview.h"
 #include "ui/outputpane.h"
@@ -142,6 +146,63 @@ TEST_F(WatchFrameTest, WatchRunsOverTheNetworkAndSwitchingOffResetsEverything) {
   SelectTreeGroup("全ノード一覧");
   for (int row = 0; row < frame->NodeList()->RowCount(); ++row)
     EXPECT_EQ(frame->NodeList()->StatusImageAt(row), kStatusUnknown) << row;
+}
+
+TEST_F(WatchFrameTest, AWatchWhoseInterfaceCannotBeOpenedEndsAndSaysWhy) {
+  net.openFails = true;
+  gds.SelectPair(1);
+  OpenFrame();
+  frame->show();
+  frame->RunCommand(cmd::Watch);
+  ASSERT_TRUE(PumpUntil([&] { return !frame->WatchMode(); }, 20000)) << "watch mode stayed on";
+  EXPECT_FALSE(threads.WatchExists());
+  EXPECT_FALSE(frame->Commands().IsChecked(cmd::Watch));
+  EXPECT_EQ(frame->StatusText(), "Ready");
+  EXPECT_TRUE(frame->Strip()->isHidden());
+  const QString log = frame->OutputView()->LogText();
+  EXPECT_TRUE(log.contains("ARP送信スレッドでPcapデバイスのオープンに失敗しました\n  fake: permission denied: hwtest1"))
+      << log.toStdString();
+  EXPECT_TRUE(log.contains("監視モードを終了しました")) << log.toStdString();
+  // The command is backed off: it starts a watch again.
+  net.openFails = false;
+  frame->RunCommand(cmd::Watch);
+  EXPECT_TRUE(frame->WatchMode());
+  EXPECT_EQ(frame->StatusText(), "監視モード実行中...");
+}
+
+// Closing the window ends the watch and records its end: the hour after it must not count as
+// the node's last state, so the availability over the watch and over the watch and an hour is
+// one figure.
+TEST_F(WatchFrameTest, ClosingTheWindowWhileWatchingRecordsTheStop) {
+  const MacBytes alpha = {0x00, 0x11, 0x22, 0x33, 0x44, 0x01};
+  net.SetHost("192.168.1.10", {alpha, {}});
+  gds.SelectPair(1);
+  Settings settings;
+  settings.idleTime = 1;
+  OpenFrame(settings);
+  frame->show();
+  frame->RunCommand(cmd::Watch);
+  ASSERT_TRUE(PumpUntil([&] { return frame->NodeList()->StatusImageAt(0) == kStatusUp; }, 15000));
+  net.RemoveHost("192.168.1.10");
+  ASSERT_TRUE(PumpUntil([&] { return frame->NodeList()->StatusImageAt(0) == kStatusDown; }, 90000));
+  messages.Answer(MessageAnswer::No);
+  frame->close();
+  EXPECT_FALSE(frame->WatchMode());
+  CloseFrame();  // the history's last commit
+
+  CHistoryDatabase db(HistoryPath(gds.programDirectory));
+  ASSERT_EQ(db.Open(), "");
+  std::vector<HistoryEvent> rows;
+  ASSERT_EQ(db.Read({.mac = MacToText(alpha.data()), .withWatchRows = true}, rows), "");
+  ASSERT_FALSE(rows.empty());
+  ASSERT_EQ(rows.back().kind, HistoryEvent::Kind::WatchStopped);
+  const int64_t from = rows.front().timeMs, stopped = rows.back().timeMs, hour = 3600 * 1000;
+  const std::optional<double> watched = UpShare(AvailabilityTimeline(rows, from, stopped), from, stopped);
+  const std::optional<double> withHourAfter =
+      UpShare(AvailabilityTimeline(rows, from, stopped + hour), from, stopped + hour);
+  ASSERT_TRUE(watched && withHourAfter);
+  EXPECT_GT(*watched, 0.0);
+  EXPECT_DOUBLE_EQ(*withHourAfter, *watched);
 }
 
 }  // namespace

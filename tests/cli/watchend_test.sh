@@ -1,0 +1,48 @@
+#!/bin/bash
+# hostwarden-cli watch ends each way it can, and records its end in the history: on an
+# interface that cannot be opened (down) it says why and exits 4 instead of hanging; after its
+# cycles and on SIGTERM it exits 0. Each run has a network namespace of its own holding one
+# veth pair, so nothing leaves this machine. Needs root (skipped otherwise, exit 77).
+#   watchend_test.sh HOSTWARDEN_CLI
+set -u
+export LC_ALL=C.UTF-8
+if [ "$(id -u)" != 0 ] || ! unshare -n true 2>/dev/null; then
+  echo "SKIP: needs root and network namespaces"
+  exit 77
+fi
+cli=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+
+. "$(dirname "$0")/cases.sh"
+# In a namespace of its own, with hw0 up or left down: lab up|down COMMAND...
+lab=(unshare -n sh -c 'ip link add hw0 type veth peer name hw1 && ip addr add 10.77.0.1/24 dev hw0 &&
+                       if [ "$0" = up ]; then ip link set hw1 up && ip link set hw0 up; fi && exec "$@"')
+# hostwarden-cli there; a run that hangs ends after a minute.
+in_lab() { local state=$1; shift; "${lab[@]}" "$state" timeout 60 "$cli" "$@"; }
+# The watch's own rows of the history in DIR, one event name a line.
+watch_rows() { "$cli" --dir "$1" history | cut -f2 | grep '^watch-'; }
+rows_are() { [ "$(watch_rows "$1" | tr '\n' ' ')" = "$2" ]; }
+
+dir=$tmp/down && mkdir "$dir"
+case_ "watch on an interface that is down: exit 4" 4 "" "^hostwarden-cli: watch mode ended: " \
+  -- in_lab down --dir "$dir" watch --iface hw0 --cycles 1
+check "watch on an interface that is down: the open failure is named" \
+  grep -q "ARP送信スレッドでPcapデバイスのオープンに失敗しました" "$tmp/err"
+check "watch on an interface that is down: its end is recorded" rows_are "$dir" "watch-started watch-stopped "
+
+dir=$tmp/cycles && mkdir "$dir"
+case_ "watch --cycles 1: exit 0" 0 "" "*" -- in_lab up --dir "$dir" watch --iface hw0 --cycles 1
+check "watch --cycles 1: its end is recorded" rows_are "$dir" "watch-started watch-stopped "
+
+dir=$tmp/signal && mkdir "$dir"
+"${lab[@]}" up timeout 60 "$cli" --dir "$dir" watch --iface hw0 >"$tmp/out" 2>"$tmp/err" &
+pid=$!
+for _ in $(seq 300); do watch_rows "$dir" 2>/dev/null | grep -q started && break; sleep 0.1; done
+kill -TERM "$pid"
+wait "$pid"
+check "watch ended by SIGTERM: exit 0" [ $? = 0 ]
+check "watch ended by SIGTERM: its end is recorded" rows_are "$dir" "watch-started watch-stopped "
+
+exit $((failures > 0))
