@@ -72,6 +72,7 @@ void StoreMac(CItemNode& node, std::string_view value) {
   StoreText(node.macAddress, canonical ? std::string_view(*canonical) : value);
 }
 
+// Items past kMaxWatchItems are dropped: a node has no more ports to watch.
 void StoreWatchItems(CItemNode& node, std::string_view value) {
   node.ResizeWatchItems(static_cast<int32_t>(value.size() / tag::kWatchItemBytes));
   for (int32_t i = 0; i < node.watchItemCount; ++i) {

@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -81,6 +83,20 @@ TEST_F(HistoryDatabaseTest, PruneRemovesOnlyOlderRowsAndTheDatabaseIsInWalMode) 
   // Bytes 18 and 19 of the header are 2 in WAL mode (1 for a rollback journal).
   EXPECT_EQ(header[18], 2);
   EXPECT_EQ(header[19], 2);
+}
+
+// Opened immutable, as for a directory that cannot be written: the rows as the file holds
+// them, with no -wal or -shm file made beside it, even in a path a URI would have to escape.
+TEST_F(HistoryDatabaseTest, AnImmutableReadMakesNoFile) {
+  Write();
+  const QString odd = QFileInfo(QString::fromStdString(DbPath())).absolutePath() + "/a ?#%b.db";
+  ASSERT_TRUE(QFile::rename(QString::fromStdString(DbPath()), odd));
+  CHistoryDatabase db(odd.toStdString());
+  ASSERT_EQ(db.OpenImmutable(), "");
+  std::vector<HistoryEvent> events;
+  ASSERT_EQ(db.Read({.mac = kMacB}, events), "");
+  EXPECT_EQ(events, std::vector<HistoryEvent>{rows[2]});
+  EXPECT_EQ(QDir(QFileInfo(odd).absolutePath()).entryList(QDir::Files), QStringList{"a ?#%b.db"});
 }
 
 TEST_F(HistoryDatabaseTest, WriterPrunesAtStartAndCommitsWhileRunningAndAtTheEnd) {

@@ -74,7 +74,7 @@ class LabOperations : public ::testing::Test, public IPortScanResults {
     SetOutputSink([this](const std::string& text) { log += text; });
     scan.InstallHandlers(receiver);
     scan.SetResultsView(this);
-    scan.doneObserver = [this](bool stopped) { done.push_back(stopped); };
+    scan.doneObserver = [this](PortScanEnd end) { done.push_back(end == PortScanEnd::Stopped); };
   }
   void TearDown() override {
     SetOutputSink({});
@@ -243,8 +243,8 @@ TEST_F(LabOperations, AbortWithEverySlotBusy) {
   ASSERT_EQ(scan.StartPortScanCommand(Host(1).ip), 0);
   test::PumpUntil([] { return false; }, 300ms);  // five starts, 15 ms apart
   int positionAtEnd = -1;
-  scan.doneObserver = [&](bool stopped) {
-    done.push_back(stopped);
+  scan.doneObserver = [&](PortScanEnd end) {
+    done.push_back(end == PortScanEnd::Stopped);
     positionAtEnd = frame.window.position;
   };
   Clock::time_point aborted = Clock::now();
@@ -276,9 +276,10 @@ TEST_F(LabOperations, PingShowsFourRepliesFromALiveHostAndTheLossesOfASilentOne)
     ASSERT_EQ(ping.StartPing(address), 0);
     ASSERT_TRUE(test::PumpUntil([&results] { return !results.empty(); }, 30s));
     EXPECT_EQ(results, std::vector<int32_t>{0});
+    bool live = address == Host(1).ip;
+    EXPECT_EQ(ping.ProgramStatus(), live ? 0 : 1) << "ping's own status: 1 is no reply";
     // The header comes in the first chunk; it is shown.
     EXPECT_EQ(output.text.rfind("PING " + address, 0), 0u) << output.text;
-    bool live = address == Host(1).ip;
     EXPECT_NE(output.text.find(live ? "4 packets transmitted, 4 received" : "4 packets transmitted, 0 received"),
               std::string::npos)
         << output.text;

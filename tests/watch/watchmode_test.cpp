@@ -168,7 +168,7 @@ TEST_F(WatchModeTest, ACycleSendsChecksAndIdlesForItsFormula) {
                                              "アイドル中 +", "アイドル中 x", "アイドル中 +"}));
   // The banner landed in the first item with its port; the item without outcome kept its state.
   CItemNode* node = store.nodes.FindByKey("10.77.0.5");
-  EXPECT_STREQ(node->watchItems[0].receivedText, "220 ready\r\n");
+  EXPECT_EQ(node->watchItems[0].receivedText, "220 ready\r\n");
   EXPECT_EQ(node->watchItems[0].state, 0) << "a stop resets every check state";
 }
 
@@ -218,7 +218,7 @@ TEST_F(WatchModeTest, ServicesStopAndAnswerAgainOnTheFirstItemWithTheirPort) {
   EXPECT_EQ(Count(Kind::ServiceStopped), 1) << "one event per change, not per check";
   std::lock_guard lock(store.Mutex());
   const WatchItem& item = store.nodes.FindByKey("10.77.0.5")->watchItems[0];
-  EXPECT_STREQ(item.receivedText, "HTTP/1.0 200 OK\r\n");
+  EXPECT_EQ(item.receivedText, "HTTP/1.0 200 OK\r\n");
   EXPECT_GT(item.lastResponse, 0);
 }
 
