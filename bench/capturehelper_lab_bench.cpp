@@ -124,6 +124,31 @@ TEST(CaptureHelperBench, ReplyLatencyAndSendCost) {
   EXPECT_EQ(added.size(), viaDirect.size());
 }
 
+// A scan opens two devices (its capture and its sender), each now a helper process of its own.
+TEST(CaptureHelperBench, OpenAndCloseCost) {
+  constexpr int kOpens = 20;
+  std::vector<double> helper, direct;
+  for (int i = 0; i < kOpens; ++i) {
+    auto t0 = Clock::now();
+    std::string error;
+    std::unique_ptr<IFrameDevice> device = FrameDevices().Open(lab::kScannerInterface, 0, error);
+    ASSERT_TRUE(device) << error;
+    auto t1 = Clock::now();
+    device.reset();
+    auto t2 = Clock::now();
+    pcap_t* p = OpenDirect();
+    ASSERT_TRUE(p);
+    pcap_close(p);
+    auto t3 = Clock::now();
+    helper.push_back(Us(t2 - t0));
+    direct.push_back(Us(t3 - t2));
+    std::printf("open %.0f us, close %.0f us through the helper; open and close of our own handle %.0f us\n",
+                Us(t1 - t0), Us(t2 - t1), Us(t3 - t2));
+  }
+  std::printf("open and close: through the helper median %.0f us, own handle median %.0f us\n",
+              Percentile(helper, 0.5), Percentile(direct, 0.5));
+}
+
 }  // namespace
 }  // namespace hw
 

@@ -67,9 +67,10 @@ void StoreText(char (&field)[N], std::string_view value) {
 // MACs are compared as text, so a file written by hand or by a script ("02-77-00-77-00-01",
 // lower case) is read in the one form replies are written in; anything else stays as it is.
 void StoreMac(CItemNode& node, std::string_view value) {
-  std::string_view text = value.substr(0, value.find('\0'));
-  std::optional<std::string> canonical = CanonicalMac(text);
-  StoreText(node.macAddress, canonical ? std::string_view(*canonical) : value);
+  // After the cut to the field, so that what is kept reads back the same.
+  StoreText(node.macAddress, value);
+  if (std::optional<std::string> canonical = CanonicalMac(node.macAddress))
+    CopyText(node.macAddress, *canonical);
 }
 
 // Items past kMaxWatchItems are dropped: a node has no more ports to watch.

@@ -1,11 +1,11 @@
 #!/bin/bash
 # `cmake --install` into a staging directory: every file an installed Hostwarden needs, each
 # checked by the tool the desktop uses (desktop-file-validate, appstreamcli, man), and nothing
-# else.
-#   install_test.sh BUILD_DIR SOURCE_DIR VERSION
+# else; every program built with Debian's hardening, the capture helper without Qt.
+#   install_test.sh BUILD_DIR SOURCE_DIR VERSION FORTIFIED(ON|OFF)
 set -u
 export LC_ALL=C.UTF-8
-build=$1 source=$2 version=$3
+build=$1 source=$2 version=$3 fortified=$4
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 failures=0
@@ -20,11 +20,12 @@ cmake --install "$build" --prefix "$stage" >"$stage.log" 2>&1 ||
 rm -f "$stage.log"
 
 sizes="16 22 24 32 48 64 128 256"
-expected="bin/hostwarden bin/hostwarden-cli share/applications/hostwarden.desktop
+helper=libexec/hostwarden/hostwarden-capture
+expected="bin/hostwarden bin/hostwarden-cli $helper share/applications/hostwarden.desktop
 share/icons/hicolor/scalable/apps/hostwarden.svg
 share/metainfo/io.github.hostwarden.hostwarden.metainfo.xml
 share/man/man1/hostwarden.1.gz share/man/man1/hostwarden-cli.1.gz
-share/doc/hostwarden/copyright share/doc/hostwarden/changelog.gz"
+share/doc/hostwarden/copyright share/doc/hostwarden/changelog.gz share/lintian/overrides/hostwarden"
 for s in $sizes; do expected+=" share/icons/hicolor/${s}x$s/apps/hostwarden.png"; done
 check "exactly the expected files are installed" \
   [ "$(cd "$stage" && find . -type f | sed 's|^\./||' | sort)" = "$(tr ' ' '\n' <<<"$expected" | sort)" ]
@@ -37,6 +38,33 @@ for program in hostwarden hostwarden-cli; do
     [ "$code" = 0 ] && [ "$out" = "$program $version" ] && [ ! -s "$stage/err" ]
 done
 rm -f "$stage/err"
+
+# The capture helper holds the package's one capability, so it must not load Qt, whose plugins
+# the user's environment names.
+needed=$(readelf -dW "$stage/$helper" 2>/dev/null | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+check "the capture helper links libpcap and no Qt library" \
+  eval 'grep -q "^libpcap\.so" <<<"$needed" && ! grep -q "^libQt" <<<"$needed"'
+
+# Debian's hardening, in every program: PIE, full RELRO (read-only after binding everything at
+# start), a stack protector and, in optimised builds without sanitizers, fortified libc calls.
+for program in bin/hostwarden bin/hostwarden-cli $helper; do
+  file=$stage/$program
+  check "$program is a position-independent executable" \
+    eval 'readelf -hW "$file" | grep -q "Type: *DYN" && readelf -dW "$file" | grep -q "(FLAGS_1).* PIE"'
+  check "$program has full RELRO" \
+    eval 'readelf -lW "$file" | grep -q GNU_RELRO && readelf -dW "$file" | grep -Eq "\(FLAGS\).* BIND_NOW"'
+  check "$program has a stack protector" eval 'readelf --dyn-syms -W "$file" | grep -q " __stack_chk_fail\b"'
+done
+if [ "$fortified" = ON ]; then
+  commands=$(grep '"command":' "$build/compile_commands.json")
+  check "every source file is compiled with -D_FORTIFY_SOURCE=2" \
+    eval '[ -n "$commands" ] && ! grep -v -- " -D_FORTIFY_SOURCE=2 " <<<"$commands"'
+  # The helper's one fortifiable call is proven safe at compile time (see dist/lintian-overrides).
+  for program in bin/hostwarden bin/hostwarden-cli; do
+    check "$program calls fortified libc functions" \
+      eval 'readelf --dyn-syms -W "$stage/$program" | grep -Eq " __[a-z0-9_]+_chk\b"'
+  done
+fi
 
 # The desktop entry.
 desktop=$stage/share/applications/hostwarden.desktop
@@ -59,6 +87,7 @@ done
 # The AppStream data.
 meta=$stage/share/metainfo/io.github.hostwarden.hostwarden.metainfo.xml
 check "appstreamcli validates the metainfo" appstreamcli validate --no-net "$meta"
+check "the metainfo's project licence is the GPL 3 or later" has "$meta" '<project_license>GPL-3.0-or-later</project_license>'
 check "the metainfo launches the desktop entry" has "$meta" '<launchable type="desktop-id">hostwarden.desktop</launchable>'
 check "the metainfo's release is the program's version" has "$meta" "<release version=\"$version\""
 shots=$(sed -n 's|.*<image>.*/docs/screenshots/\([^<]*\)</image>.*|\1|p' "$meta")
@@ -83,8 +112,11 @@ for page in hostwarden hostwarden-cli; do
     check "$page(1) has the section $section" has "$stage/$page.txt" "^$section$"
   done
   check "$page(1) names the per-user data directory" has "$stage/$page.txt" '~/\.local/share/hostwarden/'
-  check "$page(1) tells how to grant and take back the capabilities" \
-    eval 'has "$stage/$page.txt" "setcap cap_net_raw,cap_net_admin\+ep /usr/bin/$page" && has "$stage/$page.txt" "setcap -r /usr/bin/$page"'
+  check "$page(1) tells how to grant the capture helper its capability and take it back" \
+    eval 'has "$stage/$page.txt" "setcap cap_net_raw\+ep /usr/$helper$" && has "$stage/$page.txt" "setcap -r /usr/$helper "'
+  check "$page(1) grants nothing else" not has "$stage/$page.txt" "setcap [^-]*(cap_net_admin|/usr/bin)"
+  check "$page(1) names the capture helper under FILES" \
+    eval 'sed -n "/^FILES$/,/^[A-Z]/p" "$stage/$page.txt" | grep -q "^       /usr/$helper$"'
 done
 # Every command and option the CLI's usage lists, and every exit code it can end with.
 cli_page=$stage/hostwarden-cli.txt
@@ -107,6 +139,11 @@ for code in 0 1 2 3 4 255; do
 done
 
 # The package's documents.
+copyright=$stage/share/doc/hostwarden/copyright
+check "the copyright file is machine-readable and names the GPL 3 or later" \
+  eval 'has "$copyright" "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$" &&
+        has "$copyright" "^License: GPL-3\+$" && has "$copyright" "/usr/share/common-licenses/GPL-3"'
+check "LICENSE is the text of the GPL 3" cmp -s "$source/LICENSE" /usr/share/common-licenses/GPL-3
 check "the changelog's latest entry is this version" \
   eval 'zcat "$stage/share/doc/hostwarden/changelog.gz" | head -1 | grep -q "^hostwarden ($version) "'
 

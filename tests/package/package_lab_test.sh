@@ -1,7 +1,8 @@
 #!/bin/bash
-# The Debian package on this machine: installed with dpkg -i, an ordinary user (uid 65534)
-# scans the namespace lab with the installed hostwarden-cli and finds every host; without the
-# capability the same user gets the message and exit code 3. The package is removed
+# The Debian package on this machine: installed with dpkg -i, the capture helper is its only
+# file with a capability, and that is cap_net_raw alone; an ordinary user (uid 65534) scans and
+# watches the namespace lab with the installed hostwarden-cli and finds every host; without the
+# helper's capability the same user gets the message and exit code 3. The package is removed
 # afterwards, whatever happened. Needs root; skipped otherwise (exit 77).
 #   package_lab_test.sh BUILD_DIR LAB_SCRIPT VERSION
 set -u
@@ -24,8 +25,8 @@ cleanup() {
 }
 trap cleanup EXIT
 failures=0
-check() {  # name, condition...
-  if "${@:2}"; then echo "ok   $1"; else echo "FAIL $1"; failures=$((failures + 1)); fi
+check() {  # name, condition...; fails as the condition does, so that callers can add details
+  if "${@:2}"; then echo "ok   $1"; else echo "FAIL $1"; failures=$((failures + 1)); return 1; fi
 }
 has() { grep -Eq -- "$2" "$1"; }
 
@@ -33,17 +34,34 @@ cpack --config "$build/CPackConfig.cmake" -B "$work/pkg" >"$work/cpack.log" 2>&1
   { cat "$work/cpack.log"; echo "FAIL cpack"; exit 1; }
 deb=$work/pkg/hostwarden_${version}_amd64.deb
 check "cpack built hostwarden_${version}_amd64.deb" [ -f "$deb" ] || exit 1
-check "the package depends on ieee-data, iputils-ping and the Qt and pcap libraries" eval \
-  'dpkg-deb -f "$deb" Depends | tr -d " " | tr , "\n" | grep -Ec "^(ieee-data|iputils-ping|libqt6core6.*|libqt6widgets6.*|libpcap0.8.*)$" | grep -qx 5'
+check "the package depends on ieee-data, iputils-ping, libcap2-bin and the Qt and pcap libraries" eval \
+  'dpkg-deb -f "$deb" Depends | tr -d " " | tr , "\n" |
+   grep -Ec "^(ieee-data|iputils-ping|libcap2-bin|libqt6core6.*|libqt6widgets6.*|libpcap0.8.*)$" | grep -qx 6'
 
+helper=/usr/libexec/hostwarden/hostwarden-capture
+# The capabilities of every file the package installed, one "PATH CAPS" line each.
+package_capabilities() {
+  dpkg -L hostwarden | while read -r file; do
+    [ -f "$file" ] && [ ! -L "$file" ] && getcap "$file"
+  done
+}
 installed=yes
 dpkg -i "$deb" >"$work/install.log" 2>&1
 code=$?
 check "dpkg -i installs the package" [ $code = 0 ] || { cat "$work/install.log"; exit 1; }
-check "the post-install step says how to take the capabilities back" has "$work/install.log" "setcap -r /usr/bin/hostwarden -r /usr/bin/hostwarden-cli$"
-for program in hostwarden hostwarden-cli; do
-  check "$program has cap_net_admin,cap_net_raw=ep" has <(getcap "/usr/bin/$program") "cap_net_admin,cap_net_raw=ep$"
-done
+check "the post-install step says how to take the capability back" has "$work/install.log" "setcap -r $helper$"
+check "the capture helper alone holds a capability, cap_net_raw=ep" \
+  [ "$(package_capabilities)" = "$helper cap_net_raw=ep" ] || package_capabilities
+check "the installed capture helper links libpcap and no Qt library" \
+  eval 'ldd "$helper" >"$work/ldd" && has "$work/ldd" "libpcap\.so" && ! has "$work/ldd" "libQt"'
+# An upgrade from a package that granted the programs in /usr/bin their own capabilities.
+old_caps=cap_net_admin,cap_net_raw+ep
+check "the programs get the capabilities an older package gave them" \
+  setcap "$old_caps" /usr/bin/hostwarden "$old_caps" /usr/bin/hostwarden-cli
+dpkg -i "$deb" >"$work/install.log" 2>&1
+code=$?
+check "installed again over programs with capabilities, the helper alone keeps one" \
+  eval '[ $code = 0 ] && [ "$(package_capabilities)" = "$helper cap_net_raw=ep" ]' || cat "$work/install.log"
 check "the installed hostwarden-cli is this version" [ "$(/usr/bin/hostwarden-cli --version)" = "hostwarden-cli $version" ]
 
 labc up --hosts 8 --netbios 2 >"$work/lab.log" 2>&1 || { cat "$work/lab.log"; echo "FAIL lab up"; exit 1; }
@@ -68,6 +86,23 @@ check "the sweep completes" has "$work/out" "^sweep	complete$"
 data=$home/.local/share/hostwarden
 check "the profile is saved in ~/.local/share/hostwarden/" [ -s "$data/node.hwd" ]
 check "the log says where the files live" has "$work/err" "^データファイルの保存先: $data/$"
+
+# The CLI has no command that marks a node watched: the user sets each saved node's watch flag
+# in place (tag 9, one byte, followed by tag 11), and lets a cycle follow the last after a second.
+as_user perl -0777 -pi -e 's/\x09\x01\0\0\0\0(?=\x0b\x01\0\0\0)/\x09\x01\0\0\0\x01/g' "$data/node.hwd"
+as_user sh -c 'printf "[WATCHING]\nIDLE_TIME=1\n[NOTIFICATIONS]\nHIDE=1\n" >"$0"' "$data/hostwarden.ini"
+as_user /usr/bin/hostwarden-cli nodes --format json >"$work/out" 2>"$work/err"
+check "every saved node is now watched" \
+  eval '[ "$(grep -o "\"watched\": *true" "$work/out" | wc -l)" = "$(grep -o "\"ip\":" "$work/out" | wc -l)" ] &&
+        has "$work/out" "\"watched\": *true"'
+# Killed rather than stopped at the deadline: a watch ends cleanly on SIGTERM.
+as_user timeout -s KILL 120 /usr/bin/hostwarden-cli watch --iface scan0 --cycles 2 >"$work/out" 2>"$work/err"
+code=$?
+check "the user's watch runs two cycles and exits 0" [ "$code" = 0 ] || { cat "$work/out" "$work/err"; }
+while IFS=$'\t' read -r index _ ip _; do
+  [ "$index" = 0 ] && continue
+  check "the watch sees host $index ($ip) up" has "$work/out" "	up	$ip	"
+done < <(labc status)
 # Root can write /usr/bin, and still gets a data directory of its own.
 mkdir -p "$work/root"
 env -i HOME="$work/root" PATH=/usr/bin:/bin LC_ALL=C.UTF-8 /usr/bin/hostwarden-cli repair >"$work/out" 2>"$work/err"
@@ -77,8 +112,9 @@ check "root's repair writes to its own ~/.local/share/hostwarden/" \
 check "nothing is written beside the installed program" \
   eval '[ -z "$(find /usr/bin -maxdepth 1 \( -name "*.hwd" -o -name hostwarden.ini \))" ]'
 
-# Without the capability: one line naming it and the command, exit 3; the rest still works.
-setcap -r /usr/bin/hostwarden-cli
+# Without the helper's capability: one line naming it and the command, exit 3; the rest still
+# works.
+setcap -r "$helper"
 for command in "scan --iface scan0" "watch --iface scan0 --cycles 1"; do
   # shellcheck disable=SC2086
   as_user /usr/bin/hostwarden-cli $command >"$work/out" 2>"$work/err"
@@ -86,7 +122,7 @@ for command in "scan --iface scan0" "watch --iface scan0 --cycles 1"; do
   check "without the capability, $command exits 3" [ "$code" = 3 ]
   check "without the capability, $command prints nothing on stdout" [ ! -s "$work/out" ]
   check "without the capability, $command names it and the command that grants it" eval \
-    '[ "$(grep -c "CAP_NET_RAW" "$work/err")" = 1 ] && has "$work/err" "^hostwarden-cli: ${command%% *} needs the capability CAP_NET_RAW, .*: sudo setcap cap_net_raw,cap_net_admin\+ep /usr/bin/hostwarden-cli$"'
+    '[ "$(grep -c "CAP_NET_RAW" "$work/err")" = 1 ] && grep -Fqx "hostwarden-cli: ${command%% *} needs the capture helper to hold CAP_NET_RAW, which it lacks; grant it with: sudo setcap cap_net_raw+ep $helper" "$work/err"'
   cat "$work/err"
 done
 as_user /usr/bin/hostwarden-cli interfaces >"$work/out" 2>"$work/err"
