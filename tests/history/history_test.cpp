@@ -129,6 +129,10 @@ TEST_F(HistoryDatabaseTest, ReadsSeeWhatWasRecordedBeforeAndArriveOnTheApplicati
   CHistoryWriter writer(DbPath(), 365);
   std::vector<std::vector<HistoryEvent>> results;
   bool onAppThread = true;
+  // Opening the database is not what is timed: the first read waits for it.
+  bool opened = false;
+  writer.Read({}, [&](const std::vector<HistoryEvent>&) { opened = true; });
+  ASSERT_TRUE(test::PumpUntil([&] { return opened; }, 10s)) << "the database never opened";
   for (int i = 0; i < 3; ++i) {
     writer.Record({1000 + i, Kind::Down, "10.77.0.5", kMacA, std::to_string(i)});
     writer.Read({.mac = kMacA, .newestFirst = true}, [&](const std::vector<HistoryEvent>& events) {
@@ -136,7 +140,7 @@ TEST_F(HistoryDatabaseTest, ReadsSeeWhatWasRecordedBeforeAndArriveOnTheApplicati
       results.push_back(events);
     });
   }
-  // Well before the second a commit waits for.
+  // Well before the second a commit waits for (they take milliseconds).
   ASSERT_TRUE(test::PumpUntil([&] { return results.size() == 3; }, 900ms));
   EXPECT_TRUE(onAppThread);
   for (size_t i = 0; i < results.size(); ++i) EXPECT_GE(results[i].size(), i + 1) << "sees the rows recorded before it";
@@ -241,7 +245,7 @@ TEST_F(HistoryFailureTest, UnusableDatabaseIsReportedOnceAndNothingElseChanges) 
     if (holder) {
       ASSERT_TRUE(holder->Ok());
     }
-    auto started = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point stopping;
     {
       CHistoryWriter writer(path, 365);
       writer.Record({NowMs(), Kind::Down, "10.77.0.5", kMacA, ""});
@@ -249,8 +253,10 @@ TEST_F(HistoryFailureTest, UnusableDatabaseIsReportedOnceAndNothingElseChanges) 
       // Events recorded after the failure are dropped, and said nothing of again.
       for (int i = 0; i < 50; ++i) writer.Record({NowMs(), Kind::Up, "10.77.0.5", kMacA, ""});
       test::PumpUntil([] { return false; }, 1500ms);
+      stopping = std::chrono::steady_clock::now();
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 6s) << "the writer stops promptly";
+    // A stop takes milliseconds; a writer that sat out its commit second or a lock would not.
+    EXPECT_LT(std::chrono::steady_clock::now() - stopping, 2s) << "the writer stops promptly";
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find("履歴データベースを使用できないため"), std::string::npos) << log[0];
     EXPECT_NE(log[0].find(path + ": "), std::string::npos) << log[0];

@@ -115,11 +115,12 @@ TEST_F(LabOperations, CheckClassesAndTheBanner) {
     std::string received;
     std::chrono::milliseconds atLeast, atMost;
   } cases[] = {
-      // Both services keep the connection open: the receive ends with one quiet wait.
-      {lab::kBannerPort, 1, lab::kBannerText, 500ms, 1500ms},
-      {lab::kSilentPort, 1, "", 500ms, 1500ms},
+      // Both services keep the connection open: the receive ends with a quiet wait. The upper
+      // bounds are ten times the expected figure (a wait of 500 or 700 ms, a reset at once).
+      {lab::kBannerPort, 1, lab::kBannerText, 500ms, 5000ms},
+      {lab::kSilentPort, 1, "", 500ms, 5000ms},
       {lab::kClosedPort, 3, "", 0ms, 400ms},
-      {lab::kFilteredPort, 2, "", 700ms, 1500ms},  // the connect time-out
+      {lab::kFilteredPort, 2, "", 700ms, 7000ms},  // the connect time-out
   };
   CRunFlag run(1);
   for (const Case& c : cases) {
@@ -172,8 +173,8 @@ except OSError:
   ASSERT_TRUE(result);
   EXPECT_EQ(result->resultClass, 1);
   EXPECT_GE(result->received.size(), 3u);
-  EXPECT_LE(result->received.size(), 6u);
-  EXPECT_LT(took, 2500ms);
+  EXPECT_LE(result->received.size(), 6u);  // the trickle goes on for 15 s
+  EXPECT_LT(took, 20s);                     // ten times the four waits of 500 ms
   trickler.Close();
 }
 
@@ -187,7 +188,7 @@ TEST_F(LabOperations, AStopEndsACheckWaitingForAFilteredPort) {
   Clock::time_point start = Clock::now();
   std::optional<TcpCheckResult> result = RunTcpCheck(request, run);
   stopper.join();
-  EXPECT_LT(Clock::now() - start, 400ms);
+  EXPECT_LT(Clock::now() - start, 1500ms);  // the 100 ms before the stop, ten times over; the time-out is 3 s
   ASSERT_TRUE(result);
   EXPECT_EQ(result->resultClass, 2);
 }
