@@ -2,6 +2,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
+#include <unistd.h>
+
 #include <cstdio>
 #include <regex>
 
@@ -54,7 +56,13 @@ int CmdHistory(CliContext& ctx) {
   if (!QFileInfo::exists(QString::fromStdString(path))) return kExitOk;
   CHistoryDatabase db(path, 2000);
   std::vector<HistoryEvent> events;
-  std::string error = db.Open();
+  // WAL mode needs to write its -shm file beside the database even to read it.
+  const std::string& dir = ctx.gds->programDirectory;
+  const bool writable = ::access(dir.c_str(), W_OK) == 0;
+  if (!writable)
+    std::fprintf(stderr, "hostwarden-cli: history: %s cannot be written, so the history is read as "
+                         "the file holds it; it may lag a watch or scan still writing it\n", dir.c_str());
+  std::string error = writable ? db.Open() : db.OpenImmutable();
   if (error.empty()) error = db.Read(query, events);
   if (!error.empty()) {
     std::fprintf(stderr, "hostwarden-cli: the history could not be read: %s: %s\n", path.c_str(),

@@ -69,7 +69,7 @@ int CmdPortScan(CliContext& ctx) {
   OperationRun run(*ctx.gds);
   CPortScan scan(store, run.threads);
   scan.InstallHandlers(run.receiver);
-  bool stopped = false;
+  PortScanEnd end = PortScanEnd::Finished;
   scan.rowObserver = [](const PortScanRow& row) {
     std::string line = TsvField(std::to_string(row.port)) + '\t' +
                        TsvField(Cp932ToUtf8(row.serviceName)) + '\t' +
@@ -77,13 +77,16 @@ int CmdPortScan(CliContext& ctx) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
   };
-  scan.doneObserver = [&](bool stoppedEarly) {
-    stopped = stoppedEarly;
+  scan.doneObserver = [&](PortScanEnd e) {
+    end = e;
     run.loop.quit();
   };
   if (scan.StartPortScanCommand(ctx.operands[0]) != 0) return kExitNotStarted;
   run.loop.exec();
-  return stopped ? kExitFailed : kExitOk;
+  if (end == PortScanEnd::Unresolved)
+    std::fprintf(stderr, "hostwarden-cli: portscan: the name does not resolve: %s\n",
+                 ctx.gds->GetLastResult().detail.c_str());
+  return end == PortScanEnd::Finished ? kExitOk : kExitFailed;
 }
 
 int CmdPing(CliContext& ctx) {
@@ -102,8 +105,20 @@ int CmdPing(CliContext& ctx) {
     return kExitNotStarted;
   }
   run.loop.exec();
-  if (result == 0) return kExitOk;
-  std::fprintf(stderr, "hostwarden-cli: %s\n", ResultText(result).c_str());
+  if (result != 0) {
+    std::fprintf(stderr, "hostwarden-cli: %s\n", ResultText(result).c_str());
+    return kExitFailed;
+  }
+  // iputils' ping exits 1 when no echo came back, 2 on any other failure (a name that does not
+  // resolve among them); its own output says why.
+  const std::optional<int> status = ping.ProgramStatus();
+  if (status == 0) return kExitOk;
+  if (status == 1)
+    std::fprintf(stderr, "hostwarden-cli: ping: no reply from %s\n", ctx.operands[0].c_str());
+  else if (status)
+    std::fprintf(stderr, "hostwarden-cli: ping: ping ended with exit status %d\n", *status);
+  else
+    std::fprintf(stderr, "hostwarden-cli: ping: the ping program could not be waited for\n");
   return kExitFailed;
 }
 
@@ -120,9 +135,9 @@ int CmdWake(CliContext& ctx) {
     std::fprintf(stderr, "hostwarden-cli wake: %s\n", error.c_str());
     return kExitUsage;
   }
-  std::string iface = ctx.options.Value("--iface");
-  if (iface.empty())
-    if (std::optional<InterfacePair> pair = ctx.gds->SelectedPair()) iface = pair->adapterName;
+  if (!SelectInterfaceOption(ctx)) return kExitUsage;
+  std::string iface;
+  if (std::optional<InterfacePair> pair = ctx.gds->SelectedPair()) iface = pair->adapterName;
   if (SendMagicPacket(mac, static_cast<uint16_t>(*port), iface) != 0) {
     std::fprintf(stderr, "hostwarden-cli: %s\n", ctx.gds->GetLastResult().detail.c_str());
     return kExitFailed;

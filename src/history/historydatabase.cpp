@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 #include <QVariant>
 #include <atomic>
 #include <cerrno>
@@ -64,6 +65,18 @@ std::string CHistoryDatabase::Open() {
       db.close();
       return Reason(query.lastError());
     }
+  open_ = true;
+  return {};
+}
+
+std::string CHistoryDatabase::OpenImmutable() {
+  if (!QSqlDatabase::isDriverAvailable("QSQLITE"))
+    return "the SQLite driver of Qt SQL is missing (Debian package libqt6sql6-sqlite)";
+  QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection_);
+  // A URI, so that SQLite reads its immutable parameter; the path is percent-encoded in it.
+  db.setDatabaseName(QUrl::fromLocalFile(Qs(path_)).toString(QUrl::FullyEncoded) + "?immutable=1");
+  db.setConnectOptions("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY");
+  if (!db.open()) return Reason(db.lastError());
   open_ = true;
   return {};
 }

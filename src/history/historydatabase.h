@@ -31,6 +31,10 @@ class CHistoryDatabase {
   // Opens (creating it when missing) in WAL mode with the table and its indexes. A file that
   // is not a sound database is left as it is.
   std::string Open();
+  // Opens for reading the file as it lies: no lock, no journal, nothing written or created.
+  // For a directory that cannot be written, where WAL mode could not make its -shm file. Rows
+  // a running writer has not yet moved from its -wal file into the database are not seen.
+  std::string OpenImmutable();
   // Appends the events in one transaction: all of them or none.
   std::string Append(const std::vector<HistoryEvent>& events);
   // Removes the rows older than beforeMs.

@@ -1,6 +1,8 @@
 // Edits of live records: each under the store's lock, records found again by address or id.
 #include "model/datatree.h"
 
+#include <algorithm>
+
 namespace hw {
 
 void CDataTree::EditLocked(CItemNode& node, const NodeEdit& edit) {
@@ -53,8 +55,8 @@ bool CDataTree::SetNodeAddress(RecordId id, const std::string& ip) {
 
 bool CDataTree::SetWatchItems(RecordId id, const std::vector<WatchItem>& items) {
   return EditNode(id, [&items](CItemNode& node) {
-    node.ResizeWatchItems(static_cast<int32_t>(items.size()));
-    for (size_t i = 0; i < items.size(); ++i) node.watchItems[i] = items[i];
+    node.ResizeWatchItems(static_cast<int32_t>(std::min<size_t>(items.size(), kMaxWatchItems)));
+    std::copy_n(items.begin(), node.watchItemCount, node.watchItems.get());
   });
 }
 

@@ -73,6 +73,7 @@ void StoreMac(CItemNode& node, std::string_view value) {
     CopyText(node.macAddress, *canonical);
 }
 
+// Items past kMaxWatchItems are dropped: a node has no more ports to watch.
 void StoreWatchItems(CItemNode& node, std::string_view value) {
   node.ResizeWatchItems(static_cast<int32_t>(value.size() / tag::kWatchItemBytes));
   for (int32_t i = 0; i < node.watchItemCount; ++i) {

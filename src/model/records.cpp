@@ -29,12 +29,17 @@ const char* NodeTypeName(int nodeType) {
 
 CItemNode::CItemNode() : CItemBase(kKindNode) { CopyText(remoteCommand, "xfreerdp /v:%IP"); }
 
+void WatchItem::SetReceivedText(std::string_view bytes) {
+  std::string_view text = bytes.substr(0, bytes.find('\0'));
+  receivedText.assign(text.substr(0, Cp932PrefixLength(text, kReceivedTextMax)));
+}
+
 void CItemNode::ResizeWatchItems(int32_t count) {
   watchItems.reset();
   watchItemCount = 0;
   if (count <= 0) return;
-  watchItems = std::make_unique<WatchItem[]>(count);
-  watchItemCount = count;
+  watchItemCount = std::min(count, kMaxWatchItems);
+  watchItems = std::make_unique<WatchItem[]>(watchItemCount);
 }
 
 void CItemNode::CopyFrom(const CItemNode& other) {

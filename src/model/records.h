@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "core/cp932.h"
 
@@ -42,12 +44,20 @@ class CItemBase {
   RecordId recordId = 0;
 };
 
+// The most watch items a node keeps: one for each TCP port there is.
+inline constexpr int32_t kMaxWatchItems = 65535;
+inline constexpr size_t kReceivedTextMax = 1023;
+
 struct WatchItem {
   uint8_t enabled = 1;
   uint16_t port = 0;
   uint8_t state = 0;  // 0 unknown, 1 ok, 2 timeout, 3 refused
   int64_t lastResponse = 0;
-  char receivedText[1024] = {};
+  // What the service sent first (code page 932). Empty, and holding no buffer, until something
+  // was received: a file of items read costs a few bytes an item.
+  std::string receivedText;
+  // Keeps the bytes up to the first NUL, at most kReceivedTextMax and never half a character.
+  void SetReceivedText(std::string_view bytes);
 };
 
 // A DNS name is at most 253 characters as text; the field keeps it with its NUL.
@@ -66,7 +76,7 @@ class CItemNode : public CItemBase {
   const char* GetKey() const override { return ipAddress; }
   // Deep copy of another node (not sequence, removeMark or recordId); a no-op on itself.
   void CopyFrom(const CItemNode& other);
-  // Replaces the watch items with count default items.
+  // Replaces the watch items with count default items, at most kMaxWatchItems.
   void ResizeWatchItems(int32_t count);
 
   int32_t nodeType = 0;

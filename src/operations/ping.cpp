@@ -31,12 +31,14 @@ std::string ProgramPath(const std::string& word) {
 }
 
 // Waits for the child; kills it once run is cleared, so the wait is never longer than that.
-void Reap(pid_t pid, const CRunFlag& run) {
+// Its exit status, or 128 + the signal that ended it; none when it could not be waited for.
+std::optional<int> Reap(pid_t pid, const CRunFlag& run) {
   bool killed = false;
   for (;;) {
     int status = 0;
     pid_t done = ::waitpid(pid, &status, WNOHANG);
-    if (done == pid || (done < 0 && errno != EINTR)) return;
+    if (done == pid) return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+    if (done < 0 && errno != EINTR) return std::nullopt;
     if (!killed && run.load() == 0) {
       ::kill(pid, SIGKILL);
       killed = true;
@@ -95,7 +97,7 @@ int32_t RunPingProgram(const CRunFlag& run, const std::vector<std::string>& argv
     sink({.text = std::string(buffer, static_cast<size_t>(n))});
   }
   ::close(fds[0]);
-  Reap(pid, run);
+  if (std::optional<int> status = Reap(pid, run)) sink({.exitStatus = status});
   return 0;
 }
 
@@ -114,6 +116,7 @@ void CPing::InstallHandlers(CNotifyReceiver& receiver) {
 
 int32_t CPing::StartPing(const std::string& ipText) {
   if (threads_.PingExists()) return 0;
+  programStatus_.reset();
   // The worker keeps its own copy: the node may be deleted while it runs.
   std::vector<std::string> argv = commandLine_(ipText);
   return threads_.StartPing([this, argv](RunFlag& run) {
@@ -137,12 +140,15 @@ void CPing::Drain() {
     std::lock_guard lock(mutex_);
     events.swap(pending_);
   }
-  if (!output_) return;
   for (const PingOutputEvent& e : events) {
-    if (e.clear)
-      output_->ClearPingOutput();
-    else
-      output_->AppendPingOutput(e.text);
+    if (e.exitStatus) {
+      programStatus_ = e.exitStatus;
+    } else if (output_) {
+      if (e.clear)
+        output_->ClearPingOutput();
+      else
+        output_->AppendPingOutput(e.text);
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,18 +22,20 @@ inline constexpr size_t kPingReadSize = 2047;
 inline constexpr int kPingShownReads = 100;
 
 // What the ping worker hands on, on its own thread: a clear once the program has started,
-// then each chunk read (at most kPingShownReads of them).
+// then each chunk read (at most kPingShownReads of them), then how the program ended.
 struct PingOutputEvent {
   bool clear = false;
   std::string text;
+  // The last event: the program's exit status, or 128 + the signal that ended it.
+  std::optional<int> exitStatus;
 };
 using PingOutputSink = std::function<void(PingOutputEvent)>;
 
 // The worker's body: runs argv (no shell; a program named without a directory is taken from
 // the system's directories, never from PATH) with standard input from /dev/null, standard
-// output and error joined into one pipe and no other descriptor, and reads the pipe to its end.
-// 0, or the failure code it recorded. When run is cleared the program is killed, so a stop
-// never waits longer than that.
+// output and error joined into one pipe and no other descriptor, reads the pipe to its end and
+// waits for the program. 0, or the failure code it recorded. When run is cleared the program
+// is killed, so a stop never waits longer than that.
 int32_t RunPingProgram(const CRunFlag& run, const std::vector<std::string>& argv,
                        const PingOutputSink& sink);
 
@@ -58,6 +61,9 @@ class CPing {
   // The Ping command: 0 when started or already running, else the failure code.
   int32_t StartPing(const std::string& ipText);
   bool Running() const { return threads_.PingExists(); }
+  // How the last ping program ended (PingOutputEvent::exitStatus), once its worker was joined;
+  // none when it never started.
+  std::optional<int> ProgramStatus() const { return programStatus_; }
 
   // Seam for tests: the command line for an address.
   void SetCommandLine(std::function<std::vector<std::string>(const std::string&)> build) {
@@ -77,6 +83,7 @@ class CPing {
   std::function<std::vector<std::string>(const std::string&)> commandLine_;
   std::mutex mutex_;
   std::vector<PingOutputEvent> pending_;  // guarded by mutex_
+  std::optional<int> programStatus_;
   // Lives on the UI thread; the worker's output is drained on it.
   QObject sequencer_;
 };

@@ -82,7 +82,17 @@ int32_t CPortScan::StartPortScanCommand(const std::string& ipText) {
   TcpCheckFunction check = check_;
   IClock& clock = *clock_;
   int32_t result = threads_.StartPortScan(
-      ipText, [job, services = std::move(services), check, &clock](RunFlag& run) {
+      ipText, [job, services = std::move(services), check, &clock](RunFlag& run) mutable {
+        // A name is resolved once here, not by every check: one that does not resolve ends
+        // the scan before it begins.
+        std::string reason;
+        std::optional<std::string> address = ResolveAddress(job.target.substr(0, 255), reason);
+        if (!address) {
+          int32_t failed = RecordResult(rc::Failure, job.target + ": " + reason);
+          CNotifyReceiver::Post({UM_PSCAN_DONE, DoneInfo{0, failed}});
+          return failed;
+        }
+        job.target = *address;
         PortScanRun outcome = RunPortScanManager(run, job, services, clock, check, [](TcpCheckResult&& r) {
           CNotifyReceiver::Post({UM_PSCAN_RESULT, std::move(r)});
         });
@@ -113,10 +123,13 @@ void CPortScan::OnDone(const DoneInfo& done) {
   IMainFrame* frame = CGlobalDataStorage::MainFrame();
   if (frame) frame->CloseProgressWindow(progressTicket_);
   progressTicket_ = 0;
-  if (done.stoppedEarly && frame)
+  const PortScanEnd end = done.result != 0 ? PortScanEnd::Unresolved
+                          : done.stoppedEarly ? PortScanEnd::Stopped
+                                              : PortScanEnd::Finished;
+  if (end == PortScanEnd::Stopped && frame)
     frame->ShowMessage("処理を中断しました。", "ポートスキャン", MessageIcon::Warning,
                        MessageButtons::Ok);
-  if (doneObserver) doneObserver(done.stoppedEarly != 0);
+  if (doneObserver) doneObserver(end);
 }
 
 }  // namespace hw

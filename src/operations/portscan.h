@@ -31,6 +31,10 @@ class IPortScanResults {
   virtual void AppendPortRow(const PortScanRow& row) = 0;
 };
 
+// How a port scan ended: every enabled service checked, stopped before that, or never begun
+// because its target does not resolve (the reason is recorded as the last result).
+enum class PortScanEnd { Finished, Stopped, Unresolved };
+
 // The row for an open port: the first service with that port, or "***" and
 // "このポート番号に対する情報がありません" (code page 932) when none has it.
 PortScanRow MakePortScanRow(const CDataTreeT<CItemPScan>& services, const TcpCheckResult& result);
@@ -59,9 +63,9 @@ class CPortScan {
   void SetCheckFunction(TcpCheckFunction check) { check_ = std::move(check); }
   void SetClock(IClock& clock) { clock_ = &clock; }
 
-  // Headless front ends: each row as it is shown, and the end (stoppedEarly).
+  // Headless front ends: each row as it is shown, and the end.
   std::function<void(const PortScanRow&)> rowObserver;
-  std::function<void(bool stoppedEarly)> doneObserver;
+  std::function<void(PortScanEnd)> doneObserver;
 
  private:
   void OnResult(const TcpCheckResult& result);

@@ -1,5 +1,6 @@
 #include "operations/portscanmanager.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -10,12 +11,13 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// The worker workers. A worker marks its slot done as its last act; the manager joins it there.
+// The check workers. A worker marks its slot done as its last act; the manager joins it there.
 // One condition variable serves any number of slots, which a wait on a fixed-size set of
-// handles could not.
+// handles could not. A slot is made when a worker first needs it, so a slot count from the
+// settings file costs nothing until that many checks run at once.
 class CSlots {
  public:
-  explicit CSlots(int count) : threads_(static_cast<size_t>(count)), done_(threads_.size(), false) {}
+  explicit CSlots(size_t count) : count_(count) {}
   ~CSlots() { JoinAll(); }
 
   // A free slot, after joining the workers that have ended; -1 when every slot is busy.
@@ -30,6 +32,12 @@ class CSlots {
       }
       if (ended) threads_[i].join();
       if (free < 0 && !threads_[i].joinable()) free = static_cast<int>(i);
+    }
+    if (free < 0 && threads_.size() < count_) {
+      std::lock_guard lock(mutex_);
+      threads_.emplace_back();
+      done_.push_back(false);
+      free = static_cast<int>(threads_.size() - 1);
     }
     return free;
   }
@@ -64,10 +72,11 @@ class CSlots {
   }
 
  private:
+  const size_t count_;
   std::vector<std::thread> threads_;  // touched by the manager only
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::vector<bool> done_;
+  std::vector<bool> done_;  // grows under mutex_ while workers read it
 };
 
 }  // namespace
@@ -76,8 +85,11 @@ PortScanRun RunPortScanManager(const CRunFlag& run, const PortScanJob& job,
                                const std::vector<CItemPScan>& services, IClock& clock,
                                const TcpCheckFunction& check, const TcpCheckSink& sink) {
   PortScanRun outcome;
-  if (services.empty()) return outcome;
-  CSlots workers(job.maxThreads > 0 ? job.maxThreads : 1);
+  // Never more workers than there are checks to run, whatever the slot count says.
+  const auto enabled = std::count_if(services.begin(), services.end(),
+                                     [](const CItemPScan& s) { return s.scanEnabled == 1; });
+  if (enabled == 0) return outcome;
+  CSlots workers(static_cast<size_t>(std::clamp<int64_t>(job.maxThreads, 1, enabled)));
   size_t next = 0;
   std::optional<IClock::TimePoint> lastStart;
   auto skipDisabled = [&] {

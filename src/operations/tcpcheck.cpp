@@ -43,7 +43,7 @@ short WaitForEvents(int fd, short events, Clock::time_point deadline, const CRun
   }
 }
 
-std::optional<in_addr> Resolve(const std::string& host) {
+std::optional<in_addr> Resolve(const std::string& host, std::string& reason) {
   in_addr address{};
   // inet_aton takes the same forms as the classic inet_addr ("10.1", hex and octal parts).
   if (::inet_aton(host.c_str(), &address)) return address;
@@ -51,7 +51,10 @@ std::optional<in_addr> Resolve(const std::string& host) {
   hints.ai_family = AF_INET;
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
-  if (::getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found) return std::nullopt;
+  if (int error = ::getaddrinfo(host.c_str(), nullptr, &hints, &found); error != 0) {
+    reason = error == EAI_SYSTEM ? std::system_category().message(errno) : ::gai_strerror(error);
+    return std::nullopt;
+  }
   address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
   ::freeaddrinfo(found);
   return address;
@@ -84,6 +87,13 @@ class CSocket {
 
 }  // namespace
 
+std::optional<std::string> ResolveAddress(const std::string& host, std::string& reason) {
+  std::optional<in_addr> address = Resolve(host, reason);
+  if (!address) return std::nullopt;
+  char text[INET_ADDRSTRLEN];
+  return std::string(::inet_ntop(AF_INET, &*address, text, sizeof text));
+}
+
 int32_t ConnectResultClass(int error) {
   switch (error) {
     case 0: return 1;
@@ -102,7 +112,8 @@ std::optional<TcpCheckResult> RunTcpCheck(const TcpCheckRequest& request, const 
   }
   TcpCheckResult result;
   result.port = request.port;
-  std::optional<in_addr> address = Resolve(request.host.substr(0, 255));
+  std::string reason;
+  std::optional<in_addr> address = Resolve(request.host.substr(0, 255), reason);
   if (!address) return result;
   std::memcpy(result.address.data(), &address->s_addr, 4);
 

@@ -31,6 +31,10 @@ struct TcpCheckRequest {
 // completed reports a time-out.
 std::optional<TcpCheckResult> RunTcpCheck(const TcpCheckRequest& request, const CRunFlag& run);
 
+// The dotted IPv4 address of a dotted address (inet_aton's forms) or of a host name; none, with
+// the resolver's reason, when a name does not resolve.
+std::optional<std::string> ResolveAddress(const std::string& host, std::string& reason);
+
 // The result class of a connect that failed or completed with this errno (0 = connected).
 int32_t ConnectResultClass(int error);
 

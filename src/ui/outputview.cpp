@@ -224,7 +224,7 @@ void COutputView::RefreshWatchStatus(const CItemNode* node) {
                        Qs(TimeToText(item.lastResponse)), {}});
     row->setIcon(0, Icon(IconId::PortScan));
     row->setIcon(2, ItemStateIcon(item.state));
-    if (item.state == 1 && item.receivedText[0] != '\0') row->setIcon(4, Icon(IconId::ReceivedData));
+    if (item.state == 1 && !item.receivedText.empty()) row->setIcon(4, Icon(IconId::ReceivedData));
     SetWatchRowItem(row, node->recordId, i, item.port);
   }
 }
@@ -240,7 +240,7 @@ void COutputView::ShowWatchRowText(QTreeWidgetItem* row) {
   tree_.ReadNode(node, [&](const CItemNode& live) {
     // A node edit replaces the items; an item at that place for another port is not this one.
     if (index < 0 || index >= live.watchItemCount || live.watchItems[index].port != port) return;
-    received = FieldText(live.watchItems[index].receivedText);
+    received = live.watchItems[index].receivedText;
   });
   watchText_->setPlainText(MultiLineQs(received));
 }

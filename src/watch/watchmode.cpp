@@ -167,7 +167,7 @@ void CWatchMode::OnTcpResult(const TcpCheckResult& result) {
       mac = FieldText(node.macAddress);
       item.state = static_cast<uint8_t>(result.resultClass);
       if (result.resultClass == 1) {
-        CopyText(item.receivedText, result.received.substr(0, result.received.find('\0')));
+        item.SetReceivedText(result.received);
         item.lastResponse = std::time(nullptr);
       }
       return;

@@ -72,6 +72,39 @@ for command in nodes segments services scan watch; do
     -- "$cli" --dir "$rw" "$command" --format xml
 done
 
+# Operations that fail say so, each in a network namespace of its own where nothing can leave
+# the machine: 10.77.0.99 on its segment is held by nobody, and no resolver can be reached
+# there for the reserved .invalid names.
+netns_skipped=""
+if unshare -n true 2>/dev/null; then
+  in_netns() {
+    unshare -n sh -c 'ip link set lo up && ip link add hw0 type veth peer name hw1 &&
+                      ip addr add 10.77.0.1/24 dev hw0 && ip link set hw0 up && ip link set hw1 up &&
+                      exec "$@"' sh "$@"
+  }
+  svc=$tmp/svc && profile "$svc" 10.77.0.7
+  { i32 1; i32 2; b 144; i32 4; i32 7; b 145; i32 1; b 1; } > "$svc/service.hwd"  # port 7, enabled
+  case_ "ping: an address that answers" 0 "4 packets transmitted, 4 received" "" \
+    -- in_netns "$cli" --dir "$rw" ping 10.77.0.1
+  case_ "ping: no reply" 4 "100% packet loss" "^hostwarden-cli: ping: no reply from 10\.77\.0\.99$" \
+    -- in_netns "$cli" --dir "$rw" ping 10.77.0.99
+  case_ "ping: a name that does not resolve" 4 "hw-nosuch\.invalid" "^hostwarden-cli: ping: ping ended with exit status 2" \
+    -- in_netns "$cli" --dir "$rw" ping hw-nosuch.invalid
+  case_ "portscan: a name that does not resolve" 4 "" "^hostwarden-cli: portscan: the name does not resolve: hw-nosuch\.invalid: .+" \
+    -- in_netns "$cli" --dir "$svc" portscan hw-nosuch.invalid
+  case_ "wake: an interface that does not exist" 2 "" '^hostwarden-cli: no interface named "hw-no-such"; the interfaces are: ' \
+    -- in_netns "$cli" --dir "$rw" wake --iface hw-no-such 02:00:00:00:00:01
+  # A PSCAN_MAXTHREADS far above the settings sheet's 60 is used, with a worker per service at
+  # most: the scan stays within 4 GiB of address space (not under a sanitizer, which needs more).
+  printf '[COMM]\nPSCAN_MAXTHREADS=2147483647\n' > "$svc/hostwarden.ini"
+  limit='ulimit -v 4194304;'
+  ldd "$cli" | grep -Eq 'lib[at]san' && limit=''
+  case_ "portscan: PSCAN_MAXTHREADS=2147483647" 0 "" "" \
+    -- in_netns sh -c "$limit"' exec "$@"' sh "$cli" --dir "$svc" portscan 10.77.0.1
+else
+  netns_skipped="unshare -n cannot make a network namespace"
+fi
+
 # Read-only cases: a reader who may read the directories but not write them.
 reader=()
 if [ "$(id -u)" = 0 ]; then
@@ -129,8 +162,7 @@ if [ -z "$skipped" ]; then
   check "installed copy: the log no longer names a profile beside it" not grep -q "プロファイルは" "$tmp/err"
 fi
 
-if [ -n "$skipped" ]; then
-  echo "SKIP read-only cases: $skipped"
-  [ "$failures" = 0 ] && exit 77
-fi
+[ -n "$netns_skipped" ] && echo "SKIP operation cases: $netns_skipped"
+[ -n "$skipped" ] && echo "SKIP read-only cases: $skipped"
+[ -n "$skipped$netns_skipped" ] && [ "$failures" = 0 ] && exit 77
 exit $((failures > 0))

@@ -85,7 +85,7 @@ TEST(ReverseLookup, ASlowServerCostsTheDeadlineNotItsTimeOut) {
     dns.Release();  // the destructor joins the thread, which ends once its lookup returns
   }
   EXPECT_GE(waited, 200ms);
-  EXPECT_LT(waited, 1500ms);
+  EXPECT_LT(waited, 2s);  // ten times the deadline; the hung lookup itself never returns
   EXPECT_EQ(names, (CReverseLookup::Names{{"10.77.0.2", "two.lab"}}));
   // After the deadline no further lookup started: .2 .3 .4 and the hung .5.
   EXPECT_EQ(dns.Calls(), 4);

@@ -73,7 +73,37 @@ case_ "--format unknown" 2 "" "--format must be tsv, csv or json" -- "$cli" --di
 case_ "stray argument" 2 "" "history: unexpected argument|usage: hostwarden-cli \[--dir DIR\] history" \
   -- "$cli" --dir "$dir" history now
 
+# A directory that can be read but not written (as uid 65534 when run as root, whom no mode
+# stops): the rows as the file holds them, a word that they may lag a writer, no file made.
+chmod 755 "$tmp"
+reader=()
+skipped=""
+if [ "$(id -u)" = 0 ]; then
+  if setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null; then
+    reader=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
+  else
+    skipped="setpriv cannot run a command as uid 65534"
+  fi
+fi
+if [ -z "$skipped" ]; then
+  ro=$tmp/ro && mkdir "$ro" && cp "$dir/history.db" "$ro/"
+  cp "$cli" "$tmp/hostwarden-cli"
+  python3 -c 'import sqlite3,sys; sqlite3.connect(sys.argv[1]).execute("PRAGMA journal_mode=WAL")' "$ro/history.db"
+  [ "$(id -u)" = 0 ] && chown -R 65534:65534 "$ro"
+  chmod 600 "$ro/history.db" && chmod 555 "$ro"
+  case_ "a read-only directory: the rows as they lie" 0 "$t3${tab}service-stopped${tab}10.77.0.6${tab}02:48:57:4C:00:06${tab}80" \
+    "^hostwarden-cli: history: $ro/ cannot be written, so the history is read as the file holds it; it may lag a watch or scan still writing it$" \
+    -- "${reader[@]}" "$tmp/hostwarden-cli" --dir "$ro" history --node 10.77.0.6
+  [ "$(ls -A "$ro")" = history.db ] && echo "ok   a read-only directory: no file made" \
+    || { echo "FAIL a read-only directory: files made: $(ls -A "$ro")"; failures=$((failures + 1)); }
+  chmod 755 "$ro"
+fi
+
 bad=$tmp/bad && mkdir "$bad" && head -c 4096 /dev/zero | tr '\0' 'x' > "$bad/history.db"
 case_ "a damaged database" 1 "" "^hostwarden-cli: the history could not be read: $bad/history\.db: file is not a database$" \
   -- "$cli" --dir "$bad" history
+if [ -n "$skipped" ]; then
+  echo "SKIP read-only case: $skipped"
+  [ "$failures" = 0 ] && exit 77
+fi
 exit $((failures > 0))

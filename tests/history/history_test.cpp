@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -83,6 +85,20 @@ TEST_F(HistoryDatabaseTest, PruneRemovesOnlyOlderRowsAndTheDatabaseIsInWalMode) 
   EXPECT_EQ(header[19], 2);
 }
 
+// Opened immutable, as for a directory that cannot be written: the rows as the file holds
+// them, with no -wal or -shm file made beside it, even in a path a URI would have to escape.
+TEST_F(HistoryDatabaseTest, AnImmutableReadMakesNoFile) {
+  Write();
+  const QString odd = QFileInfo(QString::fromStdString(DbPath())).absolutePath() + "/a ?#%b.db";
+  ASSERT_TRUE(QFile::rename(QString::fromStdString(DbPath()), odd));
+  CHistoryDatabase db(odd.toStdString());
+  ASSERT_EQ(db.OpenImmutable(), "");
+  std::vector<HistoryEvent> events;
+  ASSERT_EQ(db.Read({.mac = kMacB}, events), "");
+  EXPECT_EQ(events, std::vector<HistoryEvent>{rows[2]});
+  EXPECT_EQ(QDir(QFileInfo(odd).absolutePath()).entryList(QDir::Files), QStringList{"a ?#%b.db"});
+}
+
 TEST_F(HistoryDatabaseTest, WriterPrunesAtStartAndCommitsWhileRunningAndAtTheEnd) {
   const int64_t now = NowMs();
   {
@@ -113,6 +129,10 @@ TEST_F(HistoryDatabaseTest, ReadsSeeWhatWasRecordedBeforeAndArriveOnTheApplicati
   CHistoryWriter writer(DbPath(), 365);
   std::vector<std::vector<HistoryEvent>> results;
   bool onAppThread = true;
+  // Opening the database is not what is timed: the first read waits for it.
+  bool opened = false;
+  writer.Read({}, [&](const std::vector<HistoryEvent>&) { opened = true; });
+  ASSERT_TRUE(test::PumpUntil([&] { return opened; }, 10s)) << "the database never opened";
   for (int i = 0; i < 3; ++i) {
     writer.Record({1000 + i, Kind::Down, "10.77.0.5", kMacA, std::to_string(i)});
     writer.Read({.mac = kMacA, .newestFirst = true}, [&](const std::vector<HistoryEvent>& events) {
@@ -120,7 +140,7 @@ TEST_F(HistoryDatabaseTest, ReadsSeeWhatWasRecordedBeforeAndArriveOnTheApplicati
       results.push_back(events);
     });
   }
-  // Well before the second a commit waits for.
+  // Well before the second a commit waits for (they take milliseconds).
   ASSERT_TRUE(test::PumpUntil([&] { return results.size() == 3; }, 900ms));
   EXPECT_TRUE(onAppThread);
   for (size_t i = 0; i < results.size(); ++i) EXPECT_GE(results[i].size(), i + 1) << "sees the rows recorded before it";
@@ -225,7 +245,7 @@ TEST_F(HistoryFailureTest, UnusableDatabaseIsReportedOnceAndNothingElseChanges) 
     if (holder) {
       ASSERT_TRUE(holder->Ok());
     }
-    auto started = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point stopping;
     {
       CHistoryWriter writer(path, 365);
       writer.Record({NowMs(), Kind::Down, "10.77.0.5", kMacA, ""});
@@ -233,8 +253,10 @@ TEST_F(HistoryFailureTest, UnusableDatabaseIsReportedOnceAndNothingElseChanges) 
       // Events recorded after the failure are dropped, and said nothing of again.
       for (int i = 0; i < 50; ++i) writer.Record({NowMs(), Kind::Up, "10.77.0.5", kMacA, ""});
       test::PumpUntil([] { return false; }, 1500ms);
+      stopping = std::chrono::steady_clock::now();
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 6s) << "the writer stops promptly";
+    // A stop takes milliseconds; a writer that sat out its commit second or a lock would not.
+    EXPECT_LT(std::chrono::steady_clock::now() - stopping, 2s) << "the writer stops promptly";
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find("履歴データベースを使用できないため"), std::string::npos) << log[0];
     EXPECT_NE(log[0].find(path + ": "), std::string::npos) << log[0];

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
 #include "model/profilereader.h"
@@ -336,6 +341,71 @@ TEST(ProfileFile, HugeCountsAndLengthsStopAtTheEndOfTheFile) {
   EXPECT_TRUE(nodes.damaged);
   // Generous bound: a reader that trusted the counts would spin for minutes or run out of memory.
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+// Watch items as a file holds them: enabled, then the port, 3 bytes each.
+std::string WatchItemBytes(int count) {
+  std::string items;
+  for (int i = 0; i < count; ++i) {
+    const int port = i % 65535 + 1;
+    items += {'\x01', static_cast<char>(port), static_cast<char>(port >> 8)};
+  }
+  return items;
+}
+
+// How far parsing the bytes raised the peak resident memory, in bytes. Measured in a child
+// process, so that what this process already holds does not count.
+long PeakGrowthOfParsing(const std::string& bytes) {
+  int report[2];
+  if (::pipe(report) != 0) return -1;
+  pid_t child = ::fork();
+  if (child == 0) {
+    rusage before{}, after{};
+    ::getrusage(RUSAGE_SELF, &before);
+    ParsedFile<CItemNode> file = ParseNodeFile(bytes);
+    ::getrusage(RUSAGE_SELF, &after);
+    long grown = (after.ru_maxrss - before.ru_maxrss) * 1024;
+    [[maybe_unused]] ssize_t n = ::write(report[1], &grown, sizeof grown);
+    ::_exit(file.records.empty() ? 1 : 0);
+  }
+  ::close(report[1]);
+  long grown = -1;
+  if (child < 0 || ::read(report[0], &grown, sizeof grown) != sizeof grown) grown = -1;
+  ::close(report[0]);
+  int status = 0;
+  if (child > 0) ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? grown : -1;
+}
+
+// 3 MB of crafted watch items: memory grows with the bytes, and a node keeps at most one item
+// for each port there is.
+TEST(ProfileFile, ACraftedNodeFileCostsMemoryInProportionToItsBytes) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    size_t nodes;
+  };
+  const std::string mostItems = Int32(1) + Field(13, WatchItemBytes(kMaxWatchItems));
+  std::string manyNodes = Int32(15);
+  for (int i = 0; i < 15; ++i) manyNodes += mostItems;
+  const Case cases[] = {
+      {"one node with a million items", Int32(1) + Int32(1) + Field(13, WatchItemBytes(1000000)), 1},
+      {"15 nodes with 65,535 items each", manyNodes, 15},
+  };
+  for (const Case& c : cases) {
+    const long grown = PeakGrowthOfParsing(c.bytes);
+    std::printf("%s: %zu bytes, peak memory +%ld bytes\n", c.what, c.bytes.size(), grown);
+    ASSERT_GE(grown, 0) << c.what << ": the child failed";
+    ASSERT_LE(grown, 20 * static_cast<long>(c.bytes.size())) << c.what;
+    ParsedFile<CItemNode> file = ParseNodeFile(c.bytes);
+    ASSERT_EQ(file.records.size(), c.nodes) << c.what;
+    for (const auto& node : file.records) {
+      ASSERT_EQ(node->watchItemCount, kMaxWatchItems) << c.what;
+      EXPECT_EQ(node->watchItems[0].port, 1) << c.what;
+      EXPECT_EQ(node->watchItems[kMaxWatchItems - 1].port, 65535) << c.what;
+      EXPECT_TRUE(node->watchItems[kMaxWatchItems - 1].receivedText.empty()) << c.what;
+    }
+  }
 }
 
 TEST(ProfileFile, EmptyFilesAndZeroCounts) {

@@ -91,6 +91,31 @@ TEST(Records, NodeWatchStatusFollowsArpStateThenEnabledServices) {
   }
 }
 
+// What a service sent: up to its first NUL, at most 1023 bytes, never half a double-byte
+// character; a node keeps at most one item for each port.
+TEST(Records, WatchItemsKeepWhatWasReceivedWithinItsLimits) {
+  const std::string kana = "\x83\x65";  // テ, two bytes
+  struct Case {
+    std::string received;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {"220 ready\r\n", "220 ready\r\n"},
+      {std::string("ab\0cd", 5), "ab"},
+      {std::string(2000, 'x'), std::string(1023, 'x')},
+      {std::string(1022, 'x') + kana, std::string(1022, 'x')},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    WatchItem item;
+    item.SetReceivedText(c.received);
+    EXPECT_EQ(item.receivedText, c.kept) << c.received.size();
+  }
+  CItemNode node;
+  node.ResizeWatchItems(100000);
+  EXPECT_EQ(node.watchItemCount, kMaxWatchItems);
+}
+
 TEST(Records, CopyFromMakesADeepCopyButKeepsSequenceAndMark) {
   CItemNode source;
   source.sequence = 7;
@@ -112,7 +137,7 @@ TEST(Records, CopyFromMakesADeepCopyButKeepsSequenceAndMark) {
   source.lastArpReply = 1700000000;
   source.ResizeWatchItems(2);
   source.watchItems[1] = WatchItem{0, 443, 2, 42, {}};
-  CopyText(source.watchItems[1].receivedText, "banner");
+  source.watchItems[1].SetReceivedText("banner");
 
   CItemNode copy;
   copy.sequence = 2;
@@ -136,7 +161,7 @@ TEST(Records, CopyFromMakesADeepCopyButKeepsSequenceAndMark) {
   EXPECT_EQ(copy.watchItems[1].port, 443);
   EXPECT_EQ(copy.watchItems[1].enabled, 0);
   EXPECT_EQ(copy.watchItems[1].lastResponse, 42);
-  EXPECT_STREQ(copy.watchItems[1].receivedText, "banner");
+  EXPECT_EQ(copy.watchItems[1].receivedText, "banner");
 
   CItemNode plain;  // no items: the copy drops its own
   copy.CopyFrom(plain);
@@ -145,7 +170,7 @@ TEST(Records, CopyFromMakesADeepCopyButKeepsSequenceAndMark) {
 
   source.CopyFrom(source);  // onto itself: nothing changes
   EXPECT_EQ(source.watchItemCount, 2);
-  EXPECT_STREQ(source.watchItems[1].receivedText, "banner");
+  EXPECT_EQ(source.watchItems[1].receivedText, "banner");
 }
 
 }  // namespace

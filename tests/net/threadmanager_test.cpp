@@ -275,18 +275,26 @@ TEST_F(ThreadManagerTest, JoinReturnsTheWorkersExitCode) {
   EXPECT_EQ(manager.JoinArpSweep(), 0);
 }
 
+// The destructor runs on a worker of the test's own with a deadline, so that a worker it fails
+// to stop fails the test instead of hanging it; what the workers use is the world's, which that
+// worker keeps alive should it overstay.
 TEST(ThreadManagerLifetime, DestructionStopsEveryWorker) {
-  CGlobalDataStorage gds;
-  gds.pairs = {{.deviceName = "lab0"}};
-  gds.SelectPair(0);
-  FakeCapture capture;
-  std::atomic<int> ended{0};
-  auto loop = [&](RunFlag& run) {
-    WaitForStop(run);
-    ++ended;
-    return 0;
+  struct World {
+    CGlobalDataStorage gds;
+    FakeCapture capture;
+    std::atomic<int> ended{0};
   };
-  {
+  auto world = std::make_shared<World>();
+  world->gds.pairs = {{.deviceName = "lab0"}};
+  world->gds.SelectPair(0);
+  test::CWorkerRun destroy([world](CRunFlag&) {
+    FakeCapture& capture = world->capture;
+    std::atomic<int>& ended = world->ended;
+    auto loop = [&](RunFlag& run) {
+      WaitForStop(run);
+      ++ended;
+      return 0;
+    };
     CThreadManager manager;
     manager.SetCaptureBody(capture.Body());
     manager.StartScanReceiver([&](RunFlag&, CFrameQueue& q) {
@@ -307,8 +315,10 @@ TEST(ThreadManagerLifetime, DestructionStopsEveryWorker) {
           return 0;
         },
         loop);
-  }
-  EXPECT_EQ(ended.load(), 6);
+    return 0;  // the manager goes here
+  });
+  ASSERT_TRUE(destroy.EndsWithin(10s)) << "the manager's destructor did not stop every worker";
+  EXPECT_EQ(world->ended.load(), 6);
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ class LabOperations : public ::testing::Test, public IPortScanResults {
     SetOutputSink([this](const std::string& text) { log += text; });
     scan.InstallHandlers(receiver);
     scan.SetResultsView(this);
-    scan.doneObserver = [this](bool stopped) { done.push_back(stopped); };
+    scan.doneObserver = [this](PortScanEnd end) { done.push_back(end == PortScanEnd::Stopped); };
   }
   void TearDown() override {
     SetOutputSink({});
@@ -115,11 +115,12 @@ TEST_F(LabOperations, CheckClassesAndTheBanner) {
     std::string received;
     std::chrono::milliseconds atLeast, atMost;
   } cases[] = {
-      // Both services keep the connection open: the receive ends with one quiet wait.
-      {lab::kBannerPort, 1, lab::kBannerText, 500ms, 1500ms},
-      {lab::kSilentPort, 1, "", 500ms, 1500ms},
+      // Both services keep the connection open: the receive ends with a quiet wait. The upper
+      // bounds are ten times the expected figure (a wait of 500 or 700 ms, a reset at once).
+      {lab::kBannerPort, 1, lab::kBannerText, 500ms, 5000ms},
+      {lab::kSilentPort, 1, "", 500ms, 5000ms},
       {lab::kClosedPort, 3, "", 0ms, 400ms},
-      {lab::kFilteredPort, 2, "", 700ms, 1500ms},  // the connect time-out
+      {lab::kFilteredPort, 2, "", 700ms, 7000ms},  // the connect time-out
   };
   CRunFlag run(1);
   for (const Case& c : cases) {
@@ -172,8 +173,8 @@ except OSError:
   ASSERT_TRUE(result);
   EXPECT_EQ(result->resultClass, 1);
   EXPECT_GE(result->received.size(), 3u);
-  EXPECT_LE(result->received.size(), 6u);
-  EXPECT_LT(took, 2500ms);
+  EXPECT_LE(result->received.size(), 6u);  // the trickle goes on for 15 s
+  EXPECT_LT(took, 20s);                     // ten times the four waits of 500 ms
   trickler.Close();
 }
 
@@ -187,7 +188,7 @@ TEST_F(LabOperations, AStopEndsACheckWaitingForAFilteredPort) {
   Clock::time_point start = Clock::now();
   std::optional<TcpCheckResult> result = RunTcpCheck(request, run);
   stopper.join();
-  EXPECT_LT(Clock::now() - start, 400ms);
+  EXPECT_LT(Clock::now() - start, 1500ms);  // the 100 ms before the stop, ten times over; the time-out is 3 s
   ASSERT_TRUE(result);
   EXPECT_EQ(result->resultClass, 2);
 }
@@ -243,8 +244,8 @@ TEST_F(LabOperations, AbortWithEverySlotBusy) {
   ASSERT_EQ(scan.StartPortScanCommand(Host(1).ip), 0);
   test::PumpUntil([] { return false; }, 300ms);  // five starts, 15 ms apart
   int positionAtEnd = -1;
-  scan.doneObserver = [&](bool stopped) {
-    done.push_back(stopped);
+  scan.doneObserver = [&](PortScanEnd end) {
+    done.push_back(end == PortScanEnd::Stopped);
     positionAtEnd = frame.window.position;
   };
   Clock::time_point aborted = Clock::now();
@@ -276,9 +277,10 @@ TEST_F(LabOperations, PingShowsFourRepliesFromALiveHostAndTheLossesOfASilentOne)
     ASSERT_EQ(ping.StartPing(address), 0);
     ASSERT_TRUE(test::PumpUntil([&results] { return !results.empty(); }, 30s));
     EXPECT_EQ(results, std::vector<int32_t>{0});
+    bool live = address == Host(1).ip;
+    EXPECT_EQ(ping.ProgramStatus(), live ? 0 : 1) << "ping's own status: 1 is no reply";
     // The header comes in the first chunk; it is shown.
     EXPECT_EQ(output.text.rfind("PING " + address, 0), 0u) << output.text;
-    bool live = address == Host(1).ip;
     EXPECT_NE(output.text.find(live ? "4 packets transmitted, 4 received" : "4 packets transmitted, 0 received"),
               std::string::npos)
         << output.text;

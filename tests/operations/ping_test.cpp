@@ -6,9 +6,11 @@
 
 #include <QTemporaryDir>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "core/globaldata.h"
 #include "core/result.h"
@@ -81,9 +83,38 @@ TEST(PingProgramTest, OutputBeyondAHundredReadsIsCut) {
   // 400,000 bytes need at least 196 reads of 2047 bytes.
   EXPECT_EQ(RunProgram({"sh", "-c", "head -c 400000 /dev/zero | tr '\\0' a"}, out, run), 0);
   std::string text = out.Text();
-  EXPECT_EQ(out.events.size(), 101u);  // the clear and 100 chunks
+  EXPECT_EQ(out.events.size(), 102u);  // the clear, 100 chunks and the end
   EXPECT_LE(text.size(), 100u * kPingReadSize);
   EXPECT_EQ(text, std::string(text.size(), 'a'));
+}
+
+// The program's end comes last: its exit status (ping's 1 for no reply, 2 for a name that does
+// not resolve), or 128 + the signal of a stop.
+TEST(PingProgramTest, HowTheProgramEndedIsTheLastEvent) {
+  struct Case {
+    std::vector<std::string> argv;
+    int status;
+    std::chrono::milliseconds stopAfter;
+  };
+  const Case cases[] = {
+      {{"sh", "-c", "echo reply"}, 0, {}},
+      {{"sh", "-c", "exit 1"}, 1, {}},
+      {{"sh", "-c", "echo unknown host >&2; exit 2"}, 2, {}},
+      {{"sleep", "30"}, 128 + SIGKILL, 100ms},
+  };
+  for (const Case& c : cases) {
+    Collected out;
+    CRunFlag run(1);
+    std::thread stopper([&run, &c] {
+      if (c.stopAfter.count() == 0) return;
+      std::this_thread::sleep_for(c.stopAfter);
+      run.store(0);
+    });
+    EXPECT_EQ(RunProgram(c.argv, out, run), 0) << c.argv.back();
+    stopper.join();
+    ASSERT_FALSE(out.events.empty()) << c.argv.back();
+    EXPECT_EQ(out.events.back().exitStatus, c.status) << c.argv.back();
+  }
 }
 
 TEST(PingProgramTest, AProgramThatCannotStartIsReported) {
@@ -142,6 +173,7 @@ TEST(PingCommandTest, TheCommandIsLockedWhileThePingRunsAndItsOutputReplacesTheL
     EXPECT_EQ(ping.StartPing("10.77.0.10"), 0);  // one at a time
     ASSERT_TRUE(test::PumpUntil([&results] { return !results.empty(); }));
     EXPECT_EQ(results, std::vector<int32_t>{0});
+    EXPECT_EQ(ping.ProgramStatus(), 0);
     EXPECT_EQ(output.clears, 1);
     EXPECT_EQ(output.text, "reply from 10.77.0.9\n");
     EXPECT_EQ(frame.commands[32785], true);

@@ -63,7 +63,7 @@ class PortScanTest : public ::testing::Test {
     gds.mainFrame = &frame;
     scan.InstallHandlers(receiver);
     scan.SetResultsView(&results);
-    scan.doneObserver = [this](bool stopped) { done.push_back(stopped); };
+    scan.doneObserver = [this](PortScanEnd end) { done.push_back(end == PortScanEnd::Stopped); };
     AddService(21, "ftp", "File Transfer [Control]");
     AddService(22, "ssh", "Secure Shell");
     AddService(80, "http", "World Wide Web HTTP");
@@ -158,8 +158,8 @@ TEST_F(PortScanTest, AbortShowsTheMessageOnlyAfterTheBusyChecksReported) {
   ASSERT_EQ(scan.StartPortScanCommand("192.0.2.9"), 0);
   ASSERT_TRUE(test::PumpUntil([&busy] { return busy == 5; }));
   size_t rowsWhenDone = 0;
-  scan.doneObserver = [&](bool stopped) {
-    done.push_back(stopped);
+  scan.doneObserver = [&](PortScanEnd end) {
+    done.push_back(end == PortScanEnd::Stopped);
     rowsWhenDone = results.rows.size();
   };
   receiver.Send({UM_PSCAN_ABORT, {}});

@@ -81,6 +81,23 @@ TEST(PortScanManagerTest, SlotCountsAboveSixtyAndBelowTheServiceCount) {
   }
 }
 
+// A slot count from the settings file far above the sheet's 60 starts a worker per service at
+// most, and makes no slot it does not use.
+TEST(PortScanManagerTest, NeverMoreWorkersThanServicesToCheck) {
+  CheckLog log;
+  log.fillTo = 3;
+  CSteppedClock clock;
+  CRunFlag run(1);
+  std::vector<CItemPScan> services = Services(4);
+  services[1].scanEnabled = 0;
+  PortScanJob job{.target = "192.0.2.1", .maxThreads = 2147483647};
+  PortScanRun outcome =
+      RunPortScanManager(run, job, services, clock, Recording(log, clock, 5ms), Collect(log));
+  EXPECT_FALSE(outcome.stoppedEarly);
+  EXPECT_EQ(outcome.started, 3);
+  EXPECT_EQ(log.mostRunning, 3);
+}
+
 TEST(PortScanManagerTest, EnabledServicesInContainerOrderAtLeastTheSpacingApart) {
   std::vector<CItemPScan> services = Services(6);
   services[0].port = 443;

@@ -85,12 +85,12 @@ TEST_F(FrameTest, AWatchCopySeesAnEditedNodeAllOldOrAllNew) {
   for (int i = 0; i < 40; ++i) {
     CNodeDlg dialog(tree, id, nullptr);
     dialog.findChild<QPlainTextEdit*>("memo")->setPlainText("new");
-    while (dialog.WatchList()->topLevelItemCount() > 1) {
+    for (int tries = 0; dialog.WatchList()->topLevelItemCount() > 1 && tries < 3; ++tries) {
       dialog.WatchList()->setCurrentItem(dialog.WatchList()->topLevelItem(1));
       dialog.findChild<QPushButton*>("deleteWatchItem")->click();
     }
     dialog.Store();
-    ASSERT_EQ(dialog.result(), CNodeDlg::kStored);
+    EXPECT_EQ(dialog.result(), CNodeDlg::kStored);  // not ASSERT: the copying thread must end
     reset();
   }
   stop = true;

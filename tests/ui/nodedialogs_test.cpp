@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -48,13 +49,26 @@ void DoubleClick(QTreeWidget* list, int row) {
   emit list->itemDoubleClicked(list->topLevelItem(row), 0);
 }
 
-// Runs action on the modal dialog of type D once it is open.
+// Runs action on the modal dialog of type D once it is open. Another dialog, or this one still
+// open 10 s after the action, is closed with a failure: a test whose action did not end its
+// dialog fails instead of hanging in the dialog's loop.
 template <class D>
 void OnModal(std::function<void(D&)> action) {
   QTimer::singleShot(0, [action] {
-    auto* dialog = dynamic_cast<D*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* dialog = dynamic_cast<D*>(modal);
+    if (!dialog) {
+      ADD_FAILURE() << "not the dialog expected: " << (modal ? modal->metaObject()->className() : "none");
+      if (auto* other = qobject_cast<QDialog*>(modal)) other->reject();
+      return;
+    }
+    QPointer<D> open(dialog);
     action(*dialog);
+    QTimer::singleShot(10000, [open] {
+      if (!open || !open->isVisible()) return;
+      ADD_FAILURE() << open->metaObject()->className() << " was still open 10 s after its action";
+      open->reject();
+    });
   });
 }
 
@@ -519,7 +533,7 @@ TEST_F(FrameTest, SwitchedOffItemsAndTheArpRowLeaveTheWatchStatusTab) {
   for (bool on : {true, false}) {
     OnModal<CNodeDlg>([on](CNodeDlg& dialog) {
       QTreeWidget* list = dialog.WatchList();
-      while (list->topLevelItemCount() < 3) {
+      for (int tries = 0; list->topLevelItemCount() < 3 && tries < 3; ++tries) {
         OnModal<CSelServiceDlg>([](CSelServiceDlg& select) { DoubleClick(select.List(), 0); });
         dialog.AddWatchItem();
       }

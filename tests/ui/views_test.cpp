@@ -301,7 +301,7 @@ TEST_F(FrameTest, WatchStatusRowsLookTheirItemUpAgain) {
   auto itemFor = [](uint16_t port, const std::string& received) {
     WatchItem item;
     item.port = port;
-    CopyText(item.receivedText, received);
+    item.SetReceivedText(received);
     return item;
   };
   ASSERT_TRUE(tree.SetWatchItems(id, {itemFor(21, banner)}));

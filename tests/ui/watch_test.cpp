@@ -29,7 +29,7 @@ WatchItem Item(uint16_t port, uint8_t enabled, uint8_t state, const char* receiv
   item.enabled = enabled;
   item.state = state;
   item.lastResponse = lastResponse;
-  CopyText(item.receivedText, received);
+  item.SetReceivedText(received);
   return item;
 }
 

@@ -200,10 +200,10 @@ TEST_F(LabWatch, ServicesAnswerRefuseOrTimeOutAndAStoppedListenerStopsItsService
     std::lock_guard lock(store.Mutex());
     const WatchItem* items = node->watchItems.get();
     EXPECT_EQ(items[0].state, 1);
-    EXPECT_STREQ(items[0].receivedText, lab::kBannerText) << "the banner, as received";
+    EXPECT_EQ(items[0].receivedText, lab::kBannerText) << "the banner, as received";
     EXPECT_GT(items[0].lastResponse, 0);
     EXPECT_EQ(items[1].state, 1) << "a silent service is connected";
-    EXPECT_STREQ(items[1].receivedText, "");
+    EXPECT_EQ(items[1].receivedText, "");
     EXPECT_EQ(items[2].state, 3);
     EXPECT_EQ(items[3].state, 2);
     EXPECT_EQ(items[3].lastResponse, 0);
@@ -234,7 +234,7 @@ TEST_F(LabWatch, ServicesAnswerRefuseOrTimeOutAndAStoppedListenerStopsItsService
     std::lock_guard lock(store.Mutex());
     EXPECT_EQ(listener->watchItems[0].state, 3);
     EXPECT_EQ(listener->watchItems[1].state, 3);
-    EXPECT_STREQ(listener->watchItems[0].receivedText, lab::kBannerText) << "kept from the last connect";
+    EXPECT_EQ(listener->watchItems[0].receivedText, lab::kBannerText) << "kept from the last connect";
     EXPECT_EQ(NodeWatchStatus(*listener), kStatusServiceStopped);
   }
   const size_t restarted = timeline.size();

@@ -168,7 +168,7 @@ TEST_F(WatchModeTest, ACycleSendsChecksAndIdlesForItsFormula) {
                                              "アイドル中 +", "アイドル中 x", "アイドル中 +"}));
   // The banner landed in the first item with its port; the item without outcome kept its state.
   CItemNode* node = store.nodes.FindByKey("10.77.0.5");
-  EXPECT_STREQ(node->watchItems[0].receivedText, "220 ready\r\n");
+  EXPECT_EQ(node->watchItems[0].receivedText, "220 ready\r\n");
   EXPECT_EQ(node->watchItems[0].state, 0) << "a stop resets every check state";
 }
 
@@ -218,7 +218,7 @@ TEST_F(WatchModeTest, ServicesStopAndAnswerAgainOnTheFirstItemWithTheirPort) {
   EXPECT_EQ(Count(Kind::ServiceStopped), 1) << "one event per change, not per check";
   std::lock_guard lock(store.Mutex());
   const WatchItem& item = store.nodes.FindByKey("10.77.0.5")->watchItems[0];
-  EXPECT_STREQ(item.receivedText, "HTTP/1.0 200 OK\r\n");
+  EXPECT_EQ(item.receivedText, "HTTP/1.0 200 OK\r\n");
   EXPECT_GT(item.lastResponse, 0);
 }
 
@@ -310,14 +310,14 @@ TEST_F(WatchModeTest, ResultsForANodeDeletedOrReaddressedMeanwhileAreDropped) {
     std::shared_future<void> released = release.get_future().share();
     CWatchMode held(store, threads, scan, [&](const TcpCheckRequest& request, const CRunFlag&) {
       checking.set_value();
-      released.wait();
+      released.wait_for(10s);  // a test that failed before releasing it must not hang
       TcpCheckResult refused{0, 3, {}, request.port, {}};
       TextToAddr(request.host, refused.address.data());
       return std::optional<TcpCheckResult>(refused);
     });
     held.InstallHandlers(receiver);
     ASSERT_EQ(held.Start(), 0);
-    checking.get_future().wait();
+    ASSERT_EQ(checking.get_future().wait_for(10s), std::future_status::ready) << "no check began";
     // The UI side changes the node while its check runs on the watch thread.
     const RecordId id = store.nodes.FindByKey("10.77.0.7")->recordId;
     if (deleted)
@@ -343,11 +343,12 @@ TEST_F(WatchModeTest, StopEndsAnIdlePhaseOrACheckAtOnce) {
     std::atomic<bool> checking{false};
     CWatchMode slow(store, threads, scan, [&](const TcpCheckRequest&, const CRunFlag& run) {
       checking = true;
-      SystemClock().WaitFor(run, std::chrono::minutes(inCheck ? 10 : 0));
+      // Long beyond the bound below, yet a stop that is not felt fails the test, not ctest.
+      SystemClock().WaitFor(run, inCheck ? 30s : 0s);
       return std::optional<TcpCheckResult>{};
     });
     Settings s = gds.GetSettings();
-    s.idleTime = 3600;
+    s.idleTime = 30;
     gds.SetSettings(s);
     ASSERT_EQ(slow.Start(), 0);
     ASSERT_TRUE(test::PumpUntil([&] {
