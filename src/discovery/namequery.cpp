@@ -162,7 +162,7 @@ int32_t RunNameQuerySender(RunFlag& run, CThreadManager& threads,
   // Only a stop makes the query end early; a socket that could not be set up sends nothing
   // and ends it normally.
   const int32_t stoppedEarly = !complete && run.load() == 0 ? 1 : 0;
-  CNotifyReceiver::Post({UM_NAME_QUERY_DONE, DoneInfo{stoppedEarly, result}});
+  CNotifyReceiver::Post({UM_NAME_QUERY_DONE, DoneInfo{stoppedEarly, result, options.generation}});
   return result;
 }
 

@@ -1,8 +1,10 @@
 #include "discovery/networkscan.h"
 
 #include <QMetaObject>
+#include <algorithm>
 #include <ctime>
 #include <mutex>
+#include <utility>
 
 #include "core/globaldata.h"
 #include "core/outputlog.h"
@@ -40,7 +42,7 @@ CNetworkScan::CNetworkScan(CDataTree& store, CThreadManager& threads)
 }
 
 CNetworkScan::~CNetworkScan() {
-  // The name-query sender reads the store through this object's query.
+  // No run of the name query outlives the handlers of its answers.
   threads_.JoinNameQuery();
   if (receiver_)
     for (int id : kHandledNotifications) receiver_->SetHandler(id, nullptr);
@@ -59,7 +61,7 @@ void CNetworkScan::InstallHandlers(CNotifyReceiver& receiver) {
                       [this](Notification& n) { OnHostName(std::get<HostNameAnswer>(n.payload)); });
   receiver.SetHandler(UM_NAME_QUERY_DONE,
                       [this](Notification& n) { OnNameQueryDone(std::get<DoneInfo>(n.payload)); });
-  receiver.SetHandler(UM_NAME_QUERY_ABORT, [this](Notification&) { threads_.AbortNameQuery(); });
+  receiver.SetHandler(UM_NAME_QUERY_ABORT, [this](Notification&) { OnNameQueryAbort(); });
 }
 
 int32_t CNetworkScan::StartScanCommand() {
@@ -86,6 +88,7 @@ int32_t CNetworkScan::StartScanCommand() {
   }
   if (gds->newNodeList) gds->newNodeList->DeleteAllRows();
   store_.ClearNewNodes();
+  handedOver_.clear();
   state_ = State::Sweeping;
   threads_.StartScanReceiver(RunScanReplyProcessor);
   int32_t result = StartArpSweep(setup);
@@ -150,6 +153,7 @@ void CNetworkScan::OnSweepDone(const DoneInfo& done) {
 }
 
 void CNetworkScan::FinishSweep(const DoneInfo& done) {
+  RecordMissedReplies();
   ScanEvent event{.kind = ScanEvent::Kind::SweepDone, .stoppedEarly = done.stoppedEarly != 0,
                   .result = done.result};
   if (done.stoppedEarly) {
@@ -160,21 +164,45 @@ void CNetworkScan::FinishSweep(const DoneInfo& done) {
   } else if (newNodeCount_ >= 1) {
     Notify(event);
     state_ = State::Querying;
-    if (int32_t result = StartNameQuery(); result != 0) OnNameQueryDone({0, result});
+    for (const std::string& address : store_.NewNodeAddresses()) nameQueue_.push_back(address);
+    scanQueued_ = true;
+    if (!threads_.NameQueryExists()) StartNameRun();
   } else {
     CloseProgress();
     EndScan(event, kNothingNew, MessageIcon::Information);
   }
 }
 
-int32_t CNetworkScan::StartNameQuery() {
-  // Only a scan's own query takes its progress window over.
-  IProgressWindow* progress = state_ == State::Querying ? Progress() : nullptr;
+void CNetworkScan::RecordMissedReplies() {
+  // A reply watch mode saw may have come after the scan's processor had stopped.
+  for (const ArpReply& reply : handedOver_)
+    if (!ReplyRecorded(store_, AddrToText(reply.address.data()), MacToText(reply.mac.data())))
+      OnScanReply(reply);
+  handedOver_.clear();
+}
+
+bool CNetworkScan::TakeReply(const ArpReply& reply) {
+  if (state_ != State::Sweeping) return false;
+  handedOver_.push_back(reply);
+  return true;
+}
+
+void CNetworkScan::QueueNameQuery(const std::string& address) {
+  if (std::find(nameQueue_.begin(), nameQueue_.end(), address) == nameQueue_.end())
+    nameQueue_.push_back(address);
+  if (!threads_.NameQueryExists()) StartNameRun();
+}
+
+void CNetworkScan::StartNameRun() {
+  scanRun_ = std::exchange(scanQueued_, false);
+  std::vector<std::string> targets = std::exchange(nameQueue_, {});
+  // Only the scan's own run takes its progress window over.
+  IProgressWindow* progress = scanRun_ ? Progress() : nullptr;
   if (progress) {
     progress->SetStep(1);
     // A step for each NetBIOS request and each multicast DNS question.
     const int rounds = nameOptions_.openMdnsSocket ? 2 : 1;
-    progress->SetRange(0, (store_.newNodes.Count() * rounds) & 0xFFFF);
+    progress->SetRange(0, static_cast<int>(targets.size() * rounds) & 0xFFFF);
     progress->SetPosition(0);
     progress->SetAbortNotification(UM_NAME_QUERY_ABORT);
     progress->SetCaption("コンピュータ名を問い合わせ中...");
@@ -182,19 +210,25 @@ int32_t CNetworkScan::StartNameQuery() {
   }
   NameQueryOptions options = nameOptions_;
   options.progressTicket = progress ? progressTicket_ : 0;
+  options.generation = ++nameGeneration_;
   if (CGlobalDataStorage* gds = CGlobalDataStorage::Instance())
     if (std::optional<InterfacePair> pair = gds->SelectedPair()) options.interfaceAddress = pair->deviceAddress;
-  CDataTree& store = store_;
   CThreadManager& threads = threads_;
-  return threads_.StartNameQuery([&store, &threads, options](RunFlag& run) {
-    return RunNameQuerySender(run, threads, [&store] { return store.NewNodeAddresses(); }, options);
+  const int32_t result = threads_.StartNameQuery([&threads, targets, options](RunFlag& run) {
+    return RunNameQuerySender(run, threads, [&targets] { return targets; }, options);
   });
+  if (result != 0) OnNameQueryDone({0, result, options.generation});
+}
+
+void CNetworkScan::OnNameQueryAbort() {
+  // The abort button is the scan's; a run of watch mode's that followed meanwhile goes on.
+  if (scanRun_) threads_.AbortNameQuery();
 }
 
 void CNetworkScan::OnNameAnswer(const NameAnswer& answer) {
   std::optional<AppliedName> applied = ApplyNameEntry(store_, answer.address, answer.entry);
   if (!applied) return;
-  if (state_ == State::Querying) ++tally_.names;
+  if (scanRun_) ++tally_.names;
   Notify({.kind = ScanEvent::Kind::NameApplied, .address = answer.address,
           .name = Cp932ToUtf8(applied->name), .group = applied->group});
 }
@@ -207,11 +241,15 @@ void CNetworkScan::OnHostName(const HostNameAnswer& answer) {
 }
 
 void CNetworkScan::OnNameQueryDone(const DoneInfo& done) {
+  // The end of a run stopped and joined meanwhile; the run going now is another.
+  if (done.generation != nameGeneration_) return;
   threads_.JoinNameQuery();
   ScanEvent event{.kind = ScanEvent::Kind::QueryDone, .stoppedEarly = done.stoppedEarly != 0,
                   .result = done.result};
-  // A query the watch mode started ends quietly; the count belongs to the last scan.
-  if (state_ != State::Querying) {
+  const bool scanRun = std::exchange(scanRun_, false);
+  if (!nameQueue_.empty()) StartNameRun();
+  // A run for watch mode ends quietly; the count belongs to the last scan.
+  if (!scanRun) {
     Notify(event);
     return;
   }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/views.h"
 #include "discovery/namequery.h"
@@ -51,9 +52,13 @@ class CNetworkScan {
 
   // The scan command: 0, or non-zero (with a message) when nothing could be swept.
   int32_t StartScanCommand();
-  // Asks every new node for its names (NetBIOS, then multicast and reverse DNS); also used by
-  // the watch mode, whose queries end without a result message.
-  int32_t StartNameQuery();
+  // Watch mode's new node: asked for its names (NetBIOS, then multicast and reverse DNS) at
+  // once when no name query runs, else by the next one; its query ends without a result message.
+  void QueueNameQuery(const std::string& address);
+  // While the sweep runs, the new nodes and moves among the replies are the scan's: watch mode
+  // hands over each reply it saw that is no answer for one of its nodes (true: taken). The
+  // scan records at the sweep's end any of them its own processor missed.
+  bool TakeReply(const ArpReply& reply);
 
   int NewNodeCount() const { return newNodeCount_; }
   // The line the output log gets when a scan ends: its start and end, the addresses swept, the
@@ -76,6 +81,10 @@ class CNetworkScan {
   void OnScanReply(const ArpReply& reply);
   void OnSweepDone(const DoneInfo& done);
   void FinishSweep(const DoneInfo& done);
+  void RecordMissedReplies();
+  // Starts a run of the name query over the queued addresses; no run may exist.
+  void StartNameRun();
+  void OnNameQueryAbort();
   void OnNameAnswer(const NameAnswer& answer);
   void OnHostName(const HostNameAnswer& answer);
   void OnNameQueryDone(const DoneInfo& done);
@@ -102,6 +111,13 @@ class CNetworkScan {
   int progressTicket_ = 0;
   int newNodeCount_ = 0;
   State state_ = State::Idle;
+  std::vector<ArpReply> handedOver_;  // by watch mode during the sweep
+  // The name query: one run at a time. Addresses queued while one runs are asked by the next;
+  // a run is never restarted or cut short for them, and each end is matched to its run.
+  std::vector<std::string> nameQueue_;
+  bool scanQueued_ = false;  // the scan's new nodes are in the queue
+  bool scanRun_ = false;     // the run going asks the scan's new nodes
+  uint32_t nameGeneration_ = 0;  // of the latest run started
   // Lives on the UI thread; steps queued on it run after every notification already posted.
   QObject sequencer_;
 };

@@ -77,4 +77,16 @@ ScanReplyRecord RecordScanReply(CDataTree& store, const std::string& ip, const s
   return record;
 }
 
+bool ListedAsNew(const CDataTree& store, const std::string& ip, const std::string& mac) {
+  for (const CItemNewNode* node : store.newNodes.Snapshot())
+    if (ip == node->ipAddress && mac == node->macAddress) return true;
+  return false;
+}
+
+bool ReplyRecorded(const CDataTree& store, const std::string& ip, const std::string& mac) {
+  for (const CItemNode* node : store.nodes.CollectByMac(mac.c_str()))
+    if (ip == node->ipAddress) return true;
+  return ListedAsNew(store, ip, mac);
+}
+
 }  // namespace hw

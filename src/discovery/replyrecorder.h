@@ -36,6 +36,13 @@ struct ScanReplyRecord {
 // The scan's rule for one reply (ip and mac as text).
 ScanReplyRecord RecordScanReply(CDataTree& store, const std::string& ip, const std::string& mac);
 
+// A new node with this address and MAC is listed.
+bool ListedAsNew(const CDataTree& store, const std::string& ip, const std::string& mac);
+
+// What recording the reply leaves behind is there: a node with the MAC at the address, or a
+// new node listed with both.
+bool ReplyRecorded(const CDataTree& store, const std::string& ip, const std::string& mac);
+
 // The log detail of a DHCP node's move (UTF-8).
 std::string DhcpMoveDetail(const CItemNode& node, const std::string& oldAddress,
                            const std::string& newAddress);

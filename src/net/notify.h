@@ -47,6 +47,7 @@ inline constexpr int kLastNotification = 1048;
 struct DoneInfo {
   int32_t stoppedEarly = 0;
   int32_t result = 0;
+  uint32_t generation = 0;  // 1030: which run of the name query ended
 };
 
 // One ARP reply: 1029, 1038.

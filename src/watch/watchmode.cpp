@@ -25,14 +25,6 @@ void Line2(std::string text) { CNotifyReceiver::Send({UM_STRIP_LINE2, TextPayloa
 
 bool Stopped(int32_t state) { return state == 2 || state == 3; }
 
-// A host that answers for a known node's address under a MAC of its own does so every cycle;
-// it is listed (and its name asked) once, not once a cycle for as long as the watch runs.
-bool ListedAsNew(const CDataTree& store, const std::string& ip, const std::string& mac) {
-  for (const CItemNewNode* node : store.newNodes.Snapshot())
-    if (ip == node->ipAddress && mac == node->macAddress) return true;
-  return false;
-}
-
 }  // namespace
 
 CWatchMode::CWatchMode(CDataTree& store, CThreadManager& threads, CNetworkScan& scan,
@@ -137,6 +129,8 @@ void CWatchMode::OnArpReply(const ArpReply& reply) {
     if (cameUp) Notify({.kind = WatchEvent::Kind::Up, .address = ip, .mac = mac});
   }
   if (matched) return;
+  // What else answers while a scan sweeps is the scan's to record.
+  if (scan_.TakeReply(reply)) return;
   bool isNew = withMac.empty();
   if (!isNew) {
     DhcpFollowing following = FollowDhcpNodes(store_, withMac, ip);
@@ -145,10 +139,12 @@ void CWatchMode::OnArpReply(const ArpReply& reply) {
               .oldAddress = Cp932ToUtf8(moved.oldAddress)});
     isNew = following.fixedNodeElsewhere;
   }
+  // A host that answers for a known node's address under a MAC of its own does so every cycle;
+  // it is listed (and its name asked) once, not once a cycle for as long as the watch runs.
   if (!isNew || ListedAsNew(store_, ip, mac)) return;
   RecordNewNode(store_, ip, mac);
   Notify({.kind = WatchEvent::Kind::New, .address = ip, .mac = mac});
-  scan_.StartNameQuery();
+  scan_.QueueNameQuery(ip);
 }
 
 void CWatchMode::OnTcpResult(const TcpCheckResult& result) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <future>
 #include <latch>
 #include <map>
 #include <set>
@@ -270,6 +271,50 @@ TEST_F(NetworkScanTest, AbortDuringTheNameQueryStopsBeforeTheNextRequest) {
   EXPECT_EQ(run.back().kind, Kind::QueryDone);
   EXPECT_TRUE(run.back().stoppedEarly);
   EXPECT_EQ(run.back().message, "処理を中断しました。");
+}
+
+// Beside watch mode: what watch mode saw during the sweep and the scan's processor did not
+// is still the scan's; and the end of a run the query no longer waits for changes nothing.
+TEST_F(NetworkScanTest, RepliesHandedOverDuringTheSweepCountForTheScanOnce) {
+  ASSERT_EQ(scan.StartScanCommand(), 0);
+  const ArpReply seenByBoth{{10, 77, 0, 5}, HostMac(5)};
+  const ArpReply missed{{10, 77, 0, 240}, HostMac(240)};  // no host answers the sweep there
+  EXPECT_TRUE(scan.TakeReply(seenByBoth));
+  EXPECT_TRUE(scan.TakeReply(missed));
+  EXPECT_TRUE(scan.TakeReply(missed));
+  ASSERT_TRUE(test::PumpUntil([this] { return !events.empty() && events.back().finished; }));
+  EXPECT_FALSE(scan.TakeReply(missed)) << "after the sweep, replies are watch mode's again";
+  const std::vector<std::string> found = Addresses(events, Kind::New);
+  EXPECT_EQ(std::count(found.begin(), found.end(), "10.77.0.5"), 1);
+  EXPECT_EQ(std::count(found.begin(), found.end(), "10.77.0.240"), 1);
+  EXPECT_EQ(scan.NewNodeCount(), 6);
+  EXPECT_EQ(events.back().message, "6 件の新規ノードを検出しました");
+  const std::vector<std::string> asked = net.NameRequests();
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), "10.77.0.240:137/50"), 1);
+}
+
+TEST_F(NetworkScanTest, AnEndPostedForAnotherRunLeavesTheRunningQueryAlone) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  net.afterNameRequest = [&](int index) {
+    if (index == 1) released.wait_for(std::chrono::seconds(10));
+  };
+  ASSERT_EQ(scan.StartScanCommand(), 0);
+  // The request leaves on the sender's thread and posts nothing while held: look every 20 ms.
+  ASSERT_TRUE(test::WaitForEvents([this] { return !net.NameRequests().empty(); }, std::chrono::seconds(20)));
+  // An end no run of this query posted, stopped early, and a mark behind it.
+  bool marked = false;
+  receiver.SetHandler(UM_STRIP_STEP, [&](Notification&) { marked = true; });
+  CNotifyReceiver::Post({UM_NAME_QUERY_DONE, DoneInfo{1, 0, 0}});
+  CNotifyReceiver::Post({UM_STRIP_STEP, {}});
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(test::PumpUntil([&] { return marked; }));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "the end joined the run";
+  release.set_value();
+  ASSERT_TRUE(test::PumpUntil([this] { return !events.empty() && events.back().finished; }));
+  EXPECT_EQ(net.NameRequests().size(), 5u);
+  EXPECT_FALSE(events.back().stoppedEarly);
+  EXPECT_EQ(events.back().message, "5 件の新規ノードを検出しました");
 }
 
 // The host-name part of the query: multicast DNS, and reverse DNS for what it leaves.

@@ -329,8 +329,8 @@ TEST_F(WatchSoak, ThousandsOfCyclesWithEditsAndTwoHundredSwitchesLeaveNothingBeh
     ASSERT_FALSE(threads.WatchExists()) << "run " << run;
     ASSERT_FALSE(threads.CaptureExists()) << "run " << run;
     // What the stopped run had posted is drained while watch mode is off.
-    // A name query the run started is joined here, as its end's handler would.
-    threads.JoinNameQuery();
+    // The name queries the run started (one after the other, for the nodes it found) end.
+    ASSERT_TRUE(test::WaitForEvents([&] { return !threads.NameQueryExists(); }, 20s)) << "run " << run;
     test::PumpUntil([] { return false; }, 1ms);
     {
       std::lock_guard lock(store.Mutex());

@@ -361,5 +361,100 @@ TEST_F(WatchModeTest, StopEndsAnIdlePhaseOrACheckAtOnce) {
   }
 }
 
+
+// The name query and the scan beside watch mode: one query at a time serves both, each new
+// node is asked once, and a scan's new nodes are the scan's.
+class WatchBesideScanTest : public WatchModeTest {
+ protected:
+  void SetUp() override {
+    WatchModeTest::SetUp();
+    scan.observer = [this](const ScanEvent& e) { scanEvents.push_back(e); };
+  }
+  std::string ComputerName(const std::string& ip) {
+    const CItemNode* node = store.nodes.FindByKey(ip.c_str());
+    return node ? std::string(FieldText(node->computerName)) : "(no node)";
+  }
+  int Requests(const std::string& ip) {
+    const std::vector<std::string> asked = net.NameRequests();
+    return static_cast<int>(std::count(asked.begin(), asked.end(), ip + ":137/50"));
+  }
+  std::string RequestsText() {
+    std::string s;
+    for (const std::string& r : net.NameRequests()) s += r + " ";
+    return s;
+  }
+  bool ScanFinished() const { return !scanEvents.empty() && scanEvents.back().finished; }
+
+  std::vector<ScanEvent> scanEvents;
+};
+
+TEST_F(WatchBesideScanTest, TwoNodesFoundOneAfterTheOtherBothGetTheirNames) {
+  // The live pacing and time-outs: the second node comes while the first one's query runs.
+  threads.namePacingMs = 50;
+  scan.SetNameQueryOptions({.openSocket = net.NameSockets()});
+  net.hosts["10.77.0.98"] = {HostMac(8), {{"NODE98"}}};
+  net.hosts["10.77.0.99"] = {HostMac(9), {{"NODE99"}}};
+  StartWith(std::chrono::hours(1));
+  const uint8_t scanner[4] = {10, 77, 0, 1};
+  net.Inject(test::FakeNetwork::ArpReplyFrame(HostMac(8), "10.77.0.98", kScannerMac.data(), scanner));
+  net.Inject(test::FakeNetwork::ArpReplyFrame(HostMac(9), "10.77.0.99", kScannerMac.data(), scanner));
+  ASSERT_TRUE(Seen(Kind::New, "10.77.0.99"));
+  // A query of one node takes its pacing, its tail and at most one receive time-out: 650 ms.
+  const bool named = test::PumpUntil(
+      [&] { return ComputerName("10.77.0.98") == "NODE98" && ComputerName("10.77.0.99") == "NODE99"; },
+      15s);
+  EXPECT_TRUE(named) << ComputerName("10.77.0.98") << "/" << ComputerName("10.77.0.99")
+                     << ", requests: " << RequestsText();
+  ASSERT_TRUE(test::PumpUntil([&] { return !threads.NameQueryExists(); }, 15s));
+  EXPECT_EQ(Requests("10.77.0.98"), 1) << RequestsText();
+  EXPECT_EQ(Requests("10.77.0.99"), 1) << RequestsText();
+  EXPECT_EQ(FieldText(store.newNodes.FindByKey("10.77.0.99")->computerName), "NODE99");
+}
+
+TEST_F(WatchBesideScanTest, ScansWhileWatchingReportEveryHostAndAreNeverAborted) {
+  constexpr int kStrangers = 28;  // with the local interface, 29 new nodes a scan
+  constexpr int kScans = 7;
+  Settings s = gds.GetSettings();
+  s.arpDelay = 1;
+  gds.SetSettings(s);
+  scan.SetSweepTail(30);
+  std::vector<std::string> strangers;
+  for (int i = 0; i < kStrangers; ++i) {
+    strangers.push_back("10.77.0." + std::to_string(100 + i));
+    net.hosts[strangers.back()] = {HostMac(100 + i), {{"HOST" + std::to_string(100 + i)}}};
+  }
+  net.hosts["10.77.0.6"] = {HostMac(6), {}};
+  AddWatched("10.77.0.5", 5);
+  AddWatched("10.77.0.6", 6);
+  // The live clock: the watch loop sends its requests while the scans sweep.
+  ASSERT_EQ(watch.Start(), 0);
+  for (int run = 1; run <= kScans; ++run) {
+    std::vector<RecordId> found;
+    for (const CItemNode* node : store.nodes.Snapshot())
+      if (node->watchEnabled != 1) found.push_back(node->recordId);
+    store.RemoveNodes(found);
+    scanEvents.clear();
+    views.frame.messages.clear();
+    log.clear();
+    ASSERT_EQ(scan.StartScanCommand(), 0) << "scan " << run;
+    // A sweep of 254 addresses 1 ms apart, then 29 names 1 ms apart: well under a second.
+    ASSERT_TRUE(test::PumpUntil([&] { return ScanFinished(); }, 20s)) << "scan " << run;
+    ASSERT_TRUE(test::PumpUntil([&] { return log.find("スキャン: ") != std::string::npos; }, 10s));
+
+    const ScanEvent& end = scanEvents.back();
+    EXPECT_EQ(scan.NewNodeCount(), kStrangers + 1) << "scan " << run;
+    EXPECT_FALSE(end.stoppedEarly) << "scan " << run;
+    EXPECT_EQ(end.message, "29 件の新規ノードを検出しました") << "scan " << run;
+    ASSERT_EQ(views.frame.messages.size(), 1u) << "scan " << run;
+    EXPECT_EQ(views.frame.messages[0].text, "29 件の新規ノードを検出しました") << "scan " << run;
+    EXPECT_NE(log.find("新規ノード 29、取得した名前 28"), std::string::npos) << "scan " << run << ": " << log;
+    int named = 0;
+    for (const std::string& ip : strangers) named += ComputerName(ip) == "HOST" + ip.substr(ip.rfind('.') + 1);
+    EXPECT_EQ(named, kStrangers) << "scan " << run;
+  }
+  EXPECT_EQ(Count(Kind::New), 0) << "the scans' new nodes are not the watch's";
+  EXPECT_EQ(Count(Kind::Down), 0);
+}
+
 }  // namespace
 }  // namespace hw
