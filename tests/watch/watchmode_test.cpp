@@ -281,8 +281,11 @@ TEST_F(WatchModeTest, MacsWrittenInAnyCaseOrWithDashesAreMatchedByTheirReplies) 
   const std::map<std::string, std::string> canonical = {{"10.77.0.5", "02:48:57:4C:00:05"},
                                                         {"10.77.0.6", "02:48:57:4C:00:06"},
                                                         {"10.77.0.57", "02:48:57:4C:00:07"}};
-  for (const WatchEvent& e : events)
-    if (e.kind == Kind::Up || e.kind == Kind::Moved) EXPECT_EQ(e.mac, canonical.at(e.address));
+  for (const WatchEvent& e : events) {
+    if (e.kind == Kind::Up || e.kind == Kind::Moved) {
+      EXPECT_EQ(e.mac, canonical.at(e.address));
+    }
+  }
 }
 
 TEST_F(WatchModeTest, ANewNodeFoundWhileWatchingGetsItsHostNameToo) {
