@@ -26,6 +26,8 @@ class WatchRowsTest : public test::HistoryDirTest {
  protected:
   void SetUp() override {
     test::App();
+    // After the application: the writer's thread loads the database driver at once.
+    writer = std::make_unique<CHistoryWriter>(DbPath(), 365);
     gds.pairs = {{.deviceName = "fake0", .adapterName = "fake0", .mac = {2, 0x48, 0x57, 0x4c, 0, 0},
                   .deviceAddress = "10.77.0.1", .deviceNetmask = "255.255.255.0"}};
     gds.SelectPair(0);
@@ -63,7 +65,7 @@ class WatchRowsTest : public test::HistoryDirTest {
   CDataTree store;
   CThreadManager threads;
   CNotifyReceiver receiver;
-  std::unique_ptr<CHistoryWriter> writer = std::make_unique<CHistoryWriter>(DbPath(), 365);
+  std::unique_ptr<CHistoryWriter> writer;
   CNetworkScan scan{store, threads};
   CWatchMode watch{store, threads, scan, [](const TcpCheckRequest&, const CRunFlag&) {
                      return std::optional<TcpCheckResult>{};
