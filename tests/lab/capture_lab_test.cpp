@@ -440,7 +440,9 @@ TEST(LabPrivilege, OpenWithoutNetRawReportsTheDevice) {
   if (std::getenv(kNoRawVar)) GTEST_SKIP();
   char self[4096] = "";
   ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
-  std::string command = std::string(kNoRawVar) + "=1 capsh --drop=cap_net_raw -- -c 'exec \"$0\" " +
+  // A hung child is killed after two minutes, so the test fails rather than waits.
+  std::string command = std::string(kNoRawVar) +
+                        "=1 timeout -s KILL 120 capsh --drop=cap_net_raw -- -c 'exec \"$0\" " +
                         "--gtest_filter=LabPrivilege.ChildOpenFailsWithoutNetRaw' " + self + " 2>&1";
   FILE* out = popen(command.c_str(), "r");
   ASSERT_TRUE(out);

@@ -16,11 +16,13 @@ namespace {
 constexpr const char* kWithoutVar = "HW_TEST_WITHOUT_NET_RAW";
 
 // Runs one test of this binary again in a child whose bounding set lacks CAP_NET_RAW, so that
-// not even a helper started by root can hold it; the child's output when it did not pass.
+// not even a helper started by root can hold it; the child's output when it did not pass. A
+// child that hangs is killed after two minutes (it takes under a second), so the test fails.
 std::string RunWithoutNetRaw(const std::string& test) {
   char self[4096] = "";
   if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return "no /proc/self/exe";
-  std::string command = std::string(kWithoutVar) + "=1 capsh --drop=cap_net_raw -- -c 'exec \"$0\" " +
+  std::string command = std::string(kWithoutVar) +
+                        "=1 timeout -s KILL 120 capsh --drop=cap_net_raw -- -c 'exec \"$0\" " +
                         "--gtest_filter=" + test + "' " + self + " 2>&1";
   FILE* out = popen(command.c_str(), "r");
   if (!out) return "capsh could not be started";
