@@ -9,13 +9,14 @@ std::optional<Availability> StateAfter(HistoryEvent::Kind kind) {
   using K = HistoryEvent::Kind;
   switch (kind) {
     case K::Up:
-    case K::ServiceAnswering:
-    case K::New:
-    case K::Moved: return Availability::Up;
+    case K::ServiceAnswering: return Availability::Up;
     case K::Down: return Availability::Down;
     case K::ServiceStopped: return Availability::ServiceStopped;
     case K::WatchStarted:
     case K::WatchStopped: return Availability::NotWatched;
+    // A scan's sighting, or a move, says the node answered once, not that it was watched.
+    case K::New:
+    case K::Moved:
     case K::ScanFinished: return std::nullopt;
   }
   return std::nullopt;

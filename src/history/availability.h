@@ -18,8 +18,9 @@ struct AvailabilitySpan {
 };
 
 // The node's states over [from, to) from its rows and the watch's own rows, oldest first; a
-// state holds from its row to the next. Before its first row, and between a watch's stop and
-// the node's next row, a node was not watched.
+// state holds from its row to the next. Before its first row, and from a watch's start or stop
+// to the node's next watch row, a node was not watched; a new node's or a move's row changes
+// nothing.
 std::vector<AvailabilitySpan> AvailabilityTimeline(const std::vector<HistoryEvent>& events, int64_t from,
                                                    int64_t to);
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QTreeWidget>
+#include <cmath>
 
 #include "ui/reportlist.h"
 #include "ui/uitext.h"
@@ -43,6 +44,9 @@ constexpr struct {
   const char* label;
   int64_t days;
 } kWindows[] = {{"24時間", 1}, {"7日間", 7}, {"30日間", 30}};
+
+const char kNotWatchedThen[] = "この期間は監視していません";
+const char kNeverWatched[] = "このノードは監視されていません (過去30日間)";
 
 }  // namespace
 
@@ -94,12 +98,15 @@ void CAvailabilityBar::paintEvent(QPaintEvent*) {
   const QRect area = rect().adjusted(0, 0, -1, -1);
   painter.fillRect(area, Color(Availability::NotWatched));
   const double scale = double(area.width()) / double(to_ - from_);
-  for (const AvailabilitySpan& span : timeline_) {
-    const int left = area.left() + int((span.from - from_) * scale);
-    const int right = area.left() + int((span.to - from_) * scale);
-    // A short outage still shows as a line of its own.
-    painter.fillRect(QRect(left, area.top(), std::max(1, right - left), area.height()), Color(span.state));
-  }
+  // Every column a span touches shows it, so an outage shorter than a column still shows; where
+  // spans share a column, the worse state is drawn last and wins.
+  for (Availability state : {Availability::Up, Availability::ServiceStopped, Availability::Down})
+    for (const AvailabilitySpan& span : timeline_) {
+      if (span.state != state) continue;
+      const int left = area.left() + int(std::floor(double(span.from - from_) * scale));
+      const int right = area.left() + int(std::ceil(double(span.to - from_) * scale));
+      painter.fillRect(QRect(left, area.top(), std::max(1, right - left), area.height()), Color(state));
+    }
   painter.setPen(palette().color(QPalette::Mid));
   painter.drawRect(area);
 }
@@ -116,6 +123,10 @@ CAvailabilityView::CAvailabilityView(QWidget* parent) : QGroupBox(Qs("稼働率"
   bar_ = new CAvailabilityBar(this);
   layout->addWidget(new QLabel(Qs("過去24時間"), this), 2, 0);
   layout->addWidget(bar_, 2, 1, 1, 2);
+  note_ = new QLabel(Qs(kNeverWatched), this);
+  note_->setObjectName("availabilityNote");
+  note_->hide();
+  layout->addWidget(note_, 3, 0, 1, 3);
 }
 
 void CAvailabilityView::SetEvents(const std::vector<HistoryEvent>& events, int64_t nowMs) {
@@ -123,11 +134,15 @@ void CAvailabilityView::SetEvents(const std::vector<HistoryEvent>& events, int64
   std::vector<AvailabilitySpan> timeline = AvailabilityTimeline(events, from, nowMs);
   for (int i = 0; i < 3; ++i) {
     std::optional<double> share = UpShare(timeline, nowMs - kWindows[i].days * kDayMs, nowMs);
-    shares_[i]->setText(share ? QString::number(*share * 100, 'f', 1) + "%" : Qs("—"));
+    shares_[i]->setText(share ? QString::number(*share * 100, 'f', 1) + "%" : QString("-"));
+    shares_[i]->setToolTip(share ? QString() : Qs(kNotWatchedThen));
   }
+  note_->setVisible(!UpShare(timeline, from, nowMs));
   bar_->SetTimeline(AvailabilityTimeline(events, nowMs - kDayMs, nowMs), nowMs - kDayMs, nowMs);
 }
 
 QString CAvailabilityView::ShareText(int index) const { return shares_[index]->text(); }
+
+QString CAvailabilityView::ShareToolTip(int index) const { return shares_[index]->toolTip(); }
 
 }  // namespace hw::ui

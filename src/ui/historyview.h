@@ -39,12 +39,17 @@ class CAvailabilityView : public QGroupBox {
   explicit CAvailabilityView(QWidget* parent);
   // The node's rows and the watch's own ones of the last 30 days (or more), oldest first.
   void SetEvents(const std::vector<HistoryEvent>& events, int64_t nowMs);
-  QString ShareText(int index) const;  // 0: 24 hours, 1: 7 days, 2: 30 days
+  // 0: 24 hours, 1: 7 days, 2: 30 days; "-" with a tooltip when the node was not watched then.
+  QString ShareText(int index) const;
+  QString ShareToolTip(int index) const;
+  // The line that says the node was not watched at all; shown only then.
+  QLabel* Note() const { return note_; }
   CAvailabilityBar* Bar() const { return bar_; }
 
  private:
   QLabel* shares_[3];
   CAvailabilityBar* bar_;
+  QLabel* note_;
 };
 
 }  // namespace hw::ui

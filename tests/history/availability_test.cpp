@@ -30,6 +30,20 @@ TEST(Availability, TimelineAndShareOfAWatchedNode) {
        {{0, 25, A::Up}, {25, 50, A::Down}, {50, 100, A::NotWatched}}, 0.5},
       {"rows after the window's end are cut off", {At(0, Kind::Down), At(150, Kind::Up)}, 0, 100,
        {{0, 100, A::Down}}, 0.0},
+      {"a scan's new node and a move are no watch: never watched",
+       {At(5, Kind::New), At(10, Kind::ScanFinished), At(20, Kind::WatchStarted), At(30, Kind::Moved),
+        At(90, Kind::WatchStopped)},
+       0, 100, {{0, 100, A::NotWatched}}, std::nullopt},
+      {"from a scan to the watch's first reply counts neither way",
+       {At(0, Kind::New), At(40, Kind::WatchStarted), At(45, Kind::Up)}, 0, 100,
+       {{0, 45, A::NotWatched}, {45, 100, A::Up}}, 1.0},
+      {"gaps between two watches, and a short outage in the second",
+       {At(0, Kind::WatchStarted), At(1, Kind::Up), At(20, Kind::WatchStopped), At(50, Kind::WatchStarted),
+        At(51, Kind::Up), At(60, Kind::Down), At(62, Kind::Up), At(80, Kind::WatchStopped)},
+       0, 100,
+       {{0, 1, A::NotWatched}, {1, 20, A::Up}, {20, 51, A::NotWatched}, {51, 60, A::Up}, {60, 62, A::Down},
+        {62, 80, A::Up}, {80, 100, A::NotWatched}},
+       (19.0 + 9 + 18) / (19.0 + 29)},
   };
   for (const Case& c : cases) {
     std::vector<AvailabilitySpan> timeline = AvailabilityTimeline(c.events, c.from, c.to);
