@@ -98,6 +98,7 @@ void StoreNodeField(CItemNode& n, uint8_t t, std::string_view v) {
     case tag::kSpareFlag: StoreInt(n.spareFlag, v); break;
     case tag::kWatchItems: StoreWatchItems(n, v); break;
     case tag::kHostName: StoreText(n.hostName, v); break;
+    case tag::kLastReply: StoreInt(n.lastArpReply, v); break;
     default: break;  // unknown tags are skipped, so newer files still load
   }
 }

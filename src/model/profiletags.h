@@ -4,9 +4,9 @@
 
 namespace hw::tag {
 
-// Tag 10 is never written. The host name came last, so readers that skip unknown tags load
-// newer files unchanged.
-inline constexpr int32_t kNodeFieldCount = 13;
+// Tag 10 is never written. The host name and then the last reply time came last, so readers
+// that skip unknown tags load newer files unchanged, and older files load with them empty.
+inline constexpr int32_t kNodeFieldCount = 14;
 inline constexpr uint8_t kNodeType = 1;
 inline constexpr uint8_t kIpAddress = 2;
 inline constexpr uint8_t kMacAddress = 3;
@@ -21,6 +21,7 @@ inline constexpr uint8_t kSpareFlag = 12;
 inline constexpr uint8_t kWatchItems = 13;
 inline constexpr int32_t kWatchItemBytes = 3;  // enabled uint8, port uint16
 inline constexpr uint8_t kHostName = 14;
+inline constexpr uint8_t kLastReply = 15;  // int64, seconds since 1970-01-01 UTC; 0 never
 
 inline constexpr int32_t kSegmentFieldCount = 3;
 inline constexpr uint8_t kSequence = 0xFF;

@@ -76,6 +76,7 @@ void WriteNode(FieldWriter& w, const CItemNode& n) {
   w.WriteIntField(tag::kSpareFlag, n.spareFlag);
   w.WriteWatchItems(n);
   w.WriteTextField(tag::kHostName, n.hostName);
+  w.WriteIntField(tag::kLastReply, n.lastArpReply);
 }
 
 void WriteSegment(FieldWriter& w, const CItemIpSegment& s) {

@@ -93,7 +93,7 @@ class CItemNode : public CItemBase {
   uint8_t spareFlag = 0;
   int8_t watchState = 0;  // 0 unknown, 1 up, 2 down
   int32_t missCountdown = 0;
-  int64_t lastArpReply = 0;
+  int64_t lastArpReply = 0;  // seconds since 1970-01-01 UTC of the last reply a scan or the watch saw
   std::unique_ptr<WatchItem[]> watchItems;
   int32_t watchItemCount = 0;
 };

@@ -11,6 +11,7 @@ b() { for x in "$@"; do printf "\\x$(printf %02x "$x")"; done; }
 i32() { b $(($1 & 255)) $((($1 >> 8) & 255)) $((($1 >> 16) & 255)) $((($1 >> 24) & 255)); }
 int() { b "$1"; i32 4; i32 "$2"; }       # tag, int32 value
 flag() { b "$1"; i32 1; b "$2"; }         # tag, uint8 value
+int64() { b "$1"; i32 8; i32 $(($2 & 0xFFFFFFFF)); i32 $(($2 >> 32)); }  # tag, int64 value
 text() { b "$1"; i32 $((${#2} + 1)); printf '%s' "$2"; b 0; }
 
 expect() {  # name, expected text, actual text
@@ -60,15 +61,17 @@ command=$(printf 'ssh %%IP\nexit')
 name=$(printf 'PC\033[2J')                                # an escape sequence is masked
 {
   i32 1
-  i32 13; int 1 0; text 2 10.77.0.5; text 3 02:48:57:4C:00:05; text 4 "$name"; text 5 ''
+  i32 14; int 1 0; text 2 10.77.0.5; text 3 02:48:57:4C:00:05; text 4 "$name"; text 5 ''
   text 6 "$memo"; text 7 "$command"; flag 8 0; flag 9 0; flag 11 1; flag 12 0; b 13; i32 0
-  text 14 nas-2f.local
+  text 14 nas-2f.local; int64 15 1700000000
 } > "$texts/node.hwd"
 cp "$texts/node.hwd" "$dir/texts.node.hwd"
 expect "nodes escapes stored texts" "10.77.0.5${tab}02:48:57:4C:00:05${tab}PC?[2J${tab}${tab}0${tab}0${tab}0${tab}1${tab}2F\\tprinter\\r\\nrack 4 \\\\ left${tab}ssh %IP\\nexit${tab}${tab}ランダムMAC${tab}nas-2f.local" \
   "$("$cli" --dir "$texts" nodes)"
 expect "nodes as json keep stored texts" "$memo|ランダムMAC|PC?[2J|nas-2f.local" "$("$cli" --dir "$texts" nodes --format json |
   python3 -c 'import json,sys; n=json.load(sys.stdin)[0]; print(n["memo"]+"|"+n["vendor"]+"|"+n["name"]+"|"+n["hostName"], end="")')"
+expect "nodes show the stored last reply time" "2023-11-14T22:13:20Z" "$("$cli" --dir "$texts" nodes --format json |
+  python3 -c 'import json,sys; print(json.load(sys.stdin)[0]["lastReply"], end="")')"
 expect "nodes as csv keep stored texts" "$memo" "$("$cli" --dir "$texts" nodes --format csv |
   python3 -c 'import csv,sys; print(list(csv.DictReader(sys.stdin))[0]["memo"], end="")')"
 "$cli" --dir "$texts" repair >/dev/null 2>&1

@@ -52,6 +52,25 @@ std::vector<std::pair<int, std::string>> Fields(std::string_view bytes, size_t& 
   return out;
 }
 
+// The node file's records rewritten without the field of this tag (an older file), or with its
+// tag turned into one the reader does not know (a reader from before the field).
+std::string WithoutTag(const std::string& written, int tag, bool dropField) {
+  std::string out = written.substr(0, 4);
+  size_t at = 4;
+  while (at < written.size()) {
+    auto fields = Fields(written, at);
+    std::string record;
+    int kept = 0;
+    for (auto& [t, value] : fields) {
+      if (t == tag && dropField) continue;
+      record += Field(t == tag ? 0x7E : static_cast<uint8_t>(t), value);
+      ++kept;
+    }
+    out += Int32(kept) + record;
+  }
+  return out;
+}
+
 TEST(ProfileFile, ServiceFileIsByteExact) {
   auto echo = Service(7, "echo", "Echo");
   const unsigned char expected[] = {
@@ -89,7 +108,7 @@ TEST(ProfileFile, NodeFieldsAreWrittenInTagOrderWithTheirLengths) {
   auto fields = Fields(bytes, at);
   std::vector<int> tags;
   for (const auto& [tag, value] : fields) tags.push_back(tag);
-  EXPECT_EQ(tags, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14}));
+  EXPECT_EQ(tags, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15}));
   EXPECT_EQ(fields[0].second, Int32(3));
   EXPECT_EQ(fields[1].second, Text("10.77.0.5"));
   EXPECT_EQ(fields[2].second, Text(""));
@@ -100,9 +119,10 @@ TEST(ProfileFile, NodeFieldsAreWrittenInTagOrderWithTheirLengths) {
   EXPECT_EQ(fields[11].second, std::string("\x01\x50\x00\x00\x90\x1F\x01\x3D\x0D", 9));
 
   EXPECT_EQ(fields[12].second, Text(""));  // hostName
+  EXPECT_EQ(fields[13].second, std::string(8, '\0'));  // lastArpReply: never
 
   auto bareFields = Fields(bytes, at);
-  EXPECT_EQ(bareFields.size(), 13u);
+  EXPECT_EQ(bareFields.size(), 14u);
   EXPECT_EQ(bareFields[11], (std::pair<int, std::string>{13, ""}));
   EXPECT_EQ(bareFields[12], (std::pair<int, std::string>{14, Text("")}));
   EXPECT_EQ(at, bytes.size());
@@ -239,27 +259,9 @@ TEST(ProfileFile, TheHostNameFieldKeepsOldAndNewFilesReadableBothWays) {
   EXPECT_EQ(std::string(second.hostName), std::string(kHostNameSize - 1, 'h'));
   const std::string written = EncodeNodeFile({&node, &second});
 
-  // Each record's fields, rewritten without the host name (an older file) or with its tag
-  // turned into one the reader does not know (a reader from before the field).
-  auto rewrite = [&](bool dropField) {
-    std::string out = written.substr(0, 4);
-    size_t at = 4;
-    while (at < written.size()) {
-      auto fields = Fields(written, at);
-      std::string record;
-      int kept = 0;
-      for (auto& [tag, value] : fields) {
-        if (tag == 14 && dropField) continue;
-        record += Field(tag == 14 ? 0x7E : static_cast<uint8_t>(tag), value);
-        ++kept;
-      }
-      out += Int32(kept) + record;
-    }
-    return out;
-  };
   for (bool dropField : {true, false}) {
     SCOPED_TRACE(dropField ? "older file" : "reader without the tag");
-    ParsedFile<CItemNode> file = ParseNodeFile(rewrite(dropField));
+    ParsedFile<CItemNode> file = ParseNodeFile(WithoutTag(written, 14, dropField));
     EXPECT_FALSE(file.damaged);
     ASSERT_EQ(file.records.size(), 2u);
     const CItemNode& n = *file.records[0];
@@ -275,6 +277,43 @@ TEST(ProfileFile, TheHostNameFieldKeepsOldAndNewFilesReadableBothWays) {
   ASSERT_EQ(current.records.size(), 2u);
   EXPECT_STREQ(current.records[0]->hostName, "printer9.local");
   EXPECT_EQ(std::string(current.records[1]->hostName), std::string(kHostNameSize - 1, 'h'));
+}
+
+// The last reply time came after the host name, as eight bytes: it survives a save and load, a
+// file without it loads with "never", and a reader that does not know its tag loads the rest.
+TEST(ProfileFile, TheLastReplyTimeIsKeptAndFilesWithoutItStillLoad) {
+  CItemNode node;
+  CopyText(node.ipAddress, "10.77.0.11");
+  CopyText(node.hostName, "nas11.local");
+  node.lastArpReply = 0x123456789A;  // wider than 32 bits
+  node.ResizeWatchItems(1);
+  node.watchItems[0].port = 445;
+  CItemNode never;
+  CopyText(never.ipAddress, "10.77.0.12");
+  const std::string written = EncodeNodeFile({&node, &never});
+  size_t at = 4;
+  auto fields = Fields(written, at);
+  ASSERT_EQ(fields.size(), 14u);
+  EXPECT_EQ(fields[13], (std::pair<int, std::string>{15, std::string("\x9A\x78\x56\x34\x12\0\0\0", 8)}));
+
+  ParsedFile<CItemNode> current = ParseNodeFile(written);
+  ASSERT_EQ(current.records.size(), 2u);
+  EXPECT_EQ(current.records[0]->lastArpReply, 0x123456789A);
+  EXPECT_EQ(current.records[1]->lastArpReply, 0);
+  EXPECT_EQ(EncodeNodeFile({current.records[0].get(), current.records[1].get()}), written) << "a rewrite changes nothing";
+
+  for (bool dropField : {true, false}) {
+    SCOPED_TRACE(dropField ? "older file" : "reader without the tag");
+    ParsedFile<CItemNode> file = ParseNodeFile(WithoutTag(written, 15, dropField));
+    EXPECT_FALSE(file.damaged);
+    ASSERT_EQ(file.records.size(), 2u);
+    const CItemNode& n = *file.records[0];
+    EXPECT_EQ(n.lastArpReply, 0);
+    EXPECT_STREQ(n.hostName, "nas11.local");
+    ASSERT_EQ(n.watchItemCount, 1);
+    EXPECT_EQ(n.watchItems[0].port, 445);
+    EXPECT_STREQ(file.records[1]->ipAddress, "10.77.0.12");
+  }
 }
 
 // A file of three services and where each record ends.
