@@ -118,7 +118,8 @@ int32_t CNetworkScan::StartArpSweep(const SweepSetup& setup) {
   });
   if (result != 0) return result;
   // The local interface is recorded first, before any reply from the wire.
-  CNotifyReceiver::Send({UM_SCAN_ARP_REPLY, ArpReply{plan.sourceAddress, plan.sourceMac}});
+  tally_.own = ArpReply{plan.sourceAddress, plan.sourceMac};
+  CNotifyReceiver::Send({UM_SCAN_ARP_REPLY, tally_.own});
   return 0;
 }
 
@@ -131,7 +132,10 @@ void CNetworkScan::OnScanReply(const ArpReply& reply) {
   const std::string ip = AddrToText(reply.address.data());
   const std::string mac = MacToText(reply.mac.data());
   ScanReplyRecord record = RecordScanReply(store_, ip, mac);
-  ++tally_.replies;
+  StampReply(store_, ip, mac);
+  // The local interface is recorded like a reply but is not one, nor a node the scan found.
+  const bool own = reply.address == tally_.own.address && reply.mac == tally_.own.mac;
+  if (!own) ++tally_.replies;
   for (size_t i = 0; i < record.up.size(); ++i)
     Notify({.kind = ScanEvent::Kind::Up, .address = ip, .mac = mac});
   for (const MovedNode& moved : record.moved)
@@ -139,6 +143,7 @@ void CNetworkScan::OnScanReply(const ArpReply& reply) {
             .oldAddress = Cp932ToUtf8(moved.oldAddress)});
   if (record.newNode) {
     ++newNodeCount_;
+    if (!own) ++tally_.newNodes;
     Notify({.kind = ScanEvent::Kind::New, .address = ip, .mac = mac});
   }
 }
@@ -236,6 +241,7 @@ void CNetworkScan::OnNameAnswer(const NameAnswer& answer) {
 void CNetworkScan::OnHostName(const HostNameAnswer& answer) {
   std::optional<std::string> kept = ApplyHostName(store_, answer.address, answer.name);
   if (!kept) return;
+  if (scanRun_) ++tally_.names;
   Notify({.kind = ScanEvent::Kind::HostNameApplied, .address = answer.address,
           .name = Cp932ToUtf8(*kept)});
 }
@@ -267,17 +273,16 @@ void CNetworkScan::EndScan(ScanEvent event, const std::string& message, MessageI
   event.finished = true;
   event.message = message;
   PostOutputText(SummaryLine(std::time(nullptr)));
+  // Told before the box, which may stay open for minutes: the history's row is the scan's end.
+  Notify(event);
   if (IMainFrame* frame = CGlobalDataStorage::MainFrame(); frame && !message.empty())
     frame->ShowMessage(message, kResultCaption, icon, MessageButtons::Ok);
-  Notify(event);
 }
 
 std::string CNetworkScan::SummaryLine(int64_t endTime) const {
-  // The local interface's own entry is recorded like a reply but is not one.
-  const int replies = tally_.replies > 0 ? tally_.replies - 1 : 0;
   return "スキャン: " + TimeToText(tally_.startTime) + " - " + TimeToText(endTime) + "  " +
-         std::to_string(tally_.addresses) + " アドレス、応答 " + std::to_string(replies) +
-         "、新規ノード " + std::to_string(newNodeCount_) + "、取得した名前 " +
+         std::to_string(tally_.addresses) + " アドレス、応答 " + std::to_string(tally_.replies) +
+         "、新規ノード " + std::to_string(tally_.newNodes) + "、取得した名前 " +
          std::to_string(tally_.names) + "\r\n";
 }
 

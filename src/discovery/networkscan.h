@@ -94,11 +94,15 @@ class CNetworkScan {
   void CloseProgress();
   void Notify(const ScanEvent& event) const;
 
-  // What the summary line counts, from the start of the scan command.
+  // What the summary line counts, from the start of the scan command: neither the replies nor
+  // the new nodes count the local interface's own entry; names are NetBIOS names, workgroups
+  // and host names the scan's query filled in.
   struct Tally {
     int64_t startTime = 0;
     uint32_t addresses = 0;
+    ArpReply own;
     int replies = 0;
+    int newNodes = 0;
     int names = 0;
   };
   Tally tally_;

@@ -1,6 +1,7 @@
 #include "discovery/replyrecorder.h"
 
 #include <cstring>
+#include <ctime>
 
 #include "core/globaldata.h"
 #include "core/result.h"
@@ -75,6 +76,12 @@ ScanReplyRecord RecordScanReply(CDataTree& store, const std::string& ip, const s
   }
   if (isNew) record.newNode = RecordNewNode(store, ip, mac);
   return record;
+}
+
+void StampReply(CDataTree& store, const std::string& ip, const std::string& mac) {
+  const int64_t now = std::time(nullptr);
+  for (const CItemNode* node : store.nodes.CollectByMac(mac.c_str()))
+    if (ip == node->ipAddress) store.EditNode(node->recordId, [now](CItemNode& n) { n.lastArpReply = now; });
 }
 
 bool ListedAsNew(const CDataTree& store, const std::string& ip, const std::string& mac) {

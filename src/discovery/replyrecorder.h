@@ -36,6 +36,10 @@ struct ScanReplyRecord {
 // The scan's rule for one reply (ip and mac as text).
 ScanReplyRecord RecordScanReply(CDataTree& store, const std::string& ip, const std::string& mac);
 
+// Stores now as the last reply time of every node with this address and MAC: a node seen only
+// by scans shows when it last answered too.
+void StampReply(CDataTree& store, const std::string& ip, const std::string& mac);
+
 // A new node with this address and MAC is listed.
 bool ListedAsNew(const CDataTree& store, const std::string& ip, const std::string& mac);
 

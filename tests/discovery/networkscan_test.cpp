@@ -120,13 +120,13 @@ TEST_F(NetworkScanTest, FirstScanRecordsEveryHostOnceThenAsksTheirNames) {
   EXPECT_EQ(views.frame.messages[0].caption, "スキャン結果");
   EXPECT_EQ(views.frame.messages[0].icon, MessageIcon::Information);
 
-  // One summary line in the log: the addresses swept, the four hosts' replies (the local
-  // interface is no reply), the new nodes and the names learnt.
+  // One summary line in the log: the addresses swept, the four hosts' replies and new nodes
+  // (the local interface is neither), and the names learnt.
   test::PumpUntil([this] { return log.find("スキャン: ") != std::string::npos; });
   const size_t at = log.find("スキャン: ");
   ASSERT_NE(at, std::string::npos) << log;
   const std::string line = log.substr(at, log.find("\r\n", at) - at);
-  EXPECT_NE(line.find(" 254 アドレス、応答 4、新規ノード 5、取得した名前 4"), std::string::npos) << line;
+  EXPECT_NE(line.find(" 254 アドレス、応答 4、新規ノード 4、取得した名前 4"), std::string::npos) << line;
   EXPECT_EQ(log.find("スキャン: ", at + 1), std::string::npos);
 
   const test::FakeProgress& p = views.frame.progress;

@@ -307,7 +307,7 @@ TEST_F(InventoryTest, ScanEndsWithASummaryLineInTheLog) {
   const QString log = frame->OutputView()->LogText();
   EXPECT_TRUE(log.contains(QRegularExpression(
       "スキャン: \\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d - \\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d  "
-      "14 アドレス、応答 2、新規ノード 3、取得した名前 2")))
+      "14 アドレス、応答 2、新規ノード 2、取得した名前 2")))
       << log.toStdString();
   EXPECT_EQ(log.count("スキャン: "), 1);
   EXPECT_EQ(frame->NodeCountsText(), "表示 7 / 全 7 ノード");
