@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/datatree.h"
+#include "net/addresstext.h"
 #include "ui/cp932input.h"
 #include "ui/icons.h"
 #include "ui/macmarks.h"
@@ -90,6 +91,7 @@ CNodeDlg::CNodeDlg(CDataTree& tree, RecordId node, QWidget* parent)
   addRow("NetBIOS名", ReadOnlyField("computerName", FieldQs(n.computerName), this));
   addRow("ﾄﾞﾒｲﾝ/\nﾜｰｸｸﾞﾙｰﾌﾟ", ReadOnlyField("workgroup", FieldQs(n.workgroup), this));
   addRow("ホスト名", ReadOnlyField("hostName", FieldQs(n.hostName), this));
+  addRow("最終応答", ReadOnlyField("lastReply", Qs(TimeToText(n.lastArpReply)), this));
   addRow("メモ", memo_);
   info->addWidget(dhcp_, row++, 1);
 

@@ -1,6 +1,8 @@
 // What a scan in the window leaves behind: its summary line, its history row while the result
 // box is still open, and the last reply time of the nodes it saw, kept in the profile.
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QTreeWidget>
 #include <ctime>
 #include <gtest/gtest.h>
@@ -88,8 +90,8 @@ TEST_F(ScanEndTest, TheSummaryCountsOtherHostsAndEveryNameLearnt) {
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{"3 件の新規ノードを検出しました"});
 }
 
-// A node seen only by a scan has the time it answered, shown on the watch status tab, and a
-// profile saved and read again keeps it.
+// A node seen only by a scan has the time it answered, shown on the watch status tab and in its
+// dialog, and a profile saved and read again keeps it.
 TEST_F(ScanEndTest, AScannedNodeKeepsItsLastReplyTimeAcrossARestart) {
   const int64_t started = std::time(nullptr);
   messages.Answer(MessageAnswer::Ok);
@@ -112,6 +114,15 @@ TEST_F(ScanEndTest, AScannedNodeKeepsItsLastReplyTimeAcrossARestart) {
   ASSERT_GE(status->topLevelItemCount(), 1);
   EXPECT_EQ(status->topLevelItem(0)->text(0), "ARP");
   EXPECT_EQ(status->topLevelItem(0)->text(3).toStdString(), TimeToText(stamp));
+  QString inDialog;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    if (auto* field = dialog->findChild<QLineEdit*>("lastReply")) inDialog = field->text();
+    dialog->close();
+  });
+  frame->RunCommand(ui::cmd::NodeDetail);
+  EXPECT_EQ(inDialog.toStdString(), TimeToText(stamp));
 
   ASSERT_EQ(tree.SaveAll(), 0);
   CDataTree restarted;
