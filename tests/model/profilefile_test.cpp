@@ -300,7 +300,8 @@ TEST(ProfileFile, TheLastReplyTimeIsKeptAndFilesWithoutItStillLoad) {
   ASSERT_EQ(current.records.size(), 2u);
   EXPECT_EQ(current.records[0]->lastArpReply, 0x123456789A);
   EXPECT_EQ(current.records[1]->lastArpReply, 0);
-  EXPECT_EQ(EncodeNodeFile({current.records[0].get(), current.records[1].get()}), written) << "a rewrite changes nothing";
+  EXPECT_EQ(EncodeNodeFile({current.records[0].get(), current.records[1].get()}), written)
+      << "a rewrite changes nothing";
 
   for (bool dropField : {true, false}) {
     SCOPED_TRACE(dropField ? "older file" : "reader without the tag");
