@@ -18,13 +18,16 @@ class CNotificationServer : public QObject {
  public:
   struct Received {
     std::string app, summary, body;
+    int urgency = -1;  // the "urgency" hint's byte; -1 without it
   };
   std::vector<Received> received;
 
  public slots:
   uint Notify(const QString& app, uint, const QString&, const QString& summary, const QString& body,
-              const QStringList&, const QVariantMap&, int) {
-    received.push_back({app.toStdString(), summary.toStdString(), body.toStdString()});
+              const QStringList&, const QVariantMap& hints, int) {
+    const QVariant urgency = hints.value("urgency");
+    received.push_back({app.toStdString(), summary.toStdString(), body.toStdString(),
+                        urgency.typeId() == QMetaType::UChar ? urgency.value<uchar>() : -1});
     return static_cast<uint>(received.size());
   }
   QStringList GetCapabilities() { return {"body"}; }
