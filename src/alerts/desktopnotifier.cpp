@@ -17,14 +17,13 @@ namespace {
 
 constexpr int kExpireMs = 10000;
 
-// Where no session bus is announced, asking for one could start a bus daemon (autolaunch).
+}  // namespace
+
 bool SessionBusAnnounced() {
   if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
   const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
   return !runtime.isEmpty() && QFileInfo::exists(runtime + "/bus");
 }
-
-}  // namespace
 
 std::vector<DesktopNotice> NoticesOf(const std::vector<DesktopNotice>& changes) {
   if (changes.size() <= kBurst) return changes;

@@ -81,6 +81,10 @@ bool AnsweredLastCycle(const CDataTree& store, const std::string& address);
 // bodies, so &, < and > are escaped and a node's name shows as the characters it is.
 std::string NotificationBody(std::string_view text);
 
+// Whether a session bus is announced: where none is, asking for one could start a bus daemon
+// (autolaunch).
+bool SessionBusAnnounced();
+
 // Sends one notice to org.freedesktop.Notifications on the session bus, without waiting. The
 // summary is plain text by the protocol; the body goes through NotificationBody; the urgency
 // goes as the "urgency" hint.
