@@ -149,7 +149,7 @@ int CmdWake(CliContext& ctx) {
     std::snprintf(two, sizeof two, "%02X", b);
     hex += two;
   }
-  PrintRow({"sent", iface, "255.255.255.255:" + std::to_string(*port), std::to_string(packet.size()), hex});
+  PrintRow({"sent", iface, kWakeBroadcast + (":" + std::to_string(*port)), std::to_string(packet.size()), hex});
   return kExitOk;
 }
 

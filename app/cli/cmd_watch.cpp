@@ -160,7 +160,7 @@ int CmdWatch(CliContext& ctx) {
   std::unique_ptr<CHistoryWriter> history = OpenHistory(ctx);
   AttachHistory(*history, watch);
   AttachHistory(*history, scan);
-  CDesktopNotifier notifier([&store](const std::string& address) { return NodeName(store, address); });
+  CDesktopNotifier notifier(store);
   notifier.SetEnabled(!gds.GetSettings().hideNotifications);
   AttachNotifier(notifier, watch);
   CSignalQuit quitOnSignal(loop);

@@ -1,12 +1,15 @@
 #include "alerts/desktopnotifier.h"
 
 #include <QDBusConnection>
-#include <QFileInfo>
 #include <QDBusMessage>
+#include <QFileInfo>
 #include <QStringList>
 #include <QVariantMap>
+#include <algorithm>
+#include <mutex>
 
 #include "core/cp932.h"
+#include "core/globaldata.h"
 #include "core/observerchain.h"
 
 namespace hw {
@@ -14,49 +17,93 @@ namespace {
 
 constexpr int kExpireMs = 10000;
 
-// Where no session bus is announced, asking for one could start a bus daemon (autolaunch).
+}  // namespace
+
 bool SessionBusAnnounced() {
   if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
   const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
   return !runtime.isEmpty() && QFileInfo::exists(runtime + "/bus");
 }
 
-}  // namespace
-
 std::vector<DesktopNotice> NoticesOf(const std::vector<DesktopNotice>& changes) {
   if (changes.size() <= kBurst) return changes;
   std::string body;
-  for (const DesktopNotice& change : changes) body += change.summary + ": " + change.body + "\n";
+  Urgency urgency = Urgency::Normal;
+  for (const DesktopNotice& change : changes) {
+    body += change.summary + ": " + change.body + "\n";
+    urgency = std::max(urgency, change.urgency);
+  }
   body.pop_back();
-  return {{"Hostwarden: " + std::to_string(changes.size()) + " 件の状態が変わりました", body}};
+  return {{"Hostwarden: " + std::to_string(changes.size()) + " 件の状態が変わりました", body, urgency}};
 }
 
-CDesktopNotifier::CDesktopNotifier(NameOf nameOf) : send(SendToSessionBus), nameOf_(std::move(nameOf)) {}
+CDesktopNotifier::CDesktopNotifier(NameOf nameOf, Answered answered)
+    : send(SendToSessionBus), nameOf_(std::move(nameOf)), answered_(std::move(answered)) {}
+
+CDesktopNotifier::CDesktopNotifier(const CDataTree& store)
+    : CDesktopNotifier([&store](const std::string& address) { return NodeName(store, address); },
+                       [&store](const std::string& address) { return AnsweredLastCycle(store, address); }) {}
 
 void CDesktopNotifier::Observe(const WatchEvent& e) {
   using Kind = WatchEvent::Kind;
   switch (e.kind) {
-    case Kind::Down:
-      down_.insert(e.address);
-      Add(e.address, "応答がなくなりました");
-      break;
+    case Kind::Down: NodeDown(e.address); break;
     case Kind::Up:
-      if (down_.erase(e.address)) Add(e.address, "応答が戻りました");
+      if (down_.erase(e.address)) Add(e.address, "応答が戻りました", Urgency::Normal);
       break;
-    case Kind::ServiceStopped: Add(e.address, "サービス (ポート " + std::to_string(e.port) + ") が停止しました"); break;
-    case Kind::New: Add(e.address, "新しいノードが応答しました (" + e.mac + ")"); break;
-    case Kind::CycleDone: Flush(); break;
+    case Kind::ServiceStopped: unconfirmed_[e.address].insert(e.port); break;
+    case Kind::ServiceAnswering: ServiceBack(e.address, e.port); break;
+    case Kind::New: Add(e.address, "新しいノードが応答しました (" + e.mac + ")", Urgency::Normal); break;
+    case Kind::CycleDone:
+      ConfirmStops();
+      Flush();
+      break;
     case Kind::Stopped:
       Flush();  // what the unfinished cycle found is news all the same
-      down_.clear();
+      Forget();
       break;
     case Kind::Started:
-      down_.clear();
+      Forget();
       pending_.clear();
       break;
-    case Kind::ServiceAnswering:
     case Kind::Moved:
     case Kind::NodeChanged: break;
+  }
+}
+
+void CDesktopNotifier::NodeDown(const std::string& address) {
+  down_.insert(address);
+  // Its stopped services are silent with it; those still stopped when it answers again are
+  // announced then.
+  for (auto it = announced_.lower_bound({address, 0}); it != announced_.end() && it->first == address;) {
+    unconfirmed_[address].insert(it->second);
+    it = announced_.erase(it);
+  }
+  Add(address, "応答がなくなりました", Urgency::Critical);
+}
+
+void CDesktopNotifier::ServiceBack(const std::string& address, uint16_t port) {
+  auto silent = unconfirmed_.find(address);
+  if (silent != unconfirmed_.end() && silent->second.erase(port)) {
+    if (silent->second.empty()) unconfirmed_.erase(silent);
+    return;
+  }
+  if (announced_.erase({address, port}))
+    Add(address, "サービス (ポート " + std::to_string(port) + ") の応答が戻りました", Urgency::Normal);
+}
+
+void CDesktopNotifier::ConfirmStops() {
+  for (auto it = unconfirmed_.begin(); it != unconfirmed_.end();) {
+    const std::string& address = it->first;
+    if (down_.count(address) || (answered_ && !answered_(address))) {
+      ++it;
+      continue;
+    }
+    for (uint16_t port : it->second) {
+      announced_.insert({address, port});
+      Add(address, "サービス (ポート " + std::to_string(port) + ") が停止しました", Urgency::Critical);
+    }
+    it = unconfirmed_.erase(it);
   }
 }
 
@@ -67,14 +114,28 @@ void CDesktopNotifier::Flush() {
     for (const DesktopNotice& notice : NoticesOf(changes)) send(notice);
 }
 
-void CDesktopNotifier::Add(const std::string& address, std::string what) {
+void CDesktopNotifier::Forget() {
+  down_.clear();
+  unconfirmed_.clear();
+  announced_.clear();
+}
+
+void CDesktopNotifier::Add(const std::string& address, std::string what, Urgency urgency) {
   std::string name = nameOf_ ? nameOf_(address) : std::string();
-  pending_.push_back({name.empty() ? address : name + " (" + address + ")", std::move(what)});
+  pending_.push_back({name.empty() ? address : name + " (" + address + ")", std::move(what), urgency});
 }
 
 std::string NodeName(const CDataTree& store, const std::string& address) {
   const CItemNode* node = store.nodes.FindByKey(address.c_str());
   return node ? Cp932ToUtf8(FieldText(node->computerName)) : std::string();
+}
+
+bool AnsweredLastCycle(const CDataTree& store, const std::string& address) {
+  const CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
+  const int32_t reload = gds ? gds->GetSettings().offlineCnt : Settings{}.offlineCnt;
+  std::lock_guard lock(store.Mutex());
+  const CItemNode* node = store.nodes.FindByKey(address.c_str());
+  return node && node->watchState == kStatusUp && node->missCountdown >= reload - 1;
 }
 
 std::string NotificationBody(std::string_view text) {
@@ -100,7 +161,8 @@ void SendToSessionBus(const DesktopNotice& notice) {
                                                      "org.freedesktop.Notifications", "Notify");
   call << QString("Hostwarden") << 0u << QString("network-workgroup")
        << QString::fromStdString(notice.summary) << QString::fromStdString(NotificationBody(notice.body))
-       << QStringList() << QVariantMap() << kExpireMs;
+       << QStringList() << QVariantMap{{"urgency", QVariant::fromValue(static_cast<uchar>(notice.urgency))}}
+       << kExpireMs;
   // No reply is awaited: a missing service answers with an error nobody needs.
   call.setAutoStartService(false);
   bus.send(call);

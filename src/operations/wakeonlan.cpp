@@ -50,7 +50,7 @@ int32_t SendMagicPacket(std::string_view macText, uint16_t port, const std::stri
     to.sin_addr.s_addr = htonl(INADDR_BROADCAST);
     ssize_t sent = ::sendto(fd, packet.data(), packet.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
     if (sent != static_cast<ssize_t>(packet.size()))
-      result = Fail("sendto 255.255.255.255:" + std::to_string(port), sent < 0 ? errno : EMSGSIZE);
+      result = Fail(std::string("sendto ") + kWakeBroadcast + ":" + std::to_string(port), sent < 0 ? errno : EMSGSIZE);
   }
   ::close(fd);
   return result;

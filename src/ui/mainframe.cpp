@@ -83,8 +83,7 @@ CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager&
     : gds_(gds), tree_(tree), commands_(new CCommandTable(this)),
       history_(std::make_unique<CHistoryWriter>(HistoryPath(gds.programDirectory),
                                                 gds.GetSettings().historyRetentionDays)),
-      notifier_(std::make_unique<CDesktopNotifier>(
-          [&tree](const std::string& address) { return NodeName(tree, address); })),
+      notifier_(std::make_unique<CDesktopNotifier>(tree)),
       scan_(std::make_unique<CNetworkScan>(tree, threads)),
       watch_(std::make_unique<CWatchMode>(tree, threads, *scan_)),
       operations_(std::make_unique<CNodeOperations>(*this, tree, threads)) {

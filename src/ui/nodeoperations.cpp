@@ -4,6 +4,7 @@
 
 #include "core/cp932.h"
 #include "core/globaldata.h"
+#include "net/addresstext.h"
 #include "operations/externalcommand.h"
 #include "operations/wakeonlan.h"
 #include "ui/commands.h"
@@ -16,7 +17,7 @@
 namespace hw::ui {
 
 CNodeOperations::CNodeOperations(CMainFrame& frame, CDataTree& tree, CThreadManager& threads)
-    : frame_(frame), portScan_(tree, threads), ping_(threads) {
+    : frame_(frame), portScan_(tree, threads), ping_(threads), wake_(SendMagicPacket) {
   portScan_.SetResultsView(this);
   ping_.SetOutput(this);
   // The thread manager can only tell whether the watch threads run; the frame knows the mode.
@@ -51,8 +52,20 @@ void CNodeOperations::WakeOnLan(const CItemNode& node) {
   CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
   if (!gds) return;
   std::optional<InterfacePair> pair = gds->SelectedPair();
-  SendMagicPacket(FieldText(node.macAddress), gds->GetSettings().wolPort,
-                  pair ? pair->adapterName : std::string());
+  const std::string iface = pair ? pair->adapterName : std::string();
+  const uint16_t port = gds->GetSettings().wolPort;
+  // The field may write the MAC with dashes or in lower case; the packet wants its bytes.
+  const std::optional<std::string> mac = CanonicalMac(FieldText(node.macAddress));
+  std::string text;
+  if (!mac) {
+    text = "WakeOnLAN: MACアドレス \"" + Cp932ToUtf8(FieldText(node.macAddress)) + "\" を読めないため送信しませんでした";
+  } else {
+    const bool sent = wake_(*mac, port, iface) == 0;
+    text = "WakeOnLAN: " + *mac + " 宛のマジックパケットを " + kWakeBroadcast + ":" + std::to_string(port) +
+           (iface.empty() ? "" : " (" + iface + ")") + (sent ? " へ送信しました" : " へ送信できませんでした");
+  }
+  frame_.SetStatusText(text);
+  frame_.OutputView()->AppendLog(text + "\n");
 }
 
 void CNodeOperations::BeginPortScan(const std::string& ipText) {

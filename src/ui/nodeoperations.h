@@ -1,8 +1,10 @@
 #pragma once
 // The node operations as the window shows them: ping, port scan, Wake-on-LAN, remote
 // connection and shared folders on the node list's selected node.
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "operations/ping.h"
 #include "operations/portscan.h"
@@ -32,6 +34,10 @@ class CNodeOperations : public IPortScanResults, public IPingOutput {
 
   CPortScan& PortScan() { return portScan_; }
   CPing& Ping() { return ping_; }
+  // What sends a magic packet (mac, port, interface; 0 or a failure code): SendMagicPacket
+  // unless a test puts a stand-in here.
+  using WakeSender = std::function<int32_t(std::string_view mac, uint16_t port, const std::string& iface)>;
+  void SetWakeSender(WakeSender send) { wake_ = std::move(send); }
 
   // IPortScanResults
   void BeginPortScan(const std::string& ipText) override;
@@ -46,6 +52,7 @@ class CNodeOperations : public IPortScanResults, public IPingOutput {
   CMainFrame& frame_;
   CPortScan portScan_;
   CPing ping_;
+  WakeSender wake_;
 };
 
 }  // namespace hw::ui
