@@ -506,7 +506,8 @@ TEST_F(FrameTest, SwitchedOffItemsAndTheArpRowLeaveTheWatchStatusTab) {
     OnModal<CNodeDlg>([on](CNodeDlg& dialog) {
       QTreeWidget* list = dialog.WatchList();
       for (int tries = 0; list->topLevelItemCount() < 3 && tries < 3; ++tries) {
-        OnModal<CSelServiceDlg>([](CSelServiceDlg& select) { DoubleClick(select.List(), 0); });
+        const int next = list->topLevelItemCount() - 1;  // ssh, then http
+        OnModal<CSelServiceDlg>([next](CSelServiceDlg& select) { DoubleClick(select.List(), next); });
         dialog.AddWatchItem();
       }
       list->topLevelItem(0)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
@@ -514,7 +515,7 @@ TEST_F(FrameTest, SwitchedOffItemsAndTheArpRowLeaveTheWatchStatusTab) {
       dialog.Store();
     });
     frame->RunCommand(cmd::NodeDetail);
-    EXPECT_EQ(watchRows(), on ? (std::vector<std::string>{"ARP", "ssh", "ssh"}) : (std::vector<std::string>{"ssh"}));
+    EXPECT_EQ(watchRows(), on ? (std::vector<std::string>{"ARP", "ssh", "http"}) : (std::vector<std::string>{"ssh"}));
   }
 }
 
