@@ -11,6 +11,11 @@
 
 namespace hw::cli {
 
+int RefuseValue(const CliContext& ctx, const char* command, const std::string& error) {
+  std::fprintf(stderr, "hostwarden-cli %s: %s\n%s\n", command, error.c_str(), ctx.usage.c_str());
+  return kExitUsage;
+}
+
 void PrintRow(const std::vector<std::string>& fields) {
   std::string line;
   for (size_t i = 0; i < fields.size(); ++i) {

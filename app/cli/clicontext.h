@@ -26,10 +26,14 @@ enum ExitCode {
 
 struct CliContext {
   ParsedOptions options;  // the command's own options, as its table entry allows them
-  std::vector<std::string> operands;  // what follows them, for a command that takes an operand
+  std::vector<std::string> operands;  // the operand, for a command that takes one
+  std::string usage;  // the command's usage line, which a refused value is followed by
   CGlobalDataStorage* gds = nullptr;
   std::string profileDirectory;  // read from here; written to gds->programDirectory
 };
+
+// Refuses a value of the command's: the error, then the usage line, on stderr; kExitUsage.
+int RefuseValue(const CliContext& ctx, const char* command, const std::string& error);
 
 // Prints one line of fields separated by tabs, each escaped.
 void PrintRow(const std::vector<std::string>& fields);

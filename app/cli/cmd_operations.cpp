@@ -17,30 +17,6 @@
 namespace hw::cli {
 namespace {
 
-// The bytes a service sent, as one printable field: CR, LF, TAB, backslash and other control
-// bytes as escapes, the rest converted from code page 932.
-std::string EscapedBanner(const std::string& received) {
-  std::string escaped;
-  for (char c : received.substr(0, received.find('\0'))) {
-    unsigned char u = static_cast<unsigned char>(c);
-    switch (c) {
-      case '\r': escaped += "\\r"; break;
-      case '\n': escaped += "\\n"; break;
-      case '\t': escaped += "\\t"; break;
-      case '\\': escaped += "\\\\"; break;
-      default:
-        if (u < 0x20 || u == 0x7F) {
-          char hex[5];
-          std::snprintf(hex, sizeof hex, "\\x%02X", u);
-          escaped += hex;
-        } else {
-          escaped += c;
-        }
-    }
-  }
-  return Cp932ToUtf8(escaped);
-}
-
 // The program state every operation needs: the frame, threads and the notification receiver.
 struct OperationRun {
   explicit OperationRun(CGlobalDataStorage& gds) : gds(gds) { gds.mainFrame = &frame; }
@@ -73,7 +49,7 @@ int CmdPortScan(CliContext& ctx) {
   scan.rowObserver = [](const PortScanRow& row) {
     std::string line = TsvField(std::to_string(row.port)) + '\t' +
                        TsvField(Cp932ToUtf8(row.serviceName)) + '\t' +
-                       TsvField(Cp932ToUtf8(row.description)) + '\t' + EscapedBanner(row.received) + '\n';
+                       TsvField(Cp932ToUtf8(row.description)) + '\t' + EscapedReceived(row.received) + '\n';
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
   };

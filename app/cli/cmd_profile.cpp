@@ -20,17 +20,6 @@ std::string WatchItemsText(const CItemNode& node) {
   return text;
 }
 
-// The tab-separated node line scripts already read; the maker and the host name come last, so
-// that the fields before them keep their places.
-void PrintNodeLine(const CItemNode& n, const CVendorTable& vendors) {
-  const std::string mac = StoredText(n.macAddress);
-  PrintRow({StoredText(n.ipAddress), mac, StoredText(n.computerName), StoredText(n.workgroup),
-            std::to_string(n.nodeType), std::to_string(n.dhcpAssigned),
-            std::to_string(n.watchEnabled), std::to_string(n.arpItemChecked), StoredText(n.memo),
-            StoredText(n.remoteCommand), WatchItemsText(n), MakerText(&vendors, mac),
-            StoredText(n.hostName)});
-}
-
 // Lists one container's records in the shape --format asks for.
 template <typename Records, typename Values>
 int ListRecords(CliContext& ctx, const char* command, Records records,
@@ -45,6 +34,17 @@ int ListRecords(CliContext& ctx, const char* command, Records records,
 }
 
 }  // namespace
+
+// The tab-separated node line scripts already read; the maker and the host name come last, so
+// that the fields before them keep their places.
+void PrintNodeLine(const CItemNode& n, const CVendorTable& vendors) {
+  const std::string mac = StoredText(n.macAddress);
+  PrintRow({StoredText(n.ipAddress), mac, StoredText(n.computerName), StoredText(n.workgroup),
+            std::to_string(n.nodeType), std::to_string(n.dhcpAssigned),
+            std::to_string(n.watchEnabled), std::to_string(n.arpItemChecked), StoredText(n.memo),
+            StoredText(n.remoteCommand), WatchItemsText(n), MakerText(&vendors, mac),
+            StoredText(n.hostName)});
+}
 
 int CmdNodes(CliContext& ctx) {
   const CVendorTable& vendors = CVendorRegistry::Shared().WaitForTable();

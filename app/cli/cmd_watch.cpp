@@ -1,9 +1,10 @@
 // The watch command: watch mode on the profile, each change of state printed with its local
-// time, until the given number of cycles or a SIGINT or SIGTERM, or until the interface
+// time and offset (as history prints its rows), until the given number of cycles or a SIGINT or SIGTERM, or until the interface
 // turns out not to open.
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <fcntl.h>
 #include <csignal>
 #include <cstdio>
@@ -112,7 +113,7 @@ class CChangePrinter {
                    TextValue(mac), TextValue(detail)});
   }
   void PrintLine(std::vector<std::string> fields) {
-    fields.insert(fields.begin(), TimeToText(std::time(nullptr)));
+    fields.insert(fields.begin(), TimeValue(std::time(nullptr)).text);
     PrintRow(fields);
     std::fflush(stdout);
   }
@@ -136,6 +137,10 @@ int CmdWatch(CliContext& ctx) {
   if (!CaptureAllowed("watch")) return kExitNotStarted;
   CDataTree store;
   if (!LoadProfile(ctx, store)) return kExitFileError;
+  const std::vector<CItemNode*> nodes = store.nodes.Snapshot();
+  if (std::none_of(nodes.begin(), nodes.end(), [](const CItemNode* n) { return n->watchEnabled == 1; }))
+    std::fprintf(stderr, "hostwarden-cli watch: no node of the profile is watched; mark one with: "
+                         "hostwarden-cli node ADDRESS --watch on [--items PORT,...]\n");
   CMessageFrame frame;
   gds.mainFrame = &frame;
   CThreadManager threads;

@@ -1,6 +1,11 @@
 #pragma once
 #include "clicontext.h"
 
+namespace hw {
+class CItemNode;
+class CVendorTable;
+}  // namespace hw
+
 namespace hw::cli {
 
 // Each command returns the process exit code (ExitCode).
@@ -15,6 +20,10 @@ int CmdPortScan(CliContext& ctx);
 int CmdPing(CliContext& ctx);
 int CmdWake(CliContext& ctx);
 int CmdWatch(CliContext& ctx);
+int CmdNode(CliContext& ctx);
 int CmdHistory(CliContext& ctx);
+
+// The tab-separated node line that nodes prints, for the commands that show a node.
+void PrintNodeLine(const CItemNode& node, const CVendorTable& vendors);
 
 }  // namespace hw::cli

@@ -31,6 +31,7 @@ struct CommandEntry {
   std::vector<AllowedOption> options;  // everything else on its command line is refused
   const char* summary;
   const char* operand = nullptr;  // the one argument the command takes after its options
+  bool operandFirst = false;      // ... or before them, when it names what they change
 };
 
 const AllowedOption kFormat = {"--format", "tsv|csv|json"};
@@ -52,6 +53,9 @@ const std::vector<CommandEntry> kCommands = {
     {"watch", hw::cli::CmdWatch,
      {{"--iface", "NAME"}, {"--cycles", "N"}, {"--save", ""}, kFormat},
      "watch mode: each change of state with its time, until N cycles or a signal"},
+    {"node", hw::cli::CmdNode,
+     {{"--watch", "on|off"}, {"--items", "PORT,..."}, {"--dhcp", "on|off"}, {"--memo", "TEXT"}},
+     "print a node's line; with options, set them and save the profile", "ADDRESS", true},
     {"history", hw::cli::CmdHistory, {{"--node", "IP|MAC"}, {"--since", "YYYY-MM-DD"}, kFormat},
      "the event history of watch mode and scans, oldest first"},
 };
@@ -61,8 +65,9 @@ const AllowedOption kHelp = {"--help", ""};
 
 std::string CommandSynopsis(const CommandEntry& c) {
   std::string options = hw::cli::OptionSynopsis(c.options);
-  return std::string(c.name) + (options.empty() ? "" : " " + options) +
-         (c.operand ? std::string(" ") + c.operand : "");
+  std::string operand = c.operand ? std::string(" ") + c.operand : "";
+  return std::string(c.name) + (c.operandFirst ? operand : "") + (options.empty() ? "" : " " + options) +
+         (c.operandFirst ? "" : operand);
 }
 
 void PrintUsage(FILE* to) {
@@ -83,9 +88,10 @@ int UsageError(const std::string& error) {
   return hw::cli::kExitUsage;
 }
 
+std::string CommandUsage(const CommandEntry& c) { return "usage: hostwarden-cli [--dir DIR] " + CommandSynopsis(c); }
+
 int CommandUsageError(const CommandEntry& c, const std::string& error) {
-  std::fprintf(stderr, "hostwarden-cli %s: %s\nusage: hostwarden-cli [--dir DIR] %s\n", c.name,
-               error.c_str(), CommandSynopsis(c).c_str());
+  std::fprintf(stderr, "hostwarden-cli %s: %s\n%s\n", c.name, error.c_str(), CommandUsage(c).c_str());
   return hw::cli::kExitUsage;
 }
 
@@ -134,16 +140,21 @@ int main(int argc, char** argv) {
   hw::cli::CliContext ctx;
   std::vector<AllowedOption> allowed = command->options;
   allowed.push_back(kHelp);
-  if (auto error = hw::cli::ParseOptions({rest.begin() + 1, rest.end()}, allowed, ctx.options,
-                                         command->operand ? &ctx.operands : nullptr))
+  std::vector<std::string> args(rest.begin() + 1, rest.end());
+  if (command->operandFirst && !args.empty() && args.front().rfind("--", 0) != 0) {
+    ctx.operands.push_back(args.front());
+    args.erase(args.begin());
+  }
+  const bool operandLast = command->operand && !command->operandFirst;
+  if (auto error = hw::cli::ParseOptions(args, allowed, ctx.options, operandLast ? &ctx.operands : nullptr))
     return CommandUsageError(*command, *error);
   if (command->operand && !ctx.options.Has("--help") && ctx.operands.size() != 1)
     return CommandUsageError(*command, ctx.operands.empty()
                                            ? std::string("missing ") + command->operand
                                            : "unexpected argument " + ctx.operands[1]);
+  ctx.usage = CommandUsage(*command);
   if (ctx.options.Has("--help")) {
-    std::printf("usage: hostwarden-cli [--dir DIR] %s\n  %s\n", CommandSynopsis(*command).c_str(),
-                command->summary);
+    std::printf("%s\n  %s\n", ctx.usage.c_str(), command->summary);
     return hw::cli::kExitOk;
   }
 

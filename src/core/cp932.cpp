@@ -105,4 +105,16 @@ std::string Utf8ToCp932(std::string_view utf8) {
   return converter.Convert(utf8);
 }
 
+std::string_view FirstNonCp932Char(std::string_view utf8) {
+  for (size_t at = 0; at < utf8.size();) {
+    const unsigned char lead = static_cast<unsigned char>(utf8[at]);
+    const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    const std::string_view character = utf8.substr(at, length);
+    // The converter writes '?' for what it cannot map, and nothing but '?' maps to '?'.
+    if (lead >= 0x80 && Utf8ToCp932(character).find('?') != std::string::npos) return character;
+    at += character.size();
+  }
+  return {};
+}
+
 }  // namespace hw

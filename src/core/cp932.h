@@ -40,4 +40,8 @@ std::string Cp932ToUtf8(std::string_view cp932);
 std::string Cp932ToUtf8MultiLine(std::string_view cp932);
 std::string Utf8ToCp932(std::string_view utf8);
 
+// The first character of UTF-8 text (its bytes) that code page 932 cannot hold; empty when
+// all of it converts. A byte that is no UTF-8 counts as such a character.
+std::string_view FirstNonCp932Char(std::string_view utf8);
+
 }  // namespace hw

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <cassert>
+#include <cstdlib>
 
 namespace hw {
 
@@ -38,8 +39,13 @@ ExportValue FlagValue(bool flag) { return {flag ? "1" : "0", flag ? "true" : "fa
 
 ExportValue TimeValue(int64_t seconds) {
   if (seconds == 0) return {"", "null"};
-  QDateTime time = QDateTime::fromSecsSinceEpoch(seconds);
-  return TextValue(time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODate).toStdString());
+  // Qt writes a zero offset as "Z", which reads as UTC rather than as the local time it is.
+  const QDateTime local = QDateTime::fromSecsSinceEpoch(seconds);
+  const int offset = local.offsetFromUtc();
+  const QString text = local.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")) +
+                       QString::asprintf("%c%02d:%02d", offset < 0 ? '-' : '+', std::abs(offset) / 3600,
+                                         std::abs(offset) % 3600 / 60);
+  return TextValue(text.toStdString());
 }
 
 ExportValue JsonValue(std::string text, std::string json) { return {std::move(text), std::move(json)}; }

@@ -26,7 +26,7 @@ struct ExportValue {
 ExportValue TextValue(const std::string& utf8);
 ExportValue NumberValue(int64_t number);
 ExportValue FlagValue(bool flag);          // 1/0, true/false
-ExportValue TimeValue(int64_t seconds);    // local ISO 8601 with its offset; empty/null for 0
+ExportValue TimeValue(int64_t seconds);    // local ISO 8601 with its offset (+00:00, never Z); empty/null for 0
 ExportValue JsonValue(std::string text, std::string json);  // a composite value
 
 // A JSON string literal of UTF-8 text; invalid sequences become U+FFFD.

@@ -1,5 +1,8 @@
 #include "operations/portscan.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "core/cp932.h"
 #include "core/globaldata.h"
 #include "core/result.h"
@@ -29,6 +32,34 @@ std::string ReceivedExcerpt(const std::string& received, size_t maxBytes) {
                                               ? received.size()
                                               : received.find('\0'));
   return Cp932ToUtf8(text.substr(0, Cp932PrefixLength(text, maxBytes)));
+}
+
+std::string EscapedReceived(const std::string& received) {
+  const std::string_view text(received.data(), std::min(received.find('\0'), received.size()));
+  std::string escaped;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const unsigned char next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if (IsCp932LeadByte(c) && next >= 0x40 && next <= 0xFC && next != 0x7F) {
+      escaped += text.substr(i++, 2);
+      continue;
+    }
+    switch (c) {
+      case '\r': escaped += "\\r"; break;
+      case '\n': escaped += "\\n"; break;
+      case '\t': escaped += "\\t"; break;
+      case '\\': escaped += "\\\\"; break;
+      default:
+        if (c < 0x20 || c == 0x7F) {
+          char hex[5];
+          std::snprintf(hex, sizeof hex, "\\x%02X", c);
+          escaped += hex;
+        } else {
+          escaped += static_cast<char>(c);
+        }
+    }
+  }
+  return Cp932ToUtf8(escaped);
 }
 
 CPortScan::CPortScan(CDataTree& store, CThreadManager& threads)

@@ -43,6 +43,11 @@ PortScanRow MakePortScanRow(const CDataTreeT<CItemPScan>& services, const TcpChe
 // never half a double-byte character, control bytes masked.
 std::string ReceivedExcerpt(const std::string& received, size_t maxBytes);
 
+// The received bytes up to the first NUL as one printable field (UTF-8): CR, LF, TAB, backslash
+// and the other control bytes as escapes (\r, \n, \t, \\, \xHH), the rest converted from code
+// page 932. The second byte of a double-byte character is never taken for a backslash.
+std::string EscapedReceived(const std::string& received);
+
 class CPortScan {
  public:
   CPortScan(CDataTree& store, CThreadManager& threads);

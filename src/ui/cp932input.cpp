@@ -19,9 +19,10 @@ size_t Cp932Width(char32_t c) {
 }  // namespace
 
 std::optional<QString> FirstNonCp932Char(const QString& text) {
-  for (char32_t c : text.toUcs4())
-    if (Cp932Width(c) == 0) return QString::fromUcs4(&c, 1);
-  return std::nullopt;
+  const std::string utf8 = text.toStdString();
+  const std::string_view bad = hw::FirstNonCp932Char(utf8);
+  if (bad.empty()) return std::nullopt;
+  return QString::fromUtf8(bad.data(), static_cast<qsizetype>(bad.size()));
 }
 
 std::optional<std::string> Cp932OrRefuse(QWidget* parent, const QString& text, const char* fieldName) {

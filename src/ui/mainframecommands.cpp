@@ -79,7 +79,9 @@ void CMainFrame::ConnectCommands() {
     RefreshWatchStatus();  // its rows stood for the replaced watch items
   });
   commands_->SetHandler(cmd::Scan, [this] { scan_->StartScanCommand(); });
-  commands_->SetHandler(cmd::Export, [this] { RunNodeExport(this, tree_, nodeList_->ShownNodeIds()); });
+  commands_->SetHandler(cmd::Export, [this] {
+    RunNodeExport(this, tree_, nodeList_->ShownNodeIds(), QString::fromStdString(gds_.iniPath));
+  });
   commands_->SetHandler(cmd::Watch, [this] { ToggleWatch(); });
   commands_->SetHandler(cmd::ServiceList, [this] { OpenServiceList(tree_, this); });
   commands_->SetHandler(cmd::Settings, [this] { OpenSettings(); });

@@ -204,7 +204,10 @@ void CNodeDlg::DeleteWatchItem() {
 
 void CNodeDlg::AddWatchItem() {
   QWidget* owner = QApplication::activeWindow() ? QApplication::activeWindow() : this;
-  CSelServiceDlg select(tree_, owner);
+  std::set<int> listedPorts;
+  for (int i = 1; i < watchList_->topLevelItemCount(); ++i)
+    listedPorts.insert(watchList_->topLevelItem(i)->data(0, kPortRole).toInt());
+  CSelServiceDlg select(tree_, std::move(listedPorts), owner);
   if (select.exec() != 1 || !select.Chosen()) return;
   AppendServiceRow(FieldQs(select.Chosen()->serviceName), select.Chosen()->port, true);
 }

@@ -1,6 +1,8 @@
 #include "ui/nodeexport.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <mutex>
 
@@ -8,6 +10,7 @@
 #include "model/datatree.h"
 #include "ui/messagebox.h"
 #include "ui/uitext.h"
+#include "ui/windowlayout.h"
 #include "vendor/vendorregistry.h"
 
 namespace hw::ui {
@@ -39,11 +42,14 @@ QString ExportNodes(const CDataTree& tree, const std::vector<RecordId>& ids, con
   return {};
 }
 
-void RunNodeExport(QWidget* parent, const CDataTree& tree, const std::vector<RecordId>& ids) {
+void RunNodeExport(QWidget* parent, const CDataTree& tree, const std::vector<RecordId>& ids,
+                   const QString& iniPath) {
   QString filter = kCsvFilter;
-  QString path = QFileDialog::getSaveFileName(parent, Qs("エクスポート"), Qs("nodes.csv"),
+  const QDir folder(ReadExportFolder(iniPath));  // the working directory when none is kept
+  QString path = QFileDialog::getSaveFileName(parent, Qs("エクスポート"), folder.filePath("nodes.csv"),
                                               QString(kCsvFilter) + ";;" + kJsonFilter, &filter);
   if (path.isEmpty()) return;
+  WriteExportFolder(iniPath, QFileInfo(path).absolutePath());
   // A name without a known suffix takes the chosen type's.
   if (!path.endsWith(".csv", Qt::CaseInsensitive) && !path.endsWith(".json", Qt::CaseInsensitive))
     path += filter == kJsonFilter ? ".json" : ".csv";

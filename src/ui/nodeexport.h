@@ -17,7 +17,10 @@ namespace hw::ui {
 // The file is replaced whole or not at all. Returns the reason of a failure, or empty.
 QString ExportNodes(const CDataTree& tree, const std::vector<RecordId>& ids, const QString& path);
 
-// Asks for the file (a save dialog), writes it, and tells of a failure in a box.
-void RunNodeExport(QWidget* parent, const CDataTree& tree, const std::vector<RecordId>& ids);
+// Asks for the file (a save dialog starting in the folder of the latest export, which the
+// window's section of the settings file at iniPath keeps), writes it, and tells of a failure
+// in a box.
+void RunNodeExport(QWidget* parent, const CDataTree& tree, const std::vector<RecordId>& ids,
+                   const QString& iniPath);
 
 }  // namespace hw::ui

@@ -78,7 +78,8 @@ void CNodeOperations::BeginPortScan(const std::string& ipText) {
 void CNodeOperations::AppendPortRow(const PortScanRow& row) {
   auto* item = new QTreeWidgetItem({QString::number(row.port),
                                     QString::fromStdString(Cp932ToUtf8(row.serviceName)),
-                                    QString::fromStdString(Cp932ToUtf8(row.description))});
+                                    QString::fromStdString(Cp932ToUtf8(row.description)),
+                                    QString::fromStdString(EscapedReceived(row.received))});
   item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
   // The banner is whatever the host sent: shown as text, never as HTML.
   QString banner = PlainToolTip(QString::fromStdString(ReceivedExcerpt(row.received, kBannerTooltipBytes)));

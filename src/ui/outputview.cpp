@@ -125,7 +125,8 @@ COutputView::COutputView(CDataTree& tree, QWidget* parent) : QTabWidget(parent),
   portScan_->setObjectName("portScanList");
   SetUpReportList(portScan_, {{"ポート番号", 80, Qt::AlignRight},
                               {"サービス名", 110, Qt::AlignLeft},
-                              {"説明", 257, Qt::AlignLeft}});
+                              {"説明", 257, Qt::AlignLeft},
+                              {"受信データ", 300, Qt::AlignLeft}});
   portScan_->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
   addTab(log_, Icon(IconId::OutputLog), "出力");

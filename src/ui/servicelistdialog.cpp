@@ -12,6 +12,7 @@
 
 #include "model/datatree.h"
 #include "ui/messagebox.h"
+#include "ui/portsearchlist.h"
 #include "ui/reportlist.h"
 #include "ui/serviceeditdialog.h"
 #include "ui/uitext.h"
@@ -32,7 +33,7 @@ class CServiceRow : public QTreeWidgetItem {
 }  // namespace
 
 CPScanConfDlg::CPScanConfDlg(CDataTree& tree, QWidget* parent)
-    : QDialog(parent), tree_(tree), list_(new QTreeWidget(this)) {
+    : QDialog(parent), tree_(tree), list_(new CPortSearchList(this)) {
   setObjectName("serviceListDialog");
   setWindowTitle(Qs("TCPサービス一覧設定"));
   setSizeGripEnabled(true);

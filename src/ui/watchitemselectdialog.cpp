@@ -4,7 +4,10 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "core/cp932.h"
 #include "model/datatree.h"
+#include "ui/messagebox.h"
+#include "ui/portsearchlist.h"
 #include "ui/reportlist.h"
 #include "ui/uitext.h"
 
@@ -14,8 +17,11 @@ namespace {
 constexpr int kServiceIndexRole = Qt::UserRole;
 }
 
-CSelServiceDlg::CSelServiceDlg(const CDataTree& tree, QWidget* parent)
-    : QDialog(parent), list_(new QTreeWidget(this)), add_(new QPushButton(Qs("追加(&A)"), this)) {
+CSelServiceDlg::CSelServiceDlg(const CDataTree& tree, std::set<int> listedPorts, QWidget* parent)
+    : QDialog(parent),
+      list_(new CPortSearchList(this)),
+      add_(new QPushButton(Qs("追加(&A)"), this)),
+      listedPorts_(std::move(listedPorts)) {
   setObjectName("selServiceDialog");
   setWindowTitle(Qs("追加する監視項目を選択してください"));
   setSizeGripEnabled(true);
@@ -61,7 +67,16 @@ void CSelServiceDlg::Choose() {
     done(2);
     return;
   }
-  chosen_ = services_[selected.front()->data(0, kServiceIndexRole).toInt()];
+  const CItemPScan& service = services_[selected.front()->data(0, kServiceIndexRole).toInt()];
+  // A second item of the same port would only be checked twice and reported twice.
+  if (listedPorts_.count(service.port)) {
+    const std::string text = "ポート " + std::to_string(service.port) + " (" +
+                             Cp932ToUtf8(FieldText(service.serviceName)) +
+                             ") はすでに監視項目にあります。別のサービスを選択してください。";
+    ShowMessageBox({this, text, "入力エラー", MessageIcon::Warning, MessageButtons::Ok});
+    return;
+  }
+  chosen_ = service;
   done(1);
 }
 

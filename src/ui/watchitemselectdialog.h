@@ -1,7 +1,9 @@
 #pragma once
-// The watch-item selection dialog: picks one service of the service list, sorted by port.
+// The watch-item selection dialog: picks one service of the service list, sorted by port, that
+// the node does not watch yet.
 #include <QDialog>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "model/records.h"
@@ -17,7 +19,8 @@ namespace hw::ui {
 
 class CSelServiceDlg : public QDialog {
  public:
-  CSelServiceDlg(const CDataTree& tree, QWidget* parent);
+  // listedPorts: the ports the node's watch list already holds; choosing one of them is refused.
+  CSelServiceDlg(const CDataTree& tree, std::set<int> listedPorts, QWidget* parent);
 
   // After result 1: a copy of the chosen service.
   const std::optional<CItemPScan>& Chosen() const { return chosen_; }
@@ -31,6 +34,7 @@ class CSelServiceDlg : public QDialog {
   QTreeWidget* list_;
   QPushButton* add_;
   std::vector<CItemPScan> services_;  // one per row, in row order
+  std::set<int> listedPorts_;
   std::optional<CItemPScan> chosen_;
 };
 

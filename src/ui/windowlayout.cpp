@@ -77,4 +77,16 @@ bool WriteWindowLayout(const QString& iniPath, const WindowLayout& layout) {
   return ini.status() == QSettings::NoError;
 }
 
+QString ReadExportFolder(const QString& iniPath) {
+  QSettings ini(iniPath, QSettings::IniFormat);
+  return ini.value(QString(kSection) + "/ExportFolder").toString();
+}
+
+bool WriteExportFolder(const QString& iniPath, const QString& folder) {
+  QSettings ini(iniPath, QSettings::IniFormat);
+  ini.setValue(QString(kSection) + "/ExportFolder", folder);
+  ini.sync();
+  return ini.status() == QSettings::NoError;
+}
+
 }  // namespace hw::ui

@@ -25,4 +25,9 @@ WindowLayout ReadWindowLayout(const QString& iniPath);
 // Writes the section, leaving the rest of the file as it is; false when it could not be written.
 bool WriteWindowLayout(const QString& iniPath, const WindowLayout& layout);
 
+// The folder the latest export went to, in the same section; empty when none is kept. It is
+// written at once, so a window that never closes cleanly still keeps it.
+QString ReadExportFolder(const QString& iniPath);
+bool WriteExportFolder(const QString& iniPath, const QString& folder);
+
 }  // namespace hw::ui

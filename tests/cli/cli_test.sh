@@ -12,17 +12,6 @@ cd "$tmp" || exit 1
 failures=0
 skipped=""
 
-b() { for x in "$@"; do printf "\\x$(printf %02x "$x")"; done; }
-i32() { b $(($1 & 255)) $((($1 >> 8) & 255)) $((($1 >> 16) & 255)) $((($1 >> 24) & 255)); }
-text() { b "$1"; i32 $((${#2} + 1)); printf '%s' "$2"; b 0; }
-profile() {  # directory, node address: a one-node profile
-  mkdir -p "$1"
-  { i32 1; i32 1; text 2 "$2"; } > "$1/node.hwd"
-  i32 0 > "$1/ipseg.hwd"
-  i32 0 > "$1/service.hwd"
-}
-sums() { (cd "$1" && md5sum ./* 2>/dev/null); }
-
 . "$(dirname "$0")/cases.sh"
 
 rw=$tmp/rw && profile "$rw" 10.77.0.7

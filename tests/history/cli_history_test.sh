@@ -45,7 +45,7 @@ c.executemany("INSERT INTO events (time, kind, address, mac, detail) VALUES (?,?
 ])
 c.commit()
 PY
-t1=2026-03-01T10:00:00Z t2=2026-03-02T11:00:00Z t3=2026-03-02T12:00:00Z t4=2026-03-02T13:00:00Z
+t1=2026-03-01T10:00:00+00:00 t2=2026-03-02T11:00:00+00:00 t3=2026-03-02T12:00:00+00:00 t4=2026-03-02T13:00:00+00:00
 tab=$'\t'
 case_ "everything, oldest first" 0 "$t1${tab}down${tab}10.77.0.5${tab}02:48:57:4C:00:05$tab
 $t2${tab}up${tab}10.77.0.5${tab}02:48:57:4C:00:05$tab

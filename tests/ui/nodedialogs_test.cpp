@@ -19,6 +19,7 @@
 #include "ui/serviceeditdialog.h"
 #include "ui/servicelistdialog.h"
 #include "ui/watchitemselectdialog.h"
+#include "modaldialog.h"
 #include "uifixture.h"
 
 namespace hw::test {
@@ -41,35 +42,6 @@ WatchItem Item(uint16_t port, uint8_t enabled) {
   item.enabled = enabled;
   item.state = 1;
   return item;
-}
-
-// A double-click selects the row first, as the mouse does.
-void DoubleClick(QTreeWidget* list, int row) {
-  list->setCurrentItem(list->topLevelItem(row));
-  emit list->itemDoubleClicked(list->topLevelItem(row), 0);
-}
-
-// Runs action on the modal dialog of type D once it is open. Another dialog, or this one still
-// open 10 s after the action, is closed with a failure: a test whose action did not end its
-// dialog fails instead of hanging in the dialog's loop.
-template <class D>
-void OnModal(std::function<void(D&)> action) {
-  QTimer::singleShot(0, [action] {
-    QWidget* modal = QApplication::activeModalWidget();
-    auto* dialog = dynamic_cast<D*>(modal);
-    if (!dialog) {
-      ADD_FAILURE() << "not the dialog expected: " << (modal ? modal->metaObject()->className() : "none");
-      if (auto* other = qobject_cast<QDialog*>(modal)) other->reject();
-      return;
-    }
-    QPointer<D> open(dialog);
-    action(*dialog);
-    QTimer::singleShot(10000, [open] {
-      if (!open || !open->isVisible()) return;
-      ADD_FAILURE() << open->metaObject()->className() << " was still open 10 s after its action";
-      open->reject();
-    });
-  });
 }
 
 class NodeDialogTest : public ::testing::Test {
@@ -173,7 +145,7 @@ TEST_F(NodeDialogTest, DeleteNeverTakesTheArpRow) {
   EXPECT_EQ(Rows(dialog.WatchList()), (std::vector<std::string>{"ARP|-|off", "***|8080|off"}));
 }
 
-TEST_F(NodeDialogTest, SelectionAddsByButtonOrDoubleClickAndTheSameServiceTwiceGivesTwoItems) {
+TEST_F(NodeDialogTest, SelectionAddsByButtonOrDoubleClick) {
   CNodeDlg dialog(tree, id, nullptr);
   OnModal<CSelServiceDlg>([](CSelServiceDlg& select) {
     EXPECT_EQ(select.windowTitle(), "追加する監視項目を選択してください");
@@ -188,18 +160,18 @@ TEST_F(NodeDialogTest, SelectionAddsByButtonOrDoubleClickAndTheSameServiceTwiceG
     add->click();
   });
   dialog.AddWatchItem();
-  OnModal<CSelServiceDlg>([](CSelServiceDlg& select) { DoubleClick(select.List(), 2); });
+  OnModal<CSelServiceDlg>([](CSelServiceDlg& select) { DoubleClick(select.List(), 0); });
   dialog.AddWatchItem();
   OnModal<CSelServiceDlg>([](CSelServiceDlg& select) { select.findChild<QPushButton*>("cancel")->click(); });
   dialog.AddWatchItem();
   EXPECT_EQ(Rows(dialog.WatchList()), (std::vector<std::string>{"ARP|-|off", "http|80|on", "***|8080|off",
-                                                                "https|443|on", "https|443|on"}));
+                                                                "https|443|on", "ftp|21|on"}));
   dialog.Store();
   EXPECT_EQ(dialog.result(), CNodeDlg::kStored);
   const CItemNode& n = Node();
   ASSERT_EQ(n.watchItemCount, 4);
   EXPECT_EQ(n.watchItems[2].port, 443);
-  EXPECT_EQ(n.watchItems[3].port, 443);
+  EXPECT_EQ(n.watchItems[3].port, 21);
   EXPECT_EQ(n.watchItems[3].enabled, 1);
 }
 
@@ -534,7 +506,8 @@ TEST_F(FrameTest, SwitchedOffItemsAndTheArpRowLeaveTheWatchStatusTab) {
     OnModal<CNodeDlg>([on](CNodeDlg& dialog) {
       QTreeWidget* list = dialog.WatchList();
       for (int tries = 0; list->topLevelItemCount() < 3 && tries < 3; ++tries) {
-        OnModal<CSelServiceDlg>([](CSelServiceDlg& select) { DoubleClick(select.List(), 0); });
+        const int next = list->topLevelItemCount() - 1;  // ssh, then http
+        OnModal<CSelServiceDlg>([next](CSelServiceDlg& select) { DoubleClick(select.List(), next); });
         dialog.AddWatchItem();
       }
       list->topLevelItem(0)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
@@ -542,7 +515,7 @@ TEST_F(FrameTest, SwitchedOffItemsAndTheArpRowLeaveTheWatchStatusTab) {
       dialog.Store();
     });
     frame->RunCommand(cmd::NodeDetail);
-    EXPECT_EQ(watchRows(), on ? (std::vector<std::string>{"ARP", "ssh", "ssh"}) : (std::vector<std::string>{"ssh"}));
+    EXPECT_EQ(watchRows(), on ? (std::vector<std::string>{"ARP", "ssh", "http"}) : (std::vector<std::string>{"ssh"}));
   }
 }
 
