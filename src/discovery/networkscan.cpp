@@ -130,7 +130,7 @@ void CNetworkScan::Refuse(const std::string& text) {
 void CNetworkScan::OnScanReply(const ArpReply& reply) {
   const std::string ip = AddrToText(reply.address.data());
   const std::string mac = MacToText(reply.mac.data());
-  ScanReplyRecord record = RecordScanReply(store_, ip, mac);
+  ScanReplyRecord record = RecordScanReply(store_, ip, mac, threads_.WatchExists());
   ++tally_.replies;
   for (size_t i = 0; i < record.up.size(); ++i)
     Notify({.kind = ScanEvent::Kind::Up, .address = ip, .mac = mac});
