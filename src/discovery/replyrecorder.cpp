@@ -14,6 +14,17 @@ INodeListView* NodeList() { return Gds() ? Gds()->nodeList : nullptr; }
 
 constexpr int kNewNodeTab = 1;
 
+// Outside a watch a reply is all there is to know of a node, so the node keeps it as its
+// state: its row and every later fill of the list show it up alike, until a watch starts.
+void MarkAnswered(CDataTree& store, const CItemNode& node, bool watching) {
+  int status = kStatusUp;
+  store.EditNode(node.recordId, [&](CItemNode& n) {
+    if (!watching || n.watchEnabled != 1) n.watchState = kStatusUp;
+    status = NodeWatchStatus(n);
+  });
+  if (INodeListView* list = NodeList()) list->SetRowState(node, status);
+}
+
 }  // namespace
 
 std::string DhcpMoveDetail(const CItemNode& node, const std::string& oldAddress,
@@ -24,7 +35,7 @@ std::string DhcpMoveDetail(const CItemNode& node, const std::string& oldAddress,
 }
 
 DhcpFollowing FollowDhcpNodes(CDataTree& store, const std::vector<CItemNode*>& nodes,
-                              const std::string& ip) {
+                              const std::string& ip, bool watching) {
   DhcpFollowing result;
   for (CItemNode* node : nodes) {
     if (!node->dhcpAssigned) {
@@ -36,10 +47,8 @@ DhcpFollowing FollowDhcpNodes(CDataTree& store, const std::vector<CItemNode*>& n
     // with the node.
     store.SetNodeAddress(node->recordId, ip);
     RecordResult(rc::DhcpAddressChanged, DhcpMoveDetail(*node, moved.oldAddress, ip));
-    if (INodeListView* list = NodeList()) {
-      list->RefreshRow(*node);
-      list->SetRowState(*node, kStatusUp);
-    }
+    if (INodeListView* list = NodeList()) list->RefreshRow(*node);
+    MarkAnswered(store, *node, watching);
     result.moved.push_back(std::move(moved));
   }
   return result;
@@ -58,19 +67,19 @@ CItemNewNode* RecordNewNode(CDataTree& store, const std::string& ip, const std::
   return added;
 }
 
-ScanReplyRecord RecordScanReply(CDataTree& store, const std::string& ip, const std::string& mac) {
+ScanReplyRecord RecordScanReply(CDataTree& store, const std::string& ip, const std::string& mac,
+                                bool watching) {
   ScanReplyRecord record;
   std::vector<CItemNode*> withMac = store.nodes.CollectByMac(mac.c_str());
   for (CItemNode* node : withMac)
     if (std::strcmp(node->ipAddress, ip.c_str()) == 0) record.up.push_back(node);
   if (!record.up.empty()) {
-    if (INodeListView* list = NodeList())
-      for (CItemNode* node : record.up) list->SetRowState(*node, kStatusUp);
+    for (CItemNode* node : record.up) MarkAnswered(store, *node, watching);
     return record;
   }
   bool isNew = withMac.empty();
   if (!isNew) {
-    DhcpFollowing following = FollowDhcpNodes(store, withMac, ip);
+    DhcpFollowing following = FollowDhcpNodes(store, withMac, ip, watching);
     record.moved = std::move(following.moved);
     isNew = following.fixedNodeElsewhere;
   }

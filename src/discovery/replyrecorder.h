@@ -1,7 +1,8 @@
 #pragma once
 // Recording one ARP reply in the profile: known nodes are marked up, DHCP nodes follow their
 // MAC to the new address, anything else becomes a new node. The watch mode applies the same
-// DHCP and new-node rules to its replies.
+// DHCP and new-node rules to its replies. While a watch runs (watching) the nodes it watches
+// keep the states it gives them; their rows show those.
 #include <string>
 #include <vector>
 
@@ -20,9 +21,9 @@ struct DhcpFollowing {
 };
 
 // Moves every DHCP-flagged node of nodes to ip, logging each change (0x81000001) and
-// refreshing its row as up; notes whether a fixed-address node carries the MAC as well.
+// marking it up; notes whether a fixed-address node carries the MAC as well.
 DhcpFollowing FollowDhcpNodes(CDataTree& store, const std::vector<CItemNode*>& nodes,
-                              const std::string& ip);
+                              const std::string& ip, bool watching);
 
 // Lists a new node (new-node list, container) and adopts it into the profile.
 CItemNewNode* RecordNewNode(CDataTree& store, const std::string& ip, const std::string& mac);
@@ -34,7 +35,8 @@ struct ScanReplyRecord {
 };
 
 // The scan's rule for one reply (ip and mac as text).
-ScanReplyRecord RecordScanReply(CDataTree& store, const std::string& ip, const std::string& mac);
+ScanReplyRecord RecordScanReply(CDataTree& store, const std::string& ip, const std::string& mac,
+                                bool watching);
 
 // Stores now as the last reply time of every node with this address and MAC: a node seen only
 // by scans shows when it last answered too.

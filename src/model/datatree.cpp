@@ -74,6 +74,7 @@ CItemNode* CDataTree::AdoptNewNode(const CItemNewNode& newNode) {
     CopyText(node->workgroup, FieldText(newNode.workgroup));
     CopyText(node->computerName, FieldText(newNode.computerName));
     CopyText(node->hostName, FieldText(newNode.hostName));
+    node->watchState = kStatusUp;  // it has just answered; a later fill shows it so as well
     added = node.get();
     nodes_.Add(std::move(node));
     group = FindOrAddWorkgroupLocked(added->workgroup);

@@ -105,11 +105,10 @@ CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager&
   scan_->InstallHandlers(receiver);
   watch_->InstallHandlers(receiver);
   operations_->InstallHandlers(receiver);
-  // The watch-status tab follows the node it shows through each of its cycles; the history
-  // tab, while shown, takes the changes of each cycle and of each scan in.
+  // The views follow each node's changes as they come; the history tab, while shown, takes
+  // the changes of each cycle and of each scan in.
   watch_->observer = [this](const WatchEvent& e) {
-    if (e.kind == WatchEvent::Kind::NodeChanged && OutputView()->WatchTitleNode() == e.address)
-      RefreshWatchStatus();
+    if (!e.address.empty()) FollowWatchedNode(e.address);
     if (e.kind == WatchEvent::Kind::CycleDone || e.kind == WatchEvent::Kind::Stopped) RefreshHistory();
     if (e.kind == WatchEvent::Kind::Started) tray_->Show();
     if (e.kind == WatchEvent::Kind::Stopped) OnWatchStopped();

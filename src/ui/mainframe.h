@@ -56,9 +56,9 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   void RunCommand(int id);
   CCommandTable& Commands() const { return *commands_; }
   bool WatchMode() const;
-  // Lists the watch status of the node selected in the node list on the watch-status tab.
+  // Lists the watch status of the node list's current node on the watch-status tab.
   void RefreshWatchStatus();
-  // Lists the history of the node selected in the node list (all nodes when none is) on the
+  // Lists the history of the node list's current node (all nodes without one) on the
   // history tab, newest first, once the writer's thread has read it.
   void RefreshHistory();
   CHistoryWriter& History() const { return *history_; }
@@ -106,6 +106,9 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   void ToggleWatch();
   // Backs the window off once watch mode ended, switched off or by itself.
   void OnWatchStopped();
+  // Brings the node's row, the selected watch group and the watch-status tab to the node's
+  // display state the moment the watch tells of a change.
+  void FollowWatchedNode(const std::string& address);
   // Names each profile file the load could not take whole in the output log, once.
   void ReportDamagedProfile();
   void OpenSettings();

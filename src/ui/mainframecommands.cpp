@@ -5,6 +5,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <mutex>
 
 #include "alerts/desktopnotifier.h"
 #include "core/globaldata.h"
@@ -121,12 +122,33 @@ void CMainFrame::ToggleOutput() {
 
 bool CMainFrame::WatchMode() const { return watch_->On(); }
 
-void CMainFrame::RefreshWatchStatus() { OutputView()->RefreshWatchStatus(nodeList_->SelectedNode()); }
+void CMainFrame::RefreshWatchStatus() { OutputView()->RefreshWatchStatus(nodeList_->CurrentNode()); }
+
+void CMainFrame::FollowWatchedNode(const std::string& address) {
+  const CItemNode* node = tree_.nodes.FindByKey(address.c_str());
+  if (!node) return;
+  int status;
+  bool watched;
+  {
+    std::lock_guard lock(tree_.Mutex());  // the watch thread writes the states
+    status = NodeWatchStatus(*node);
+    watched = node->watchEnabled == 1;
+  }
+  nodeList_->SetRowState(*node, status);
+  const int group = nodeTree_->SelectedWatchStatus();
+  if (group != 0 && (watched && status == group) != nodeList_->Lists(node->recordId)) {
+    // A refill starts at the first row; the operator's row stays current where it can.
+    const RecordId current = nodeList_->CurrentNodeId();
+    nodeTree_->ReshowWatchGroup();
+    nodeList_->SelectNode(current);
+  }
+  if (OutputView()->WatchTitleNode() == address) RefreshWatchStatus();
+}
 
 void CMainFrame::RefreshHistory() {
   if (OutputView()->currentIndex() != kTabHistory) return;
   HistoryQuery query{.newestFirst = true, .limit = kHistoryRows};
-  if (const CItemNode* node = nodeList_->SelectedNode()) query.mac = std::string(FieldText(node->macAddress));
+  if (const CItemNode* node = nodeList_->CurrentNode()) query.mac = std::string(FieldText(node->macAddress));
   const uint64_t request = ++historyRequest_;
   history_->Read(query, [frame = QPointer<CMainFrame>(this), request](const std::vector<HistoryEvent>& events) {
     if (frame && request == frame->historyRequest_) FillHistoryList(frame->OutputView()->HistoryList(), events);

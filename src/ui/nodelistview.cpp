@@ -22,7 +22,24 @@ namespace hw::ui {
 namespace {
 constexpr int kStatusColumn = kAddressColumnCount;
 constexpr int kHostNameColumn = kStatusColumn + 1;  // last, so the older columns keep their places
+
+// The words of the tray's tooltip, so both say the same.
+QString StateToolTip(int state) {
+  switch (state) {
+    case kStatusUnknown: return Qs("未確認: 監視またはスキャンでの応答をまだ確認していません");
+    case kStatusUp: return Qs("応答あり");
+    case kStatusDown: return Qs("応答なし: 監視で応答が途絶えました");
+    case kStatusServiceStopped: return Qs("サービス停止: 応答はありますが、監視しているサービスが止まっています");
+    default: return {};
+  }
 }
+
+const char kStatusColumnToolTip[] =
+    "ノードの状態\n"
+    "✓ 応答あり　✗ 応答なし　! サービス停止　? 未確認\n"
+    "監視モード中は監視の結果を、それ以外はスキャンで応答したノードを応答ありと示します。"
+    "監視モードの開始と終了で未確認に戻ります。";
+}  // namespace
 
 CNodeListModel::CNodeListModel(const CDataTree& tree, QObject* parent)
     : CRecordRowModel({{"IP", 110, Qt::AlignLeft},
@@ -51,6 +68,19 @@ QVariant CNodeListModel::CellData(const CItemNode& node, int column, int role) c
   const int shared = column == kMacColumn ? SharedMacCount(tree_.nodes, node) : 0;
   return MacCellRole(FieldText(node.macAddress), column, role, shared,
                      shared ? SharedMacToolTip(tree_.nodes, node) : QString());
+}
+
+QVariant CNodeListModel::data(const QModelIndex& index, int role) const {
+  // The icon shown is the row's, so the tooltip is read from the row too.
+  if (role == Qt::ToolTipRole && index.isValid() && index.column() == kStatusColumn)
+    return StateToolTip(Image(index.row()));
+  return CRecordRowModel::data(index, role);
+}
+
+QVariant CNodeListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role == Qt::ToolTipRole && orientation == Qt::Horizontal && section == kStatusColumn)
+    return Qs(kStatusColumnToolTip);
+  return CRecordRowModel::headerData(section, orientation, role);
 }
 
 CNodeListProxy::CNodeListProxy(CNodeListModel* model, const CDataTree& tree, QObject* parent)
@@ -160,6 +190,24 @@ std::vector<RecordId> CNodeListView::ShownNodeIds() {
 const CItemNode* CNodeListView::SelectedNode() {
   std::vector<int> rows = SelectedModelRows();
   return rows.empty() ? nullptr : model_->RecordAt(rows.front());
+}
+
+RecordId CNodeListView::CurrentNodeId() {
+  const QModelIndex current = currentIndex();
+  return current.isValid() ? model_->IdAt(proxy_->mapToSource(current).row()) : 0;
+}
+
+const CItemNode* CNodeListView::CurrentNode() { return tree_.nodes.FindById(CurrentNodeId()); }
+
+bool CNodeListView::SelectNode(RecordId id) {
+  model_->Flush();
+  const int row = model_->RowOf(id);
+  if (id == 0 || row < 0) return false;
+  const QModelIndex shown = proxy_->mapFromSource(model_->index(row, 0));
+  if (!shown.isValid()) return false;  // filtered out
+  setCurrentIndex(shown);
+  scrollTo(shown);
+  return true;
 }
 
 void CNodeListView::SetCommandHandler(int id, NodeCommand handler) { handlers_[id] = std::move(handler); }

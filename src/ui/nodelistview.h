@@ -25,6 +25,9 @@ class CNodeListModel : public CRecordRowModel<CItemNode> {
   QString CellText(const CItemNode& node, int column) const override;
   QIcon CellIcon(const CItemNode& node, const Row& row, int column) const override;
   QVariant CellData(const CItemNode& node, int column, int role) const override;
+  // The status column explains its icons: the header what they stand for, a cell its own.
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
  private:
   const CDataTree& tree_;
@@ -68,6 +71,12 @@ class CNodeListView : public QTreeView, public INodeListView {
   void ResetRowStates();
   // The node of the selected row as it is now; none without a row or once it has gone.
   const CItemNode* SelectedNode();
+  // The node of the current row, which a click makes current before it selects the row.
+  const CItemNode* CurrentNode();
+  RecordId CurrentNodeId();
+  // Makes the node's row current and selected; false when the list has no row for it.
+  bool SelectNode(RecordId id);
+  bool Lists(RecordId id) const { return model_->RowOf(id) >= 0; }
   int RowCount() { return model_->RowCount(); }
   const CItemNode* NodeAt(int row) { return model_->RecordAt(row); }
   RecordId NodeIdAt(int row) { return model_->IdAt(row); }

@@ -97,6 +97,14 @@ bool CNodeTreeView::ReshowWatchGroup() {
   }
 }
 
+int CNodeTreeView::SelectedWatchStatus() const {
+  QTreeWidgetItem* item = currentItem();
+  if (item == up_) return kStatusUp;
+  if (item == down_) return kStatusDown;
+  if (item == stopped_) return kStatusServiceStopped;
+  return 0;
+}
+
 void CNodeTreeView::OnCurrentChanged(QTreeWidgetItem* item) {
   if (!item) return;
   // A group item keeps its record's id; the record is looked up again.

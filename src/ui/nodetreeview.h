@@ -31,6 +31,9 @@ class CNodeTreeView : public QTreeWidget, public INodeTreeView {
   // Lists the selected watch group's nodes again (after an edit changed who belongs there);
   // false when no watch group is selected.
   bool ReshowWatchGroup();
+  // The display state whose nodes the selected group lists (Ok, Down, サービス停止); 0 when
+  // another item is selected.
+  int SelectedWatchStatus() const;
 
  private:
   QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, Group group, const QString& text,

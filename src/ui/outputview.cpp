@@ -25,6 +25,7 @@ constexpr int kWatchNodeRole = Qt::UserRole;
 constexpr int kWatchIndexRole = Qt::UserRole + 1;
 constexpr int kWatchPortRole = Qt::UserRole + 2;
 constexpr size_t kTitleBytes = 79;
+const char kNotWatched[] = "このノードは監視対象ではありません。";
 
 // Cuts a UTF-8 title where its code page 932 form reaches the limit.
 QString CutTitle(const std::string& utf8) {
@@ -209,6 +210,10 @@ void COutputView::RefreshWatchStatus(const CItemNode* node) {
   // The watch thread changes states and times; read them as one.
   CItemNode live;
   if (!tree_.ReadNode(node->recordId, [&](const CItemNode& n) { live.CopyFrom(n); })) return;
+  // A scan's reply or an earlier watch may have left states in an unwatched node; none of
+  // them is a watch status.
+  watchText_->setPlaceholderText(live.watchEnabled == 1 ? QString() : Qs(kNotWatched));
+  if (live.watchEnabled != 1) return;
   if (live.arpItemChecked == 1) {
     auto* row = new QTreeWidgetItem(watchStatus_, {"ARP", "-", ArpStateText(live.watchState),
                                                    Qs(TimeToText(live.lastArpReply)), {}});

@@ -81,7 +81,8 @@ class COutputView : public QTabWidget {
   // received text as the store holds it then, or nothing once the node or item has gone.
   static void SetWatchRowItem(QTreeWidgetItem* row, RecordId node, int index, uint16_t port);
   // Lists the watch status of the node (its ARP row, its enabled watch items) and makes it the
-  // watch title node; without a node nothing changes.
+  // watch title node; an unwatched node lists nothing and says so below the list; without a
+  // node nothing changes.
   void RefreshWatchStatus(const CItemNode* node);
 
   // The IP texts shown in the titles of tabs 2 and 3 ("***" until set).

@@ -133,7 +133,7 @@ void CWatchMode::OnArpReply(const ArpReply& reply) {
   if (scan_.TakeReply(reply)) return;
   bool isNew = withMac.empty();
   if (!isNew) {
-    DhcpFollowing following = FollowDhcpNodes(store_, withMac, ip);
+    DhcpFollowing following = FollowDhcpNodes(store_, withMac, ip, /*watching=*/true);
     for (const MovedNode& moved : following.moved)
       Notify({.kind = WatchEvent::Kind::Moved, .address = ip, .mac = mac,
               .oldAddress = Cp932ToUtf8(moved.oldAddress)});

@@ -60,8 +60,9 @@ class CWatchMode {
   // The code of the failure that ended the latest watch by itself; 0 when it did not.
   int32_t Failure() const { return failure_; }
 
-  // Seams for tests; the live clock by default.
+  // Seams for tests; the live clock and the live TCP check by default, taken at each start.
   void SetClock(IClock& clock) { clock_ = &clock; }
+  void SetCheck(WatchCheck check) { check_ = std::move(check); }
 
   std::function<void(const WatchEvent&)> observer;
 

@@ -54,11 +54,14 @@ TEST_P(ReplyRecording, FollowsTheMacRule) {
   }
   views.nodeList.rows.clear();
 
-  ScanReplyRecord record = RecordScanReply(store, c.ip, c.mac);
+  ScanReplyRecord record = RecordScanReply(store, c.ip, c.mac, /*watching=*/false);
 
   EXPECT_EQ(record.up.size(), c.up) << c.what;
   EXPECT_EQ(views.nodeList.states.size(), c.up + record.moved.size()) << c.what;
   for (const auto& [node, state] : views.nodeList.states) EXPECT_EQ(state, kStatusUp) << c.what;
+  // The node keeps the state its row shows, so a later fill of the list shows it too.
+  for (const CItemNode* node : record.up) EXPECT_EQ(NodeWatchStatus(*node), kStatusUp) << c.what;
+  for (const MovedNode& moved : record.moved) EXPECT_EQ(NodeWatchStatus(*moved.node), kStatusUp) << c.what;
   for (size_t i = 0; i < known.size(); ++i)
     EXPECT_EQ(FieldText(known[i]->ipAddress), c.addressesAfter[i]) << c.what;
   EXPECT_EQ(record.moved.size(), c.log.size()) << c.what;
@@ -86,6 +89,37 @@ TEST_P(ReplyRecording, FollowsTheMacRule) {
     }
   } else {
     EXPECT_TRUE(views.newNodeList.rows.empty()) << c.what;
+  }
+}
+
+// A running watch keeps the states of the nodes it watches (it tells of their returns itself);
+// a node it does not watch is marked up as outside a watch.
+TEST_F(ReplyRecording, DuringAWatchTheWatchedNodesKeepTheWatchsState) {
+  struct Case {
+    const char* what;
+    uint8_t watched;
+    int8_t stateBefore;
+    bool dhcpMove;
+    int shown;
+  } cases[] = {{"watched and down", 1, kStatusDown, false, kStatusDown},
+               {"watched, not yet seen", 1, kStatusUnknown, false, kStatusUnknown},
+               {"watched DHCP node moved", 1, kStatusDown, true, kStatusDown},
+               {"not watched", 0, kStatusUnknown, false, kStatusUp},
+               {"not watched DHCP node moved", 0, kStatusUnknown, true, kStatusUp}};
+  for (const Case& c : cases) {
+    CDataTree fresh;
+    auto node = std::make_unique<CItemNode>();
+    CopyText(node->ipAddress, "10.77.0.5");
+    CopyText(node->macAddress, kMacA);
+    node->watchEnabled = c.watched;
+    node->watchState = c.stateBefore;
+    node->dhcpAssigned = c.dhcpMove;
+    CItemNode* known = fresh.AddNode(std::move(node));
+    views.nodeList.states.clear();
+    RecordScanReply(fresh, c.dhcpMove ? "10.77.0.9" : "10.77.0.5", kMacA, /*watching=*/true);
+    EXPECT_EQ(NodeWatchStatus(*known), c.shown) << c.what;
+    ASSERT_EQ(views.nodeList.states.size(), 1u) << c.what;
+    EXPECT_EQ(views.nodeList.states.front().second, c.shown) << c.what << ": the row shows the node's state";
   }
 }
 

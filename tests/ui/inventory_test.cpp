@@ -291,19 +291,9 @@ TEST_F(InventoryTest, DividerDoubleClickFitsTheColumnAndTheSmallestWindowCutsNot
 // A scan over the in-process network: its summary lands in the output log, and the node
 // counts follow the new nodes.
 TEST_F(InventoryTest, ScanEndsWithASummaryLineInTheLog) {
-  gds.pairs[1].deviceNetmask = "255.255.255.240";  // fourteen addresses
-  gds.SelectPair(1);
   net.SetHost("10.77.9.5", {{0x00, 0x1B, 0x21, 0x00, 0x00, 0x05}, {{"NODE5"}, {"LABGROUP", 0x00, true}}});
   net.SetHost("10.77.9.6", {{0x02, 0x48, 0x57, 0x00, 0x00, 0x06}, {}});
-  Settings settings;
-  settings.arpDelay = 10;
-  OpenFrame(settings);
-  frame->show();
-  frame->Scan().SetNameQueryOptions({.openSocket = net.NameSockets(), .receiveTimeoutMs = 20, .tailMs = 5});
-  frame->Scan().SetSweepTail(20);
-  messages.Answer(MessageAnswer::Ok);
-  frame->RunCommand(cmd::Scan);
-  ASSERT_TRUE(PumpUntil([&] { return frame->OutputView()->LogText().contains("スキャン: "); }, 10000));
+  ASSERT_NO_FATAL_FAILURE(OpenAndScan());  // fourteen addresses
   const QString log = frame->OutputView()->LogText();
   EXPECT_TRUE(log.contains(QRegularExpression(
       "スキャン: \\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d - \\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d  "

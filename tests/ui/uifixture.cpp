@@ -5,6 +5,9 @@
 #include <QTextDocument>
 
 #include "discovery/eventpump.h"
+#include "discovery/networkscan.h"
+#include "ui/commands.h"
+#include "ui/outputview.h"
 #include "ui/nodelistview.h"
 #include "ui/uitext.h"
 
@@ -102,6 +105,20 @@ std::vector<std::string> FrameTest::ListedAddresses() {
   ui::CNodeListView* list = frame->NodeList();
   for (int row = 0; row < list->RowCount(); ++row) out.emplace_back(FieldText(list->NodeAt(row)->ipAddress));
   return out;
+}
+
+void FrameTest::OpenAndScan() {
+  gds.pairs[1].deviceNetmask = "255.255.255.240";
+  gds.SelectPair(1);
+  Settings settings;
+  settings.arpDelay = 10;
+  OpenFrame(settings);
+  frame->show();
+  frame->Scan().SetNameQueryOptions({.openSocket = net.NameSockets(), .receiveTimeoutMs = 20, .tailMs = 5});
+  frame->Scan().SetSweepTail(20);
+  messages.Answer(MessageAnswer::Ok);
+  frame->RunCommand(ui::cmd::Scan);
+  ASSERT_TRUE(PumpUntil([&] { return frame->OutputView()->LogText().contains("スキャン: "); }, 10000));
 }
 
 const std::vector<QString>& TaggedTexts() {

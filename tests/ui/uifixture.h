@@ -64,6 +64,9 @@ class FrameTest : public ::testing::Test {
   void RemoveProfileFiles();
   // The node list's IP column, top to bottom.
   std::vector<std::string> ListedAddresses();
+  // Opens the window on the second adapter (sixteen addresses) and runs one scan over the
+  // in-process network until its summary is in the log, answering its result box.
+  void OpenAndScan();
 
   QTemporaryDir dir;
   CGlobalDataStorage gds;
