@@ -18,7 +18,7 @@ void BM_RecordKnownReply(benchmark::State& state) {
   FillProfile(store, count);
   const std::string ip = AddressOf(count);
   const std::string mac = MacOf(count);
-  for (auto _ : state) benchmark::DoNotOptimize(hw::RecordScanReply(store, ip, mac));
+  for (auto _ : state) benchmark::DoNotOptimize(hw::RecordScanReply(store, ip, mac, false));
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RecordKnownReply)->Arg(254)->Arg(65534)->Unit(benchmark::kMicrosecond);
@@ -32,7 +32,7 @@ void BM_RecordDhcpMove(benchmark::State& state) {
   const std::string mac(hw::FieldText(node->macAddress));
   const std::string addresses[2] = {"10.78.0.1", std::string(hw::FieldText(node->ipAddress))};
   int flip = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(hw::RecordScanReply(store, addresses[flip ^= 1], mac));
+  for (auto _ : state) benchmark::DoNotOptimize(hw::RecordScanReply(store, addresses[flip ^= 1], mac, false));
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RecordDhcpMove)->Unit(benchmark::kMicrosecond);

@@ -47,7 +47,7 @@ void BM_SweepKnownReplies(benchmark::State& state) {
   hw::CDataTree& store = profile.store;
   for (auto _ : state) {
     for (uint32_t i = 1; i <= kReplies; ++i)
-      hw::RecordScanReply(store, AddressOf(i), MacOf(i));
+      hw::RecordScanReply(store, AddressOf(i), MacOf(i), false);
     QCoreApplication::processEvents();
   }
   state.SetItemsProcessed(state.iterations() * kReplies);
@@ -63,7 +63,7 @@ void BM_SweepNewReplies(benchmark::State& state) {
     auto views = std::make_unique<Views>(*store);
     state.ResumeTiming();
     for (uint32_t i = 1; i <= kReplies; ++i)
-      hw::RecordScanReply(*store, AddressOf(i), MacOf(i));
+      hw::RecordScanReply(*store, AddressOf(i), MacOf(i), false);
     QCoreApplication::processEvents();
     state.PauseTiming();
     views.reset();

@@ -132,7 +132,6 @@ void CNetworkScan::OnScanReply(const ArpReply& reply) {
   const std::string ip = AddrToText(reply.address.data());
   const std::string mac = MacToText(reply.mac.data());
   ScanReplyRecord record = RecordScanReply(store_, ip, mac, threads_.WatchExists());
-  StampReply(store_, ip, mac);
   // The local interface is recorded like a reply but is not one, nor a node the scan found.
   const bool own = reply.address == tally_.own.address && reply.mac == tally_.own.mac;
   if (!own) ++tally_.replies;

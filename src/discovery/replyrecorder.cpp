@@ -16,9 +16,12 @@ constexpr int kNewNodeTab = 1;
 
 // Outside a watch a reply is all there is to know of a node, so the node keeps it as its
 // state: its row and every later fill of the list show it up alike, until a watch starts.
+// The reply's time is kept either way: a node seen only by scans shows when it last answered.
 void MarkAnswered(CDataTree& store, const CItemNode& node, bool watching) {
   int status = kStatusUp;
+  const int64_t now = std::time(nullptr);
   store.EditNode(node.recordId, [&](CItemNode& n) {
+    n.lastArpReply = now;
     if (!watching || n.watchEnabled != 1) n.watchState = kStatusUp;
     status = NodeWatchStatus(n);
   });
@@ -85,12 +88,6 @@ ScanReplyRecord RecordScanReply(CDataTree& store, const std::string& ip, const s
   }
   if (isNew) record.newNode = RecordNewNode(store, ip, mac);
   return record;
-}
-
-void StampReply(CDataTree& store, const std::string& ip, const std::string& mac) {
-  const int64_t now = std::time(nullptr);
-  for (const CItemNode* node : store.nodes.CollectByMac(mac.c_str()))
-    if (ip == node->ipAddress) store.EditNode(node->recordId, [now](CItemNode& n) { n.lastArpReply = now; });
 }
 
 bool ListedAsNew(const CDataTree& store, const std::string& ip, const std::string& mac) {

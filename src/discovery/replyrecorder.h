@@ -38,10 +38,6 @@ struct ScanReplyRecord {
 ScanReplyRecord RecordScanReply(CDataTree& store, const std::string& ip, const std::string& mac,
                                 bool watching);
 
-// Stores now as the last reply time of every node with this address and MAC: a node seen only
-// by scans shows when it last answered too.
-void StampReply(CDataTree& store, const std::string& ip, const std::string& mac);
-
 // A new node with this address and MAC is listed.
 bool ListedAsNew(const CDataTree& store, const std::string& ip, const std::string& mac);
 

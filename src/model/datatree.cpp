@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 
 #include "core/globaldata.h"
 #include "net/addresstext.h"
@@ -75,6 +76,7 @@ CItemNode* CDataTree::AdoptNewNode(const CItemNewNode& newNode) {
     CopyText(node->computerName, FieldText(newNode.computerName));
     CopyText(node->hostName, FieldText(newNode.hostName));
     node->watchState = kStatusUp;  // it has just answered; a later fill shows it so as well
+    node->lastArpReply = std::time(nullptr);
     added = node.get();
     nodes_.Add(std::move(node));
     group = FindOrAddWorkgroupLocked(added->workgroup);

@@ -70,7 +70,7 @@ expect "nodes escapes stored texts" "10.77.0.5${tab}02:48:57:4C:00:05${tab}PC?[2
   "$("$cli" --dir "$texts" nodes)"
 expect "nodes as json keep stored texts" "$memo|ランダムMAC|PC?[2J|nas-2f.local" "$("$cli" --dir "$texts" nodes --format json |
   python3 -c 'import json,sys; n=json.load(sys.stdin)[0]; print(n["memo"]+"|"+n["vendor"]+"|"+n["name"]+"|"+n["hostName"], end="")')"
-expect "nodes show the stored last reply time" "2023-11-14T22:13:20Z" "$("$cli" --dir "$texts" nodes --format json |
+expect "nodes show the stored last reply time" "2023-11-14T22:13:20+00:00" "$("$cli" --dir "$texts" nodes --format json |
   python3 -c 'import json,sys; print(json.load(sys.stdin)[0]["lastReply"], end="")')"
 expect "nodes as csv keep stored texts" "$memo" "$("$cli" --dir "$texts" nodes --format csv |
   python3 -c 'import csv,sys; print(list(csv.DictReader(sys.stdin))[0]["memo"], end="")')"

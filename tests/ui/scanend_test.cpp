@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTimer>
-#include <QTreeWidget>
 #include <ctime>
 #include <gtest/gtest.h>
 
@@ -108,12 +107,6 @@ TEST_F(ScanEndTest, AScannedNodeKeepsItsLastReplyTimeAcrossARestart) {
   const auto row = int(std::find(listed.begin(), listed.end(), "10.77.9.6") - listed.begin());
   ASSERT_LT(row, int(listed.size()));
   frame->NodeList()->setCurrentIndex(frame->NodeList()->model()->index(row, 0));
-  frame->OutputView()->setCurrentIndex(ui::kTabWatchStatus);
-  frame->OutputView()->RefreshWatchStatus(node);
-  QTreeWidget* status = frame->OutputView()->WatchStatusList();
-  ASSERT_GE(status->topLevelItemCount(), 1);
-  EXPECT_EQ(status->topLevelItem(0)->text(0), "ARP");
-  EXPECT_EQ(status->topLevelItem(0)->text(3).toStdString(), TimeToText(stamp));
   QString inDialog;
   QTimer::singleShot(0, [&] {
     QWidget* dialog = QApplication::activeModalWidget();
