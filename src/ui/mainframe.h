@@ -78,6 +78,7 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   CProgressWindow* ProgressWindow() const { return progress_.get(); }
   CNetworkScan& Scan() const { return *scan_; }
   CWatchMode& Watch() const { return *watch_; }
+  CDesktopNotifier& Notifier() const { return *notifier_; }
   CNodeOperations& Operations() const { return *operations_; }
 
  protected:

@@ -1,7 +1,7 @@
 // Watch mode driven from the window inside the namespace lab: a watched host with a watched TCP
 // service is taken off the link and back and its service stopped and started; at each step the
-// selected tree group follows without being selected again, and the watch-status tab shows the
-// host's state.
+// selected tree group follows without being selected again, the watch-status tab shows the
+// host's state, and one desktop notification tells of the change.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <map>
 
+#include "alerts/desktopnotifier.h"
 #include "core/globaldata.h"
 #include "labfixture.h"
 #include "model/datatree.h"
@@ -39,6 +40,8 @@ struct Step {
   const char* arp;               // the watch-status rows for the host then
   const char* service;
   Kind event;                    // the watch event the change must raise
+  const char* notice;            // the one desktop notification it raises, if any
+  Urgency urgency;
 };
 
 class WatchWindowLab : public ::testing::Test {
@@ -87,10 +90,20 @@ class WatchWindowLab : public ::testing::Test {
     frame->NodeList()->SelectFirstRow();
   }
 
-  // The hook for what the operator heard of a step: the watch events the host raised during
-  // it are here, and the desktop notifications of the step can be counted beside them.
-  void CheckAnnouncements(const Step& step, const std::vector<Kind>& events) {
-    EXPECT_NE(std::find(events.begin(), events.end(), step.event), events.end()) << step.what;
+  // What the operator heard of each step: exactly one notification per change of the host, with
+  // its urgency, and none for the watch's start. Checked once the watch is off, so that a late
+  // or doubled notice is counted against its step.
+  void CheckAnnouncements(const std::vector<Step>& steps) {
+    for (size_t i = 0; i < steps.size(); ++i) {
+      SCOPED_TRACE(steps[i].what);
+      const std::vector<DesktopNotice>& heard = notices[i];
+      std::string bodies;
+      for (const DesktopNotice& notice : heard) bodies += notice.body + "; ";
+      EXPECT_EQ(heard.size(), steps[i].notice ? 1u : 0u) << bodies;
+      if (heard.size() != 1 || !steps[i].notice) continue;
+      EXPECT_EQ(heard.front().body, steps[i].notice);
+      EXPECT_EQ(heard.front().urgency, steps[i].urgency);
+    }
   }
 
   QTemporaryDir dir;
@@ -103,6 +116,7 @@ class WatchWindowLab : public ::testing::Test {
   lab::LabHost host;
   std::string mac;
   std::vector<Kind> events;  // the host's changes since the step began
+  std::map<size_t, std::vector<DesktopNotice>> notices;  // by the step they came in
 };
 
 TEST_F(WatchWindowLab, TheGroupsAndTheStatusTabFollowAHostDownAndBackAndItsServiceStoppedAndStarted) {
@@ -122,14 +136,23 @@ TEST_F(WatchWindowLab, TheGroupsAndTheStatusTabFollowAHostDownAndBackAndItsServi
   };
 
   const std::string index = std::to_string(host.index);
+  const std::string stopped = "サービス (ポート " + std::to_string(lab::kBannerPort) + ") が停止しました";
+  const std::string back = "サービス (ポート " + std::to_string(lab::kBannerPort) + ") の応答が戻りました";
   const std::vector<Step> steps = {
-      {"watch started", {}, "Ok", true, "Ok", "Ok", Kind::Up},
-      {"service stopped", {"stop-tcp", index}, "サービス停止", true, "Ok", "接続拒否", Kind::ServiceStopped},
-      {"service started", {"start-tcp", index}, "サービス停止", false, "Ok", "Ok", Kind::ServiceAnswering},
-      {"link down", {"link-down", index}, "Ok", false, "Down", nullptr, Kind::Down},
-      {"link up", {"link-up", index}, "Down", false, "Ok", "Ok", Kind::Up},
+      {"watch started", {}, "Ok", true, "Ok", "Ok", Kind::Up, nullptr, Urgency::Normal},
+      {"service stopped", {"stop-tcp", index}, "サービス停止", true, "Ok", "接続拒否", Kind::ServiceStopped,
+       stopped.c_str(), Urgency::Critical},
+      {"service started", {"start-tcp", index}, "サービス停止", false, "Ok", "Ok", Kind::ServiceAnswering,
+       back.c_str(), Urgency::Normal},
+      {"link down", {"link-down", index}, "Ok", false, "Down", nullptr, Kind::Down, "応答がなくなりました",
+       Urgency::Critical},
+      {"link up", {"link-up", index}, "Down", false, "Ok", "Ok", Kind::Up, "応答が戻りました", Urgency::Normal},
   };
-  for (const Step& step : steps) {
+  size_t current = 0;
+  frame->Notifier().SetEnabled(true);
+  frame->Notifier().send = [&](const DesktopNotice& notice) { notices[current].push_back(notice); };
+  for (current = 0; current < steps.size(); ++current) {
+    const Step& step = steps[current];
     SCOPED_TRACE(step.what);
     events.clear();
     if (step.lab.empty()) {
@@ -152,10 +175,13 @@ TEST_F(WatchWindowLab, TheGroupsAndTheStatusTabFollowAHostDownAndBackAndItsServi
       EXPECT_TRUE(PumpUntil([&] { return WatchRowState("ftp") == QString::fromUtf8(step.service); }, 20000))
           << WatchRowState("ftp").toStdString();
     }
-    CheckAnnouncements(step, events);
+    // Notices go out at the end of the cycle that found the change.
+    if (step.notice) EXPECT_TRUE(PumpUntil([&] { return !notices[current].empty(); }, 20000)) << "no notification";
   }
+  current = steps.size() - 1;
   frame->RunCommand(cmd::Watch);
   EXPECT_FALSE(frame->WatchMode());
+  CheckAnnouncements(steps);
 }
 
 }  // namespace
