@@ -39,6 +39,7 @@ struct Key {
   Kind kind;
   int32_t Settings::*intField;
   Duration Settings::*durationField;
+  int32_t least = 1;  // a smaller value in the file leaves the default
 };
 
 // Every numeric key in the order of the settings table.
@@ -52,7 +53,9 @@ const Key kKeys[] = {
     {"COMM", "PSCAN_TOUT", Kind::Timeout, nullptr, &Settings::pscanTout},
     {"COMM", "WOL_PORT", Kind::Port, nullptr, nullptr},
     {"WATCHING", "IDLE_TIME", Kind::Int, &Settings::idleTime, nullptr},
-    {"WATCHING", "OFFLINE_CNT", Kind::Int, &Settings::offlineCnt, nullptr},
+    // A countdown of 1 runs out at the end of the very cycle whose reply set it: every node
+    // would be declared down each cycle.
+    {"WATCHING", "OFFLINE_CNT", Kind::Int, &Settings::offlineCnt, nullptr, 2},
     {"WATCHING", "CONN_TOUT", Kind::Timeout, nullptr, &Settings::connTout},
     {"WATCHING", "RECV_TOUT", Kind::Timeout, nullptr, &Settings::recvTout},
     {"HISTORY", "RETENTION_DAYS", Kind::Int, &Settings::historyRetentionDays, nullptr},
@@ -68,9 +71,9 @@ std::string ReadText(QSettings& ini, const QString& path) {
   return v.toString().toStdString();
 }
 
-// Applies a value that is above 0, as the dialog and the file reader both do.
+// Applies a value that is at least the key's least, as the dialog and the file reader both do.
 void ApplyValue(const Key& k, int32_t value, Settings& s) {
-  if (value <= 0) return;
+  if (value < k.least) return;
   switch (k.kind) {
     case Kind::Flag:
     case Kind::Int: s.*k.intField = value; break;

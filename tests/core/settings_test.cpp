@@ -47,8 +47,11 @@ TEST_F(SettingsFileTest, ValuesAboveZeroReplaceDefaultsWithoutRangeCheck) {
   EXPECT_EQ(s.selnic, "eth1");
 }
 
-TEST_F(SettingsFileTest, NegativeOfflineCountKeepsDefault) {
-  EXPECT_EQ(LoadSettingsFile(Write("[WATCHING]\nOFFLINE_CNT=-3\n")).offlineCnt, 2);
+// 1 would declare every node down at the end of each cycle, answered or not.
+TEST_F(SettingsFileTest, OfflineCountBelowTwoKeepsDefault) {
+  for (const char* value : {"-3", "0", "1"})
+    EXPECT_EQ(LoadSettingsFile(Write(std::string("[WATCHING]\nOFFLINE_CNT=") + value + "\n")).offlineCnt, 2) << value;
+  EXPECT_EQ(LoadSettingsFile(Write("[WATCHING]\nOFFLINE_CNT=3\n")).offlineCnt, 3);
 }
 
 TEST_F(SettingsFileTest, SaveAndLoadRoundTrip) {
