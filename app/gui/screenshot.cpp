@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
     Pump(300);
     bool ok = Save(frame, out + "/mainwindow.png");
 
-    ui::CAppConfDlg sheet(gds.GetSettings(), &frame);
+    ui::CSettingsSheet sheet(gds.GetSettings(), &frame);
     sheet.Pages()->setCurrentIndex(1);
     sheet.show();
     Pump(200);
@@ -209,13 +209,13 @@ int main(int argc, char** argv) {
       node.watchItems[1].port = 445;
       node.watchItems[1].enabled = 0;
     });
-    ui::CNodeDlg detail(tree, detailNode, &frame);
+    ui::CNodeDetailDialog detail(tree, detailNode, &frame);
     detail.show();
     Pump(200);
     ok &= Save(detail, out + "/nodedetail.png");
     detail.hide();
 
-    ui::CPScanConfDlg services(tree, &frame);
+    ui::CServiceListDialog services(tree, &frame);
     services.show();
     services.List()->setCurrentItem(services.List()->topLevelItem(2));
     Pump(200);

@@ -15,10 +15,10 @@ using std::chrono::milliseconds;
 // One condition variable serves any number of slots, which a wait on a fixed-size set of
 // handles could not. A slot is made when a worker first needs it, so a slot count from the
 // settings file costs nothing until that many checks run at once.
-class CSlots {
+class CCheckWorkers {
  public:
-  explicit CSlots(size_t count) : count_(count) {}
-  ~CSlots() { JoinAll(); }
+  explicit CCheckWorkers(size_t count) : count_(count) {}
+  ~CCheckWorkers() { JoinAll(); }
 
   // A free slot, after joining the workers that have ended; -1 when every slot is busy.
   int TakeFree() {
@@ -89,7 +89,7 @@ PortScanRun RunPortScanManager(const CRunFlag& run, const PortScanJob& job,
   const auto enabled = std::count_if(services.begin(), services.end(),
                                      [](const CItemPScan& s) { return s.scanEnabled == 1; });
   if (enabled == 0) return outcome;
-  CSlots workers(static_cast<size_t>(std::clamp<int64_t>(job.maxThreads, 1, enabled)));
+  CCheckWorkers workers(static_cast<size_t>(std::clamp<int64_t>(job.maxThreads, 1, enabled)));
   size_t next = 0;
   std::optional<IClock::TimePoint> lastStart;
   auto skipDisabled = [&] {

@@ -195,7 +195,7 @@ void CMainFrame::ReportDamagedProfile() {
 }
 
 void CMainFrame::OpenSettings() {
-  CAppConfDlg sheet(gds_.GetSettings(), this);
+  CSettingsSheet sheet(gds_.GetSettings(), this);
   if (sheet.exec() != QDialog::Accepted) return;
   gds_.SetSettings(sheet.Result());
   gds_.SaveSettings();

@@ -53,7 +53,7 @@ std::optional<std::string> OneLineText(QWidget* parent, const QString& typed, st
 
 }  // namespace
 
-CNodeDlg::CNodeDlg(CDataTree& tree, RecordId node, QWidget* parent)
+CNodeDetailDialog::CNodeDetailDialog(CDataTree& tree, RecordId node, QWidget* parent)
     : QDialog(parent), tree_(tree), id_(node), original_(std::make_unique<CItemNode>()) {
   setObjectName("nodeDialog");
   setWindowTitle(Qs("ノード詳細"));
@@ -155,9 +155,9 @@ CNodeDlg::CNodeDlg(CDataTree& tree, RecordId node, QWidget* parent)
   connect(close, &QPushButton::clicked, this, [this] { done(kClosed); });
 }
 
-CNodeDlg::~CNodeDlg() = default;
+CNodeDetailDialog::~CNodeDetailDialog() = default;
 
-void CNodeDlg::FillWatchList(const CItemNode& node) {
+void CNodeDetailDialog::FillWatchList(const CItemNode& node) {
   auto* arp = new QTreeWidgetItem(watchList_);
   arp->setText(0, QStringLiteral("ARP"));
   arp->setIcon(0, WatchItemRowIcon(true));
@@ -173,7 +173,7 @@ void CNodeDlg::FillWatchList(const CItemNode& node) {
   }
 }
 
-void CNodeDlg::AppendServiceRow(const QString& name, int port, bool checked) {
+void CNodeDetailDialog::AppendServiceRow(const QString& name, int port, bool checked) {
   auto* row = new QTreeWidgetItem(watchList_);
   row->setText(0, name);
   row->setIcon(0, WatchItemRowIcon(false));
@@ -183,36 +183,36 @@ void CNodeDlg::AppendServiceRow(const QString& name, int port, bool checked) {
   row->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
 }
 
-void CNodeDlg::ApplyWatchRule() {
+void CNodeDetailDialog::ApplyWatchRule() {
   const bool on = watch_->isChecked();
   watchList_->setEnabled(on);
   add_->setEnabled(on);
   if (!on) delete_->setEnabled(false);
 }
 
-void CNodeDlg::UpdateDeleteButton() {
+void CNodeDetailDialog::UpdateDeleteButton() {
   QTreeWidgetItem* current = watchList_->currentItem();
   delete_->setEnabled(watch_->isChecked() && current && watchList_->indexOfTopLevelItem(current) > 0);
 }
 
-void CNodeDlg::DeleteWatchItem() {
+void CNodeDetailDialog::DeleteWatchItem() {
   QTreeWidgetItem* current = watchList_->currentItem();
   if (!current || watchList_->indexOfTopLevelItem(current) <= 0) return;
   delete current;
   UpdateDeleteButton();
 }
 
-void CNodeDlg::AddWatchItem() {
+void CNodeDetailDialog::AddWatchItem() {
   QWidget* owner = QApplication::activeWindow() ? QApplication::activeWindow() : this;
   std::set<int> listedPorts;
   for (int i = 1; i < watchList_->topLevelItemCount(); ++i)
     listedPorts.insert(watchList_->topLevelItem(i)->data(0, kPortRole).toInt());
-  CSelServiceDlg select(tree_, std::move(listedPorts), owner);
+  CWatchItemSelectDialog select(tree_, std::move(listedPorts), owner);
   if (select.exec() != 1 || !select.Chosen()) return;
   AppendServiceRow(FieldQs(select.Chosen()->serviceName), select.Chosen()->port, true);
 }
 
-void CNodeDlg::Store() {
+void CNodeDetailDialog::Store() {
   const CItemNode& was = *original_;
   // Texts first: a text the profile cannot hold keeps the dialog open and stores nothing.
   // An unchanged memo comes back as its stored bytes, line breaks and tabs included.
@@ -253,9 +253,9 @@ void CNodeDlg::Store() {
 bool OpenNodeDetail(CDataTree& tree, RecordId node, QWidget* fallbackOwner,
                     const std::function<QWidget*(QWidget* parent)>& section) {
   QWidget* owner = QApplication::activeWindow() ? QApplication::activeWindow() : fallbackOwner;
-  CNodeDlg dialog(tree, node, owner);
+  CNodeDetailDialog dialog(tree, node, owner);
   if (section) static_cast<QVBoxLayout*>(dialog.layout())->insertWidget(1, section(&dialog));
-  return dialog.exec() == CNodeDlg::kStored;
+  return dialog.exec() == CNodeDetailDialog::kStored;
 }
 
 void RefreshEditedNode(CDataTree& tree, RecordId node, CNodeListView& list, CNodeTreeView& treeView) {

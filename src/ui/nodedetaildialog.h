@@ -23,13 +23,13 @@ namespace hw::ui {
 class CNodeListView;
 class CNodeTreeView;
 
-class CNodeDlg : public QDialog {
+class CNodeDetailDialog : public QDialog {
  public:
   static constexpr int kStored = 1;
   static constexpr int kClosed = 2;
 
-  CNodeDlg(CDataTree& tree, RecordId node, QWidget* parent);
-  ~CNodeDlg() override;
+  CNodeDetailDialog(CDataTree& tree, RecordId node, QWidget* parent);
+  ~CNodeDetailDialog() override;
 
   // "監視項目を追加(&A)" (the selection dialog opens modal) and "設定(&S)".
   void AddWatchItem();

@@ -21,11 +21,12 @@ constexpr size_t kNameBytes = sizeof(CItemPScan::serviceName) - 1;
 constexpr size_t kDescriptionBytes = sizeof(CItemPScan::description) - 1;
 }  // namespace
 
-CPScanEditDlg::CPScanEditDlg(const CPScanConfDlg& list, QTreeWidgetItem* row, QWidget* parent)
+CServiceEditDialog::CServiceEditDialog(const CServiceListDialog& list, QTreeWidgetItem* row,
+                                       QWidget* parent)
     : QDialog(parent), list_(list), row_(row) {
   setObjectName("serviceEditDialog");
   setWindowTitle(Qs("TCPサービス情報"));
-  if (row_) service_ = CPScanConfDlg::CopyOf(row_);
+  if (row_) service_ = CServiceListDialog::CopyOf(row_);
   port_ = new QLineEdit(this);
   port_->setObjectName("port");
   port_->setMaxLength(5);
@@ -64,7 +65,7 @@ CPScanEditDlg::CPScanEditDlg(const CPScanConfDlg& list, QTreeWidgetItem* row, QW
   connect(cancel, &QPushButton::clicked, this, [this] { done(2); });
 }
 
-void CPScanEditDlg::TryAccept() {
+void CServiceEditDialog::TryAccept() {
   auto refuse = [this](const char* text) {
     ShowMessageBox({this, text, "入力エラー", MessageIcon::Warning, MessageButtons::Ok});
   };

@@ -10,12 +10,12 @@ class QTreeWidgetItem;
 
 namespace hw::ui {
 
-class CPScanConfDlg;
+class CServiceListDialog;
 
-class CPScanEditDlg : public QDialog {
+class CServiceEditDialog : public QDialog {
  public:
   // row: the list dialog's row being edited, or none for a new service.
-  CPScanEditDlg(const CPScanConfDlg& list, QTreeWidgetItem* row, QWidget* parent);
+  CServiceEditDialog(const CServiceListDialog& list, QTreeWidgetItem* row, QWidget* parent);
 
   // "OK": the checks; on success the result is 1 and Service() holds the entry.
   void TryAccept();
@@ -25,7 +25,7 @@ class CPScanEditDlg : public QDialog {
   void reject() override { done(2); }
 
  private:
-  const CPScanConfDlg& list_;
+  const CServiceListDialog& list_;
   QTreeWidgetItem* row_;
   CItemPScan service_;
   QLineEdit* port_;

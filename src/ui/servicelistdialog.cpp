@@ -32,7 +32,7 @@ class CServiceRow : public QTreeWidgetItem {
 
 }  // namespace
 
-CPScanConfDlg::CPScanConfDlg(CDataTree& tree, QWidget* parent)
+CServiceListDialog::CServiceListDialog(CDataTree& tree, QWidget* parent)
     : QDialog(parent), tree_(tree), list_(new CPortSearchList(this)) {
   setObjectName("serviceListDialog");
   setWindowTitle(Qs("TCPサービス一覧設定"));
@@ -88,9 +88,9 @@ CPScanConfDlg::CPScanConfDlg(CDataTree& tree, QWidget* parent)
   connect(close, &QPushButton::clicked, this, [this] { Close(); });
 }
 
-CItemPScan& CPScanConfDlg::CopyOf(QTreeWidgetItem* row) { return static_cast<CServiceRow*>(row)->copy; }
+CItemPScan& CServiceListDialog::CopyOf(QTreeWidgetItem* row) { return static_cast<CServiceRow*>(row)->copy; }
 
-bool CPScanConfDlg::PortTaken(int32_t port, const QTreeWidgetItem* except) const {
+bool CServiceListDialog::PortTaken(int32_t port, const QTreeWidgetItem* except) const {
   for (int i = 0; i < list_->topLevelItemCount(); ++i) {
     QTreeWidgetItem* row = list_->topLevelItem(i);
     if (row != except && CopyOf(row).port == port) return true;
@@ -98,13 +98,13 @@ bool CPScanConfDlg::PortTaken(int32_t port, const QTreeWidgetItem* except) const
   return false;
 }
 
-QTreeWidgetItem* CPScanConfDlg::FirstSelected() const {
+QTreeWidgetItem* CServiceListDialog::FirstSelected() const {
   for (int i = 0; i < list_->topLevelItemCount(); ++i)
     if (list_->topLevelItem(i)->isSelected()) return list_->topLevelItem(i);
   return nullptr;
 }
 
-void CPScanConfDlg::ShowRow(QTreeWidgetItem* row) {
+void CServiceListDialog::ShowRow(QTreeWidgetItem* row) {
   const CItemPScan& service = CopyOf(row);
   row->setText(0, QString::number(service.port));
   row->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
@@ -112,13 +112,13 @@ void CPScanConfDlg::ShowRow(QTreeWidgetItem* row) {
   row->setText(2, FieldQs(service.description));
 }
 
-void CPScanConfDlg::SetRowButtons(bool enabled) {
+void CServiceListDialog::SetRowButtons(bool enabled) {
   edit_->setEnabled(enabled);
   delete_->setEnabled(enabled);
 }
 
-void CPScanConfDlg::AddService() {
-  CPScanEditDlg editor(*this, nullptr, this);
+void CServiceListDialog::AddService() {
+  CServiceEditDialog editor(*this, nullptr, this);
   if (editor.exec() != 1) return;
   auto* row = new CServiceRow(editor.Service());
   row->copy.sequence = 0;  // the container numbers a new service
@@ -131,17 +131,17 @@ void CPScanConfDlg::AddService() {
   changed_ = true;
 }
 
-void CPScanConfDlg::EditService() {
+void CServiceListDialog::EditService() {
   QTreeWidgetItem* row = FirstSelected();
   if (!row) return;
-  CPScanEditDlg editor(*this, row, this);
+  CServiceEditDialog editor(*this, row, this);
   if (editor.exec() != 1) return;
   CopyOf(row) = editor.Service();
   ShowRow(row);  // the row keeps its place even when its port changed
   changed_ = true;
 }
 
-void CPScanConfDlg::DeleteService() {
+void CServiceListDialog::DeleteService() {
   QTreeWidgetItem* row = FirstSelected();
   if (!row) return;
   const CItemPScan& service = CopyOf(row);
@@ -154,7 +154,7 @@ void CPScanConfDlg::DeleteService() {
   changed_ = true;
 }
 
-void CPScanConfDlg::Store() {
+void CServiceListDialog::Store() {
   // The check boxes are read only here.
   std::vector<CItemPScan> services;
   services.reserve(list_->topLevelItemCount());
@@ -168,14 +168,14 @@ void CPScanConfDlg::Store() {
   done(kStored);
 }
 
-void CPScanConfDlg::Close() {
+void CServiceListDialog::Close() {
   if (changed_ && ShowMessageBox({this, "編集した内容が破棄されます。よろしいですか？", "確認", MessageIcon::Question,
                                   MessageButtons::YesNo}) != MessageAnswer::Yes)
     return;
   done(kClosed);
 }
 
-void CPScanConfDlg::resizeEvent(QResizeEvent* e) {
+void CServiceListDialog::resizeEvent(QResizeEvent* e) {
   QDialog::resizeEvent(e);
   const int width = e->size().width();
   list_->setColumnWidth(kDescriptionColumn, width < 506 ? 265 : width - 240);
@@ -183,8 +183,8 @@ void CPScanConfDlg::resizeEvent(QResizeEvent* e) {
 
 bool OpenServiceList(CDataTree& tree, QWidget* fallbackOwner) {
   QWidget* owner = QApplication::activeWindow() ? QApplication::activeWindow() : fallbackOwner;
-  CPScanConfDlg dialog(tree, owner);
-  return dialog.exec() == CPScanConfDlg::kStored;
+  CServiceListDialog dialog(tree, owner);
+  return dialog.exec() == CServiceListDialog::kStored;
 }
 
 }  // namespace hw::ui

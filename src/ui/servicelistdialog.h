@@ -15,12 +15,12 @@ class CDataTree;
 
 namespace hw::ui {
 
-class CPScanConfDlg : public QDialog {
+class CServiceListDialog : public QDialog {
  public:
   static constexpr int kStored = 1;
   static constexpr int kClosed = 2;
 
-  CPScanConfDlg(CDataTree& tree, QWidget* parent);
+  CServiceListDialog(CDataTree& tree, QWidget* parent);
 
   // True when a row other than `except` holds a service on that port.
   bool PortTaken(int32_t port, const QTreeWidgetItem* except) const;

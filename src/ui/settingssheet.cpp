@@ -93,7 +93,7 @@ std::string Text(const QLineEdit* field) { return field->text().toStdString(); }
 
 }  // namespace
 
-CKidouPage::CKidouPage(const Settings& s, QWidget* parent) : QWidget(parent) {
+CStartupPage::CStartupPage(const Settings& s, QWidget* parent) : QWidget(parent) {
   hideIfcfg_ = Flag("hideIfcfg", "ネットワークI/F選択画面を表示しない", s.hideIfcfg, this);
   hideStatbar_ = Flag("hideStatbar", "ステータスバーを表示しない", s.hideStatbar, this);
   execScan_ = Flag("execScan", "ネットワークスキャンを実行する", s.execScan, this);
@@ -104,14 +104,14 @@ CKidouPage::CKidouPage(const Settings& s, QWidget* parent) : QWidget(parent) {
   layout->addStretch(1);
 }
 
-void CKidouPage::Read(Settings& s) const {
+void CStartupPage::Read(Settings& s) const {
   s.hideIfcfg = hideIfcfg_->isChecked() ? 1 : 0;
   s.hideStatbar = hideStatbar_->isChecked() ? 1 : 0;
   s.execScan = execScan_->isChecked() ? 1 : 0;
   s.execWatching = execWatching_->isChecked() ? 1 : 0;
 }
 
-CCommPage::CCommPage(const SettingsFields& f, QWidget* parent) : CNumericPage(parent) {
+CCommunicationPage::CCommunicationPage(const SettingsFields& f, QWidget* parent) : CNumericPage(parent) {
   fields_ = BuildFields(this,
                         {{{"arpDelay", "ネットワークスキャン", "ARP送信間隔", "ミリ秒 (10～1000)", 4},
                           {"pscanMaxThreads", "TCPポートスキャン", "最大スレッド数", "スレッド (5～60)", 2},
@@ -120,14 +120,14 @@ CCommPage::CCommPage(const SettingsFields& f, QWidget* parent) : CNumericPage(pa
                         {f.arpDelay, f.pscanMaxThreads, f.pscanTout, f.wolPort}, true);
 }
 
-void CCommPage::Read(SettingsFields& f) const {
+void CCommunicationPage::Read(SettingsFields& f) const {
   f.arpDelay = Text(fields_[0]);
   f.pscanMaxThreads = Text(fields_[1]);
   f.pscanTout = Text(fields_[2]);
   f.wolPort = Text(fields_[3]);
 }
 
-CKansiPage::CKansiPage(const SettingsFields& f, const Settings& s, QWidget* parent) : CNumericPage(parent) {
+CWatchPage::CWatchPage(const SettingsFields& f, const Settings& s, QWidget* parent) : CNumericPage(parent) {
   fields_ = BuildFields(this,
                         {{{"idleTime", nullptr, "アイドル時間", "秒 (1～600)", 3},
                           {"offlineCnt", nullptr, "オフライン判定までの周回数", "回 (2～10)", 2},
@@ -139,27 +139,28 @@ CKansiPage::CKansiPage(const SettingsFields& f, const Settings& s, QWidget* pare
   column->insertWidget(column->count() - 1, notifications_);  // above the closing stretch
 }
 
-void CKansiPage::ReadFlags(Settings& s) const { s.hideNotifications = notifications_->isChecked() ? 0 : 1; }
+void CWatchPage::ReadFlags(Settings& s) const { s.hideNotifications = notifications_->isChecked() ? 0 : 1; }
 
-void CKansiPage::Read(SettingsFields& f) const {
+void CWatchPage::Read(SettingsFields& f) const {
   f.idleTime = Text(fields_[0]);
   f.offlineCnt = Text(fields_[1]);
   f.connTout = Text(fields_[2]);
   f.recvTout = Text(fields_[3]);
 }
 
-CAppConfDlg::CAppConfDlg(const Settings& current, QWidget* parent) : QDialog(parent), result_(current) {
+CSettingsSheet::CSettingsSheet(const Settings& current, QWidget* parent)
+    : QDialog(parent), result_(current) {
   setObjectName("settingsSheet");
   setWindowTitle("動作設定");
   SettingsFields fields = FieldsFromSettings(current);
   pages_ = new QTabWidget(this);
   pages_->setObjectName("settingsPages");
-  kidou_ = new CKidouPage(current, pages_);
-  comm_ = new CCommPage(fields, pages_);
-  kansi_ = new CKansiPage(fields, current, pages_);
-  pages_->addTab(kidou_, "起動時の設定");
+  startup_ = new CStartupPage(current, pages_);
+  comm_ = new CCommunicationPage(fields, pages_);
+  watch_ = new CWatchPage(fields, current, pages_);
+  pages_->addTab(startup_, "起動時の設定");
   pages_->addTab(comm_, "通信設定");
-  pages_->addTab(kansi_, "監視設定");
+  pages_->addTab(watch_, "監視設定");
   // Only the pages the operator has seen are checked and taken over.
   connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
     commShown_ |= index == int(SettingsPage::Communication);
@@ -167,7 +168,7 @@ CAppConfDlg::CAppConfDlg(const Settings& current, QWidget* parent) : QDialog(par
   });
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Cancel)->setText("キャンセル");
-  connect(buttons, &QDialogButtonBox::accepted, this, &CAppConfDlg::accept);
+  connect(buttons, &QDialogButtonBox::accepted, this, &CSettingsSheet::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(pages_);
@@ -175,14 +176,14 @@ CAppConfDlg::CAppConfDlg(const Settings& current, QWidget* parent) : QDialog(par
   resize(400, 330);
 }
 
-CNumericPage* CAppConfDlg::NumericPage(SettingsPage page) const {
-  return page == SettingsPage::Communication ? static_cast<CNumericPage*>(comm_) : kansi_;
+CNumericPage* CSettingsSheet::NumericPage(SettingsPage page) const {
+  return page == SettingsPage::Communication ? static_cast<CNumericPage*>(comm_) : watch_;
 }
 
-void CAppConfDlg::accept() {
+void CSettingsSheet::accept() {
   SettingsFields fields;
   comm_->Read(fields);
-  kansi_->Read(fields);
+  watch_->Read(fields);
   if (std::optional<FieldError> error = ValidateSettingsFields(fields, commShown_, watchShown_)) {
     pages_->setCurrentIndex(int(error->page));
     QLineEdit* field = NumericPage(error->page)->Field(error->field);
@@ -192,8 +193,8 @@ void CAppConfDlg::accept() {
     return;
   }
   Settings s = result_;
-  kidou_->Read(s);
-  kansi_->ReadFlags(s);
+  startup_->Read(s);
+  watch_->ReadFlags(s);
   ApplySettingsFields(fields, commShown_, watchShown_, s);
   result_ = s;
   QDialog::accept();

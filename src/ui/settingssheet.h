@@ -13,9 +13,9 @@ class QTabWidget;
 namespace hw::ui {
 
 // Start-up page: four flags.
-class CKidouPage : public QWidget {
+class CStartupPage : public QWidget {
  public:
-  CKidouPage(const Settings& s, QWidget* parent);
+  CStartupPage(const Settings& s, QWidget* parent);
   void Read(Settings& s) const;
 
  private:
@@ -36,17 +36,17 @@ class CNumericPage : public QWidget {
 };
 
 // Communication page: digits only.
-class CCommPage : public CNumericPage {
+class CCommunicationPage : public CNumericPage {
  public:
-  CCommPage(const SettingsFields& f, QWidget* parent);
+  CCommunicationPage(const SettingsFields& f, QWidget* parent);
   void Read(SettingsFields& f) const;
 };
 
 // Watch page: any characters may be typed; what is not a number reads as 0. Below the fields,
 // the switch for desktop notifications.
-class CKansiPage : public CNumericPage {
+class CWatchPage : public CNumericPage {
  public:
-  CKansiPage(const SettingsFields& f, const Settings& s, QWidget* parent);
+  CWatchPage(const SettingsFields& f, const Settings& s, QWidget* parent);
   void Read(SettingsFields& f) const;
   void ReadFlags(Settings& s) const;
 
@@ -54,9 +54,9 @@ class CKansiPage : public CNumericPage {
   QCheckBox* notifications_;
 };
 
-class CAppConfDlg : public QDialog {
+class CSettingsSheet : public QDialog {
  public:
-  CAppConfDlg(const Settings& current, QWidget* parent);
+  CSettingsSheet(const Settings& current, QWidget* parent);
   // The settings after OK.
   const Settings& Result() const { return result_; }
   QTabWidget* Pages() const { return pages_; }
@@ -69,9 +69,9 @@ class CAppConfDlg : public QDialog {
 
   Settings result_;
   QTabWidget* pages_;
-  CKidouPage* kidou_;
-  CCommPage* comm_;
-  CKansiPage* kansi_;
+  CStartupPage* startup_;
+  CCommunicationPage* comm_;
+  CWatchPage* watch_;
   bool commShown_ = false;
   bool watchShown_ = false;
 };

@@ -17,7 +17,8 @@ namespace {
 constexpr int kServiceIndexRole = Qt::UserRole;
 }
 
-CSelServiceDlg::CSelServiceDlg(const CDataTree& tree, std::set<int> listedPorts, QWidget* parent)
+CWatchItemSelectDialog::CWatchItemSelectDialog(const CDataTree& tree, std::set<int> listedPorts,
+                                               QWidget* parent)
     : QDialog(parent),
       list_(new CPortSearchList(this)),
       add_(new QPushButton(Qs("追加(&A)"), this)),
@@ -61,7 +62,7 @@ CSelServiceDlg::CSelServiceDlg(const CDataTree& tree, std::set<int> listedPorts,
   connect(cancel, &QPushButton::clicked, this, [this] { done(2); });
 }
 
-void CSelServiceDlg::Choose() {
+void CWatchItemSelectDialog::Choose() {
   QList<QTreeWidgetItem*> selected = list_->selectedItems();
   if (selected.isEmpty()) {
     done(2);

@@ -17,10 +17,10 @@ class CDataTree;
 
 namespace hw::ui {
 
-class CSelServiceDlg : public QDialog {
+class CWatchItemSelectDialog : public QDialog {
  public:
   // listedPorts: the ports the node's watch list already holds; choosing one of them is refused.
-  CSelServiceDlg(const CDataTree& tree, std::set<int> listedPorts, QWidget* parent);
+  CWatchItemSelectDialog(const CDataTree& tree, std::set<int> listedPorts, QWidget* parent);
 
   // After result 1: a copy of the chosen service.
   const std::optional<CItemPScan>& Chosen() const { return chosen_; }

@@ -47,7 +47,7 @@ class AvailabilityDialogTest : public test::FrameTest {
     frame->NodeList()->setCurrentIndex(frame->NodeList()->model()->index(row, 0));
     Shown shown;
     QTimer::singleShot(0, [&] {
-      auto* dialog = dynamic_cast<CNodeDlg*>(QApplication::activeModalWidget());
+      auto* dialog = dynamic_cast<CNodeDetailDialog*>(QApplication::activeModalWidget());
       ASSERT_NE(dialog, nullptr);
       auto* view = dialog->findChild<CAvailabilityView*>("availability");
       ASSERT_NE(view, nullptr);

@@ -44,7 +44,7 @@ class SettingsSheetTest : public ::testing::TestWithParam<SheetCase> {
 
 TEST_P(SettingsSheetTest, OkValidatesTheShownPages) {
   const SheetCase& c = GetParam();
-  CAppConfDlg sheet(Settings{}, nullptr);
+  CSettingsSheet sheet(Settings{}, nullptr);
   EXPECT_EQ(sheet.windowTitle(), "動作設定");
   for (const FieldEdit& e : c.edits) {
     sheet.Pages()->setCurrentIndex(e.page);
@@ -91,7 +91,7 @@ TEST(SettingsSheet, FieldsStartFromTheSettingsAndOkAppliesThem) {
   s.arpDelay = 25;
   s.pscanTout = {2, 250000};
   s.execScan = 1;
-  CAppConfDlg sheet(s, nullptr);
+  CSettingsSheet sheet(s, nullptr);
   EXPECT_EQ(sheet.findChild<QLineEdit*>("arpDelay")->text(), "25");
   EXPECT_EQ(sheet.findChild<QLineEdit*>("pscanTout")->text(), "2250");
   EXPECT_TRUE(sheet.findChild<QCheckBox*>("execScan")->isChecked());
@@ -118,7 +118,7 @@ TEST(SettingsSheet, NotificationSwitchOnTheWatchPageIsStoredAndReadBack) {
   const std::string ini = dir.filePath("hostwarden.ini").toStdString();
   Settings s;
   for (bool show : {false, true}) {
-    CAppConfDlg sheet(s, nullptr);
+    CSettingsSheet sheet(s, nullptr);
     auto* box = sheet.findChild<QCheckBox*>("showNotifications");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), "デスクトップ通知を表示する");
@@ -135,7 +135,7 @@ TEST(SettingsSheet, NotificationSwitchOnTheWatchPageIsStoredAndReadBack) {
 }
 
 TEST(SettingsSheet, CommunicationFieldsTakeDigitsOnlyUpToTheirLength) {
-  CAppConfDlg sheet(Settings{}, nullptr);
+  CSettingsSheet sheet(Settings{}, nullptr);
   struct Case {
     const char* field;
     const char* typed;
@@ -154,7 +154,7 @@ TEST_F(FrameTest, SettingsCommandSavesOnOkOnly) {
   OpenFrame();
   auto answerSheet = [](bool ok) {
     QTimer::singleShot(0, [ok] {
-      auto* sheet = dynamic_cast<CAppConfDlg*>(QApplication::activeModalWidget());
+      auto* sheet = dynamic_cast<CSettingsSheet*>(QApplication::activeModalWidget());
       ASSERT_NE(sheet, nullptr);
       sheet->Pages()->setCurrentIndex(2);
       sheet->findChild<QLineEdit*>("offlineCnt")->setText("7");

@@ -42,7 +42,7 @@ TEST_F(FrameTest, ReplacingTheServicesDuringAPortScanLeavesTheScanItsOwnList) {
   int replaced = 0;
   while (!frame->Commands().IsEnabled(cmd::PortScan) && tree.services.Count() > 1) {
     // Each store destroys the records the scan started from.
-    CPScanConfDlg dialog(tree, nullptr);
+    CServiceListDialog dialog(tree, nullptr);
     dialog.List()->setCurrentItem(dialog.List()->topLevelItem(0));
     messages.Answer(MessageAnswer::Yes);
     dialog.DeleteService();
@@ -83,14 +83,14 @@ TEST_F(FrameTest, AWatchCopySeesAnEditedNodeAllOldOrAllNew) {
     }
   });
   for (int i = 0; i < 40; ++i) {
-    CNodeDlg dialog(tree, id, nullptr);
+    CNodeDetailDialog dialog(tree, id, nullptr);
     dialog.findChild<QPlainTextEdit*>("memo")->setPlainText("new");
     for (int tries = 0; dialog.WatchList()->topLevelItemCount() > 1 && tries < 3; ++tries) {
       dialog.WatchList()->setCurrentItem(dialog.WatchList()->topLevelItem(1));
       dialog.findChild<QPushButton*>("deleteWatchItem")->click();
     }
     dialog.Store();
-    EXPECT_EQ(dialog.result(), CNodeDlg::kStored);  // not ASSERT: the copying thread must end
+    EXPECT_EQ(dialog.result(), CNodeDetailDialog::kStored);  // not ASSERT: the copying thread must end
     reset();
   }
   stop = true;

@@ -79,7 +79,7 @@ TEST_F(HistoryFrameTest, TheNodeDialogShowsAvailabilityOverThreeSpansAndItsBar) 
   std::vector<QString> shares;
   std::vector<Availability> states;
   QTimer::singleShot(0, [&] {
-    auto* dialog = dynamic_cast<CNodeDlg*>(QApplication::activeModalWidget());
+    auto* dialog = dynamic_cast<CNodeDetailDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
     auto* view = dialog->findChild<CAvailabilityView*>("availability");
     ASSERT_NE(view, nullptr);

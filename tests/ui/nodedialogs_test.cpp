@@ -83,7 +83,7 @@ class NodeDialogTest : public ::testing::Test {
 };
 
 TEST_F(NodeDialogTest, OpensOnTheNodeWithTheArpRowShowingItsFlagAndUnknownPortsAsStars) {
-  CNodeDlg dialog(tree, id, nullptr);
+  CNodeDetailDialog dialog(tree, id, nullptr);
   EXPECT_EQ(dialog.windowTitle(), "ノード詳細");
   auto* type = Child<QComboBox>(dialog, "nodeType");
   ASSERT_EQ(type->count(), 9);
@@ -95,7 +95,7 @@ TEST_F(NodeDialogTest, OpensOnTheNodeWithTheArpRowShowingItsFlagAndUnknownPortsA
   EXPECT_TRUE(Child<QLineEdit>(dialog, "hostName")->isReadOnly());
   EXPECT_EQ(Child<QLineEdit>(dialog, "hostName")->text(), "");
   tree.EditNode(id, [](CItemNode& n) { CopyText(n.hostName, "web-2f.local"); });
-  CNodeDlg named(tree, id, nullptr);
+  CNodeDetailDialog named(tree, id, nullptr);
   EXPECT_EQ(Child<QLineEdit>(named, "hostName")->text(), "web-2f.local");
   EXPECT_EQ(Rows(dialog.WatchList()),
             (std::vector<std::string>{"ARP|-|off", "http|80|on", "***|8080|off"}));
@@ -113,7 +113,7 @@ class WatchRuleTest : public NodeDialogTest, public ::testing::WithParamInterfac
 TEST_P(WatchRuleTest, ControlsFollowTheWatchBoxAndTheSelectedRow) {
   const WatchRuleCase& c = GetParam();
   tree.EditNode(id, [&](CItemNode& n) { n.watchEnabled = c.watchOnOpen; });
-  CNodeDlg dialog(tree, id, nullptr);
+  CNodeDetailDialog dialog(tree, id, nullptr);
   auto* watch = Child<QCheckBox>(dialog, "watchEnabled");
   for (const std::string& step : c.steps) {
     if (step == "toggle") watch->click();
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<WatchRuleCase>& info) { return std::string(info.param.name); });
 
 TEST_F(NodeDialogTest, DeleteNeverTakesTheArpRow) {
-  CNodeDlg dialog(tree, id, nullptr);
+  CNodeDetailDialog dialog(tree, id, nullptr);
   auto* del = Child<QPushButton>(dialog, "deleteWatchItem");
   dialog.WatchList()->setCurrentItem(dialog.WatchList()->topLevelItem(1));
   del->click();
@@ -146,8 +146,8 @@ TEST_F(NodeDialogTest, DeleteNeverTakesTheArpRow) {
 }
 
 TEST_F(NodeDialogTest, SelectionAddsByButtonOrDoubleClick) {
-  CNodeDlg dialog(tree, id, nullptr);
-  OnModal<CSelServiceDlg>([](CSelServiceDlg& select) {
+  CNodeDetailDialog dialog(tree, id, nullptr);
+  OnModal<CWatchItemSelectDialog>([](CWatchItemSelectDialog& select) {
     EXPECT_EQ(select.windowTitle(), "追加する監視項目を選択してください");
     QTreeWidget* list = select.List();
     ASSERT_EQ(list->topLevelItemCount(), 3);
@@ -160,14 +160,16 @@ TEST_F(NodeDialogTest, SelectionAddsByButtonOrDoubleClick) {
     add->click();
   });
   dialog.AddWatchItem();
-  OnModal<CSelServiceDlg>([](CSelServiceDlg& select) { DoubleClick(select.List(), 0); });
+  OnModal<CWatchItemSelectDialog>([](CWatchItemSelectDialog& select) { DoubleClick(select.List(), 0); });
   dialog.AddWatchItem();
-  OnModal<CSelServiceDlg>([](CSelServiceDlg& select) { select.findChild<QPushButton*>("cancel")->click(); });
+  OnModal<CWatchItemSelectDialog>([](CWatchItemSelectDialog& select) {
+    select.findChild<QPushButton*>("cancel")->click();
+  });
   dialog.AddWatchItem();
   EXPECT_EQ(Rows(dialog.WatchList()), (std::vector<std::string>{"ARP|-|off", "http|80|on", "***|8080|off",
                                                                 "https|443|on", "ftp|21|on"}));
   dialog.Store();
-  EXPECT_EQ(dialog.result(), CNodeDlg::kStored);
+  EXPECT_EQ(dialog.result(), CNodeDetailDialog::kStored);
   const CItemNode& n = Node();
   ASSERT_EQ(n.watchItemCount, 4);
   EXPECT_EQ(n.watchItems[2].port, 443);
@@ -176,14 +178,14 @@ TEST_F(NodeDialogTest, SelectionAddsByButtonOrDoubleClick) {
 }
 
 TEST_F(NodeDialogTest, SettingsStoresEveryFieldInOneEditAndTheArpBoxAsShown) {
-  CNodeDlg dialog(tree, id, nullptr);
+  CNodeDetailDialog dialog(tree, id, nullptr);
   Child<QComboBox>(dialog, "nodeType")->setCurrentIndex(8);
   Child<QCheckBox>(dialog, "dhcpAssigned")->setChecked(true);
   Child<QLineEdit>(dialog, "remoteCommand")->setText("vncviewer %IP");
   dialog.WatchList()->topLevelItem(0)->setCheckState(0, Qt::Checked);
   dialog.WatchList()->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
   dialog.Store();
-  ASSERT_EQ(dialog.result(), CNodeDlg::kStored);
+  ASSERT_EQ(dialog.result(), CNodeDetailDialog::kStored);
   const CItemNode& n = Node();
   EXPECT_EQ(n.nodeType, 8);
   EXPECT_EQ(n.dhcpAssigned, 1);
@@ -202,12 +204,12 @@ TEST_F(NodeDialogTest, SettingsStoresEveryFieldInOneEditAndTheArpBoxAsShown) {
 }
 
 TEST_F(NodeDialogTest, CloseStoresNothing) {
-  CNodeDlg dialog(tree, id, nullptr);
+  CNodeDetailDialog dialog(tree, id, nullptr);
   Child<QComboBox>(dialog, "nodeType")->setCurrentIndex(1);
   Child<QCheckBox>(dialog, "watchEnabled")->setChecked(false);
   dialog.WatchList()->topLevelItem(0)->setCheckState(0, Qt::Checked);
   Child<QPushButton>(dialog, "close")->click();
-  EXPECT_EQ(dialog.result(), CNodeDlg::kClosed);
+  EXPECT_EQ(dialog.result(), CNodeDetailDialog::kClosed);
   EXPECT_EQ(Node().nodeType, 3);
   EXPECT_EQ(Node().watchEnabled, 1);
   EXPECT_EQ(Node().arpItemChecked, 0);
@@ -226,7 +228,7 @@ class NodeTextTest : public NodeDialogTest, public ::testing::WithParamInterface
 
 TEST_P(NodeTextTest, TextsAreCutAtWholeCharactersOrRefused) {
   const TextCase& c = GetParam();
-  CNodeDlg dialog(tree, id, nullptr);
+  CNodeDetailDialog dialog(tree, id, nullptr);
   if (c.memo) Child<QPlainTextEdit>(dialog, "memo")->setPlainText(QString::fromStdString(c.typed));
   else Child<QLineEdit>(dialog, "remoteCommand")->setText(QString::fromStdString(c.typed));
   dialog.Store();
@@ -235,7 +237,7 @@ TEST_P(NodeTextTest, TextsAreCutAtWholeCharactersOrRefused) {
     ASSERT_EQ(messages.Shown().size(), 1u);
     EXPECT_EQ(messages.Shown()[0].caption, "入力エラー");
     EXPECT_NE(messages.Shown()[0].text.find("「😀」"), std::string::npos) << messages.Shown()[0].text;
-    EXPECT_NE(dialog.result(), CNodeDlg::kStored);
+    EXPECT_NE(dialog.result(), CNodeDetailDialog::kStored);
     EXPECT_EQ(Node().nodeType, 3);
     EXPECT_EQ(std::string(Node().memo), "line one\r\n\tindented");
     return;
@@ -268,14 +270,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 class ServiceDialogTest : public NodeDialogTest {
  protected:
-  std::vector<std::string> Ports(CPScanConfDlg& dialog) {
+  std::vector<std::string> Ports(CServiceListDialog& dialog) {
     std::vector<std::string> ports;
     for (int i = 0; i < dialog.List()->topLevelItemCount(); ++i)
       ports.push_back(dialog.List()->topLevelItem(i)->text(0).toStdString());
     return ports;
   }
-  void AddThroughEditor(CPScanConfDlg& dialog, const char* port, const char* name) {
-    OnModal<CPScanEditDlg>([port, name](CPScanEditDlg& editor) {
+  void AddThroughEditor(CServiceListDialog& dialog, const char* port, const char* name) {
+    OnModal<CServiceEditDialog>([port, name](CServiceEditDialog& editor) {
       editor.findChild<QLineEdit*>("port")->setText(port);
       editor.findChild<QLineEdit*>("serviceName")->setText(QString::fromUtf8(name));
       editor.TryAccept();
@@ -296,9 +298,9 @@ class EditCheckTest : public ServiceDialogTest, public ::testing::WithParamInter
 
 TEST_P(EditCheckTest, ChecksRunInOrderWithTheirMessages) {
   const EditCase& c = GetParam();
-  CPScanConfDlg list(tree, nullptr);
+  CServiceListDialog list(tree, nullptr);
   QTreeWidgetItem* row = c.editRow < 0 ? nullptr : list.List()->topLevelItem(c.editRow);
-  CPScanEditDlg editor(list, row, nullptr);
+  CServiceEditDialog editor(list, row, nullptr);
   EXPECT_EQ(editor.windowTitle(), "TCPサービス情報");
   editor.findChild<QLineEdit*>("port")->setText(c.port);
   editor.findChild<QLineEdit*>("serviceName")->setText(QString::fromUtf8(c.serviceName));
@@ -333,8 +335,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ServiceDialogTest, EditFieldsStopAtTheirLimitsWhileTyping) {
-  CPScanConfDlg list(tree, nullptr);
-  CPScanEditDlg editor(list, nullptr, nullptr);
+  CServiceListDialog list(tree, nullptr);
+  CServiceEditDialog editor(list, nullptr, nullptr);
   auto* port = editor.findChild<QLineEdit*>("port");
   QTest::keyClicks(port, "12a34567");
   EXPECT_EQ(port->text(), "12345");
@@ -347,14 +349,14 @@ TEST_F(ServiceDialogTest, EditFieldsStopAtTheirLimitsWhileTyping) {
 }
 
 TEST_F(ServiceDialogTest, AddedServicesGoInPortOrderAndEditKeepsTheRowsPlace) {
-  CPScanConfDlg dialog(tree, nullptr);
+  CServiceListDialog dialog(tree, nullptr);
   EXPECT_EQ(dialog.windowTitle(), "TCPサービス一覧設定");
   EXPECT_EQ(Ports(dialog), (std::vector<std::string>{"21", "80", "443"}));
   AddThroughEditor(dialog, "8080", "alt");
   AddThroughEditor(dialog, "25", "smtp");
   EXPECT_EQ(Ports(dialog), (std::vector<std::string>{"21", "25", "80", "443", "8080"}));
   dialog.List()->setCurrentItem(dialog.List()->topLevelItem(0));
-  OnModal<CPScanEditDlg>([](CPScanEditDlg& editor) {
+  OnModal<CServiceEditDialog>([](CServiceEditDialog& editor) {
     editor.findChild<QLineEdit*>("port")->setText("9000");
     editor.TryAccept();
   });
@@ -364,7 +366,7 @@ TEST_F(ServiceDialogTest, AddedServicesGoInPortOrderAndEditKeepsTheRowsPlace) {
 }
 
 TEST_F(ServiceDialogTest, DeleteAsksAndDisablesEditAndDelete) {
-  CPScanConfDlg dialog(tree, nullptr);
+  CServiceListDialog dialog(tree, nullptr);
   auto* edit = dialog.findChild<QPushButton*>("edit");
   auto* del = dialog.findChild<QPushButton*>("delete");
   EXPECT_FALSE(edit->isEnabled());
@@ -386,14 +388,14 @@ TEST_F(ServiceDialogTest, DeleteAsksAndDisablesEditAndDelete) {
 
 TEST_F(ServiceDialogTest, CloseAsksOnlyAfterChangesAndTicksAloneAreLost) {
   {
-    CPScanConfDlg dialog(tree, nullptr);
+    CServiceListDialog dialog(tree, nullptr);
     dialog.List()->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
     dialog.findChild<QPushButton*>("close")->click();
     EXPECT_TRUE(messages.Shown().empty());
-    EXPECT_EQ(dialog.result(), CPScanConfDlg::kClosed);
+    EXPECT_EQ(dialog.result(), CServiceListDialog::kClosed);
     EXPECT_EQ(tree.services.FindByNumber(21)->scanEnabled, 1);
   }
-  CPScanConfDlg dialog(tree, nullptr);
+  CServiceListDialog dialog(tree, nullptr);
   AddThroughEditor(dialog, "8080", "alt");
   messages.Answer(MessageAnswer::No);
   dialog.findChild<QPushButton*>("close")->click();
@@ -401,16 +403,16 @@ TEST_F(ServiceDialogTest, CloseAsksOnlyAfterChangesAndTicksAloneAreLost) {
   EXPECT_EQ(dialog.result(), 0) << "No keeps the dialog open";
   messages.Answer(MessageAnswer::Yes);
   dialog.findChild<QPushButton*>("close")->click();
-  EXPECT_EQ(dialog.result(), CPScanConfDlg::kClosed);
+  EXPECT_EQ(dialog.result(), CServiceListDialog::kClosed);
   EXPECT_EQ(tree.services.Count(), 3);
 }
 
 TEST_F(ServiceDialogTest, SettingsReplacesTheServicesWithTicksReadThen) {
-  CPScanConfDlg dialog(tree, nullptr);
+  CServiceListDialog dialog(tree, nullptr);
   AddThroughEditor(dialog, "8080", "alt");
   dialog.List()->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
   dialog.Store();
-  EXPECT_EQ(dialog.result(), CPScanConfDlg::kStored);
+  EXPECT_EQ(dialog.result(), CServiceListDialog::kStored);
   std::vector<std::string> stored;
   for (const CItemPScan& s : tree.ServiceCopies())
     stored.push_back(std::to_string(s.port) + FieldText(s.serviceName).data() + ":" + std::to_string(s.scanEnabled));
@@ -418,7 +420,7 @@ TEST_F(ServiceDialogTest, SettingsReplacesTheServicesWithTicksReadThen) {
 }
 
 TEST_F(ServiceDialogTest, DescriptionColumnFollowsTheDialogWidth) {
-  CPScanConfDlg dialog(tree, nullptr);
+  CServiceListDialog dialog(tree, nullptr);
   dialog.show();
   for (auto [width, column] : {std::pair{480, 265}, std::pair{505, 265}, std::pair{506, 266}, std::pair{800, 560}}) {
     dialog.resize(width, 300);
@@ -442,18 +444,18 @@ TEST_F(FrameTest, WhatTheDialogsStoreSurvivesExitAndRestartByteForByte) {
   tree.ReplaceServices({Service(22, "ssh"), Service(80, "http")});
   // The first row's node through the node list's double-click command.
   const RecordId edited = frame->NodeList()->NodeIdAt(0);
-  OnModal<CNodeDlg>([](CNodeDlg& dialog) {
+  OnModal<CNodeDetailDialog>([](CNodeDetailDialog& dialog) {
     dialog.findChild<QComboBox*>("nodeType")->setCurrentIndex(8);
     dialog.findChild<QPlainTextEdit*>("memo")->setPlainText(QString::fromUtf8("ﾒﾓ\tです\n二行目"));
     dialog.findChild<QLineEdit*>("remoteCommand")->setText("ssh %IP");
     dialog.WatchList()->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
-    OnModal<CSelServiceDlg>([](CSelServiceDlg& select) { DoubleClick(select.List(), 0); });
+    OnModal<CWatchItemSelectDialog>([](CWatchItemSelectDialog& select) { DoubleClick(select.List(), 0); });
     dialog.AddWatchItem();
     dialog.Store();
   });
   frame->RunCommand(cmd::NodeDetail);
-  OnModal<CPScanConfDlg>([](CPScanConfDlg& dialog) {
-    OnModal<CPScanEditDlg>([](CPScanEditDlg& editor) {
+  OnModal<CServiceListDialog>([](CServiceListDialog& dialog) {
+    OnModal<CServiceEditDialog>([](CServiceEditDialog& editor) {
       editor.findChild<QLineEdit*>("port")->setText("3389");
       editor.findChild<QLineEdit*>("serviceName")->setText(QString::fromUtf8("リモート"));
       editor.findChild<QLineEdit*>("description")->setText(QString::fromUtf8("画面 転送"));
@@ -503,11 +505,12 @@ TEST_F(FrameTest, SwitchedOffItemsAndTheArpRowLeaveTheWatchStatusTab) {
     return rows;
   };
   for (bool on : {true, false}) {
-    OnModal<CNodeDlg>([on](CNodeDlg& dialog) {
+    OnModal<CNodeDetailDialog>([on](CNodeDetailDialog& dialog) {
       QTreeWidget* list = dialog.WatchList();
       for (int tries = 0; list->topLevelItemCount() < 3 && tries < 3; ++tries) {
         const int next = list->topLevelItemCount() - 1;  // ssh, then http
-        OnModal<CSelServiceDlg>([next](CSelServiceDlg& select) { DoubleClick(select.List(), next); });
+        OnModal<CWatchItemSelectDialog>(
+            [next](CWatchItemSelectDialog& select) { DoubleClick(select.List(), next); });
         dialog.AddWatchItem();
       }
       list->topLevelItem(0)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);

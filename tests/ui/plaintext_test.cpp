@@ -79,7 +79,7 @@ TEST_F(PlainTextTest, NodeDetailDialogShowsNamesHostAndMemoAsText) {
     CopyText(n.hostName, TaggedTexts()[0].toStdString());
     CopyText(n.memo, memo.toStdString());
   });
-  CNodeDlg dialog(tree, tree.nodes.FindByKey("10.0.0.1")->recordId, nullptr);
+  CNodeDetailDialog dialog(tree, tree.nodes.FindByKey("10.0.0.1")->recordId, nullptr);
   const std::pair<const char*, QString> fields[] = {
       {"computerName", TaggedTexts()[0]}, {"workgroup", TaggedTexts()[1]}, {"hostName", TaggedTexts()[0]}};
   for (const auto& [name, text] : fields) {

@@ -43,7 +43,7 @@ std::vector<std::string> WatchRows(QTreeWidget* list) {
 }
 
 // Picks the row of that port in the selection dialog and presses its add button.
-void AddPort(CSelServiceDlg& select, int port) {
+void AddPort(CWatchItemSelectDialog& select, int port) {
   QTreeWidget* list = select.List();
   for (int i = 0; i < list->topLevelItemCount(); ++i)
     if (list->topLevelItem(i)->text(0).toInt() == port) list->setCurrentItem(list->topLevelItem(i));
@@ -67,9 +67,9 @@ class WatchPortTwiceTest : public ::testing::Test {
 };
 
 TEST_F(WatchPortTwiceTest, APortTheListHoldsIsRefusedWithAMessageAndTheDialogStaysOpen) {
-  CNodeDlg dialog(tree, id, nullptr);
+  CNodeDetailDialog dialog(tree, id, nullptr);
   bool stayedOpen = false;
-  OnModal<CSelServiceDlg>([&](CSelServiceDlg& select) {
+  OnModal<CWatchItemSelectDialog>([&](CWatchItemSelectDialog& select) {
     AddPort(select, 80);  // stored on the node
     stayedOpen = select.isVisible();
     AddPort(select, 443);
@@ -81,7 +81,7 @@ TEST_F(WatchPortTwiceTest, APortTheListHoldsIsRefusedWithAMessageAndTheDialogSta
   EXPECT_EQ(messages.Shown()[0].caption, "入力エラー");
 
   // A port added in this dialog but not stored yet counts too; one deleted may come back.
-  OnModal<CSelServiceDlg>([](CSelServiceDlg& select) {
+  OnModal<CWatchItemSelectDialog>([](CWatchItemSelectDialog& select) {
     DoubleClick(select.List(), 2);  // 443
     select.findChild<QPushButton*>("cancel")->click();
   });
@@ -89,7 +89,7 @@ TEST_F(WatchPortTwiceTest, APortTheListHoldsIsRefusedWithAMessageAndTheDialogSta
   EXPECT_EQ(messages.Shown().size(), 2u);
   dialog.WatchList()->setCurrentItem(dialog.WatchList()->topLevelItem(1));
   dialog.findChild<QPushButton*>("deleteWatchItem")->click();
-  OnModal<CSelServiceDlg>([](CSelServiceDlg& select) { AddPort(select, 80); });
+  OnModal<CWatchItemSelectDialog>([](CWatchItemSelectDialog& select) { AddPort(select, 80); });
   dialog.AddWatchItem();
   EXPECT_EQ(messages.Shown().size(), 2u);
   EXPECT_EQ(WatchRows(dialog.WatchList()), (std::vector<std::string>{"ARP|-", "https|443", "http|80"}));
@@ -212,10 +212,10 @@ class ServiceSearchTest : public ::testing::TestWithParam<SearchCase> {
 };
 
 TEST_P(ServiceSearchTest, DigitsFindThePortAndOtherTextTheName) {
-  CPScanConfDlg services(tree, nullptr);
+  CServiceListDialog services(tree, nullptr);
   EXPECT_EQ(Search(services.List()), GetParam().expectedPort) << "service list";
   EXPECT_EQ(services.List()->selectedItems().size(), 1);
-  CSelServiceDlg select(tree, {}, nullptr);
+  CWatchItemSelectDialog select(tree, {}, nullptr);
   EXPECT_EQ(Search(select.List()), GetParam().expectedPort) << "watch-item selection";
 }
 
