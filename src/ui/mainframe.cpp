@@ -14,6 +14,7 @@
 #include "alerts/desktopnotifier.h"
 #include "core/globaldata.h"
 #include "core/outputlog.h"
+#include "core/version.h"
 #include "discovery/networkscan.h"
 #include "history/eventrecording.h"
 #include "model/datatree.h"
@@ -88,7 +89,7 @@ CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager&
       watch_(std::make_unique<CWatchMode>(tree, threads, *scan_)),
       operations_(std::make_unique<CNodeOperations>(*this, tree, threads)) {
   setObjectName("mainFrame");
-  setWindowTitle("Hostwarden Ver. β0.3.8");
+  setWindowTitle(QStringLiteral("Hostwarden Ver. β%1").arg(kVersion));
   setWindowIcon(Icon(IconId::App));
   setContextMenuPolicy(Qt::NoContextMenu);  // the toolbar row is toggled by its command only
   BuildMenus();

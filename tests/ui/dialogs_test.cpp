@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include "core/version.h"
 #include "ui/commands.h"
 #include "ui/interfacebar.h"
 #include "ui/progressstrip.h"
@@ -307,7 +308,7 @@ TEST_F(FrameTest, AboutBoxShowsTheVersion) {
   });
   frame->RunCommand(cmd::About);
   EXPECT_EQ(title, "バージョン情報");
-  EXPECT_EQ(version, "- Hostwarden -\nVersion β0.3.8");
+  EXPECT_EQ(version, QString("- Hostwarden -\nVersion β") + kVersion);
 }
 
 }  // namespace

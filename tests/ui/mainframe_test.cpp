@@ -8,6 +8,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "core/version.h"
 #include "ui/commands.h"
 #include "ui/commandtable.h"
 #include "ui/interfacebar.h"
@@ -31,7 +32,8 @@ QStringList MenuEntries(QMenu* menu) {
 
 TEST_F(FrameTest, FrameMenusAndToolbarCarryTheCommandsInOrder) {
   OpenFrame();
-  EXPECT_EQ(frame->windowTitle(), "Hostwarden Ver. β0.3.8");
+  // The title follows the build's version, as the about box does.
+  EXPECT_EQ(frame->windowTitle(), QString("Hostwarden Ver. β") + kVersion);
   EXPECT_EQ(frame->size(), QSize(640, 480));
 
   QList<QAction*> menus = frame->menuBar()->actions();
