@@ -22,6 +22,7 @@
 #include "net/threadmanager.h"
 #include "ui/aboutdialog.h"
 #include "ui/appfont.h"
+#include "ui/commands.h"
 #include "ui/historyview.h"
 #include "ui/mainframe.h"
 #include "ui/nodedetaildialog.h"
@@ -170,7 +171,7 @@ int main(int argc, char** argv) {
     if (lab) {
       bool finished = false;
       frame.Scan().observer = [&](const ScanEvent& e) { finished |= e.finished; };
-      frame.RunCommand(32807);
+      frame.RunCommand(ui::cmd::Scan);
       if (!PumpUntil([&] { return finished; }, 120000)) {
         std::fprintf(stderr, "the scan did not finish\n");
         return 1;

@@ -11,9 +11,12 @@
 namespace hw {
 namespace {
 
+// The window's command ids (ui/commands.h) and log tab, whose headers the engine may not include;
+// the engine's tests check the ids against the window's names.
 constexpr int kScanCommand = 32807;
 constexpr int kPortScanCommand = 32790;
 constexpr int kPingCommand = 32785;
+constexpr int kOutputTab = 0;
 std::atomic<CThreadManager*> g_instance{nullptr};
 
 void SetInterfaceListEnabled(bool enabled) {
@@ -185,7 +188,7 @@ int32_t CThreadManager::JoinPortScan() {
 
 int32_t CThreadManager::StartPing(WorkerBody body) {
   if (ping_.Exists()) return 0;
-  if (IMainFrame* frame = CGlobalDataStorage::MainFrame()) frame->ShowOutputTab(0);
+  if (IMainFrame* frame = CGlobalDataStorage::MainFrame()) frame->ShowOutputTab(kOutputTab);
   if (!ping_.Start(std::move(body))) return RecordResult(rc::PingStartFailed);
   SetCommandEnabled(kPingCommand, false);
   if (IMainFrame* frame = CGlobalDataStorage::MainFrame()) frame->SetStatusText("Ping実行中...");

@@ -12,6 +12,7 @@
 #include "core/globaldata.h"
 #include "support/fakeframe.h"
 #include "support/workerrun.h"
+#include "ui/commands.h"
 
 namespace hw {
 namespace {
@@ -152,12 +153,12 @@ TEST_F(ThreadManagerTest, ScanReceiverGetsFramesAndStopsCleanly) {
   };
   ASSERT_EQ(manager.StartScanReceiver(body), 0);
   EXPECT_EQ(manager.StartScanReceiver(body), 0);  // a second start does nothing
-  EXPECT_FALSE(frame.commands[32807]);
+  EXPECT_FALSE(frame.commands[ui::cmd::Scan]);
   EXPECT_EQ(manager.Consumers().Count(), 1);
   capture.Feed(3);
   ASSERT_TRUE(frames.Reaches(3, 10s)) << "the scan reply processor did not get its frames";
   EXPECT_EQ(manager.StopScanReceiver(), 0);
-  EXPECT_TRUE(frame.commands[32807]);
+  EXPECT_TRUE(frame.commands[ui::cmd::Scan]);
   EXPECT_EQ(manager.Consumers().Count(), 0);
   EXPECT_FALSE(manager.CaptureExists());
   EXPECT_FALSE(manager.ScanReceiverExists());
@@ -245,21 +246,21 @@ TEST_F(ThreadManagerTest, ScanDuringWatchSharesTheCapture) {
 
 TEST_F(ThreadManagerTest, PortScanAndPingCommandStates) {
   EXPECT_EQ(manager.JoinPortScan(), 0);
-  EXPECT_TRUE(frame.commands[32790]) << "re-enabled even without a port scan";
+  EXPECT_TRUE(frame.commands[ui::cmd::PortScan]) << "re-enabled even without a port scan";
   ASSERT_EQ(manager.StartPortScan("10.77.0.5", LoopUntilStopped), 0);
   EXPECT_EQ(manager.StartPortScan("10.77.0.6", LoopUntilStopped), -1);
   EXPECT_EQ(manager.PortScanTarget(), "10.77.0.5");
-  EXPECT_FALSE(frame.commands[32790]);
+  EXPECT_FALSE(frame.commands[ui::cmd::PortScan]);
   EXPECT_EQ(manager.JoinPortScan(), 0);
-  EXPECT_TRUE(frame.commands[32790]);
+  EXPECT_TRUE(frame.commands[ui::cmd::PortScan]);
 
   auto ping = [](RunFlag&) { return 0; };
   ASSERT_EQ(manager.StartPing(ping), 0);
   EXPECT_EQ(frame.outputTab, 0);
-  EXPECT_FALSE(frame.commands[32785]);
+  EXPECT_FALSE(frame.commands[ui::cmd::Ping]);
   EXPECT_EQ(frame.status, "Ping実行中...");
   manager.JoinPing();
-  EXPECT_TRUE(frame.commands[32785]);
+  EXPECT_TRUE(frame.commands[ui::cmd::Ping]);
   EXPECT_EQ(frame.status, "Ready");
   manager.StartWatch(DrainUntilQuit, LoopUntilStopped);
   manager.StartPing(ping);

@@ -17,6 +17,7 @@
 #include "discovery/eventpump.h"
 #include "operations/childprocess.h"
 #include "support/fakeframe.h"
+#include "ui/commands.h"
 
 namespace hw {
 namespace {
@@ -167,7 +168,7 @@ TEST(PingCommandTest, TheCommandIsLockedWhileThePingRunsAndItsOutputReplacesTheL
       return std::vector<std::string>{"sh", "-c", "sleep 0.2; echo reply from \"$0\"", ip};
     });
     ASSERT_EQ(ping.StartPing("10.77.0.9"), 0);
-    EXPECT_EQ(frame.commands[32785], false);
+    EXPECT_EQ(frame.commands[ui::cmd::Ping], false);
     EXPECT_EQ(frame.status, "Ping実行中...");
     EXPECT_EQ(frame.outputTab, 0);
     EXPECT_EQ(ping.StartPing("10.77.0.10"), 0);  // one at a time
@@ -176,7 +177,7 @@ TEST(PingCommandTest, TheCommandIsLockedWhileThePingRunsAndItsOutputReplacesTheL
     EXPECT_EQ(ping.ProgramStatus(), 0);
     EXPECT_EQ(output.clears, 1);
     EXPECT_EQ(output.text, "reply from 10.77.0.9\n");
-    EXPECT_EQ(frame.commands[32785], true);
+    EXPECT_EQ(frame.commands[ui::cmd::Ping], true);
     EXPECT_EQ(frame.status, "Ready");
 
     // Closing while a ping runs does not wait for the program's own end.

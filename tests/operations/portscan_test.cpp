@@ -11,6 +11,7 @@
 #include "core/globaldata.h"
 #include "discovery/eventpump.h"
 #include "support/fakeframe.h"
+#include "ui/commands.h"
 
 namespace hw {
 namespace {
@@ -117,7 +118,7 @@ TEST_F(PortScanTest, OpenPortsBecomeRowsAndTheWindowFollowsTheScan) {
   });
   frame.commands.clear();
   ASSERT_EQ(scan.StartPortScanCommand("192.0.2.9"), 0);
-  EXPECT_EQ(frame.commands[32790], false);
+  EXPECT_EQ(frame.commands[ui::cmd::PortScan], false);
   EXPECT_EQ(frame.window.caption, "[192.0.2.9] をポートスキャン中...");
   EXPECT_EQ(frame.window.range, std::make_pair(0, 4));
   EXPECT_EQ(frame.window.abortId, UM_PSCAN_ABORT);
@@ -127,7 +128,7 @@ TEST_F(PortScanTest, OpenPortsBecomeRowsAndTheWindowFollowsTheScan) {
   EXPECT_EQ(done, std::vector<bool>{false});
   EXPECT_EQ(frame.window.position, 4);
   EXPECT_EQ(frame.progressClosed, 1);
-  EXPECT_EQ(frame.commands[32790], true);
+  EXPECT_EQ(frame.commands[ui::cmd::PortScan], true);
   EXPECT_EQ(frame.outputTab, 2);
   EXPECT_TRUE(frame.messages.empty());
   ASSERT_EQ(results.rows.size(), 3u);
