@@ -12,12 +12,16 @@ namespace {
 
 class SettingsFileTest : public ::testing::Test {
  protected:
+  // A file of its own for each write: QSettings caches a file it has read, and a rewrite of the
+  // same size within the same second would be read back from that cache.
   std::string Write(const std::string& body) {
+    path = dir.path().toStdString() + "/probe" + std::to_string(++written_) + ".ini";
     std::ofstream(path) << body;
     return path;
   }
   QTemporaryDir dir;
   std::string path = dir.path().toStdString() + "/probe.ini";
+  int written_ = 0;
 };
 
 TEST(DecimalValue, ReadsLeadingDigits) {
