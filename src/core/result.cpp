@@ -9,34 +9,37 @@ namespace hw {
 namespace {
 
 struct Entry {
-  uint32_t code;
+  int32_t code;
   const char* text;
 };
 
+// Every code the program records or returns, with its message, searched from the top.
 constexpr Entry kTable[] = {
-    {0x00000000, "正常終了"},
-    {0xFFFFFFFF, "異常終了"},
-    {0x80000001, "GDSが初期化されていません"},
-    {0x80010001, "pcap_findalldevs に失敗"},
-    {0x80020001, "IP Helperのデバイスに対するWinPcapデバイスが見つかりません"},
-    {0x80030001, "Pingスレッドの起動に失敗しました"},
-    {0x80030002, "Pingスレッドでパイプの生成に失敗しました"},
-    {0x80030003, "Pingスレッドでping.exeの起動に失敗しました"},
-    {0x80030004, "Pingスレッドの終了待ちに失敗しました"},
-    {0x80031001, "Pcap受信スレッドの起動に失敗しました"},
-    {0x80031002, "Pcap受信スレッドの終了待ちに失敗しました"},
-    {0x80031003, "Pcap受信スレッドから要求スレッドへのメッセージ送信に失敗"},
-    {0x80031004, "Pcapデバイスのオープンに失敗しました"},
-    {0x80031005, "Pcap受信スレッドで pcap_next_ex に失敗しました"},
-    {0x80032001, "ARPスキャンスレッドの起動に失敗しました"},
-    {0x80032002, "ARPスキャンスレッドの終了待ちに失敗しました"},
-    {0x80032003, "ARPスキャンスレッドでGetMessage()に失敗しました"},
-    {0x80033001, "ARP送信スレッドの起動に失敗しました"},
-    {0x80033002, "ARP送信スレッドの終了待ちに失敗しました"},
-    {0x80033003, "ARP送信スレッドでPcapデバイスのオープンに失敗しました"},
-    {0x80033004, "ARP送信スレッドで pcap_sendpacket に失敗しました"},
-    {0x80040001, "受信可能な最大長を超えるパケットを受信しました"},
-    {0x81000001, "DHCPノードのIPアドレスが変更されました。"},
+    {rc::Ok, "正常終了"},
+    {rc::Failure, "異常終了"},
+    {rc::NotInitialised, "GDSが初期化されていません"},
+    {rc::SettingsWriteFailed, "設定ファイルの書き込みに失敗しました"},
+    {rc::FindAllDevsFailed, "pcap_findalldevs に失敗"},
+    {rc::NoCaptureDevice, "ネットワークインターフェイスに対するlibpcapデバイスが見つかりません"},
+    {rc::PingStartFailed, "Pingスレッドの起動に失敗しました"},
+    {rc::PingPipeFailed, "Pingスレッドでパイプの生成に失敗しました"},
+    {rc::PingExecFailed, "Pingスレッドでpingの起動に失敗しました"},
+    {rc::PingJoinFailed, "Pingスレッドの終了待ちに失敗しました"},
+    {rc::CaptureStartFailed, "Pcap受信スレッドの起動に失敗しました"},
+    {rc::CaptureJoinFailed, "Pcap受信スレッドの終了待ちに失敗しました"},
+    {rc::CapturePostFailed, "Pcap受信スレッドから要求スレッドへのメッセージ送信に失敗"},
+    {rc::CaptureOpenFailed, "Pcapデバイスのオープンに失敗しました"},
+    {rc::CaptureReadFailed, "Pcap受信スレッドで pcap_next_ex に失敗しました"},
+    {rc::ScanReceiverStartFailed, "ARPスキャンスレッドの起動に失敗しました"},
+    {rc::ScanReceiverJoinFailed, "ARPスキャンスレッドの終了待ちに失敗しました"},
+    {rc::ScanReceiverQueueFailed, "ARPスキャンスレッドで受信キューの読み出しに失敗しました"},
+    {rc::SenderStartFailed, "ARP送信スレッドの起動に失敗しました"},
+    {rc::SenderJoinFailed, "ARP送信スレッドの終了待ちに失敗しました"},
+    {rc::SenderOpenFailed, "ARP送信スレッドでPcapデバイスのオープンに失敗しました"},
+    {rc::SenderSendFailed, "ARP送信スレッドで pcap_sendpacket に失敗しました"},
+    {rc::FrameTooLong, "受信可能な最大長を超えるパケットを受信しました"},
+    {rc::ProfileWriteFailed, "プロファイルファイルの書き込みに失敗しました"},
+    {rc::DhcpAddressChanged, "DHCPノードのIPアドレスが変更されました。"},
 };
 
 // Cuts a UTF-8 text at max bytes without splitting a character.
@@ -51,7 +54,7 @@ std::string CutUtf8(std::string_view text, size_t max) {
 
 std::string ResultText(int32_t code) {
   for (const Entry& e : kTable)
-    if (e.code == static_cast<uint32_t>(code)) return e.text;
+    if (e.code == code) return e.text;
   char buf[256];
   std::snprintf(buf, sizeof buf, "エラーコードに対するメッセージが見つかりません\r\n Err: %08x",
                 static_cast<uint32_t>(code));

@@ -6,6 +6,7 @@
 
 namespace hw {
 
+// The result codes; each has its message in ResultText's table.
 namespace rc {
 inline constexpr int32_t Ok = 0;
 inline constexpr int32_t Failure = -1;  // 0xFFFFFFFF
@@ -34,7 +35,7 @@ inline constexpr int32_t ProfileWriteFailed = int32_t(0x80100001);
 inline constexpr int32_t DhcpAddressChanged = int32_t(0x81000001);
 }  // namespace rc
 
-// The message text of a code (UTF-8); unknown codes get the fallback text naming the code.
+// The message text of a code (UTF-8); a code not defined above gets the fallback text naming it.
 std::string ResultText(int32_t code);
 
 // Records the result as the last result and, unless the code is 0, appends the message and

@@ -2,10 +2,13 @@
 
 #include <QSettings>
 #include <QStringList>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <system_error>
 
 #include "core/privatefile.h"
+#include "core/result.h"
 
 namespace hw {
 
@@ -107,12 +110,21 @@ Settings LoadSettingsFile(const std::string& iniPath) {
 
 int32_t SaveSettingsFile(const std::string& iniPath, const Settings& s) {
   // QSettings replaces the file with one of the same mode, so the mode is set beforehand.
-  if (!MakeFilePrivate(iniPath, true)) return int32_t(0x80000003);
+  if (!MakeFilePrivate(iniPath, true))
+    return RecordResult(rc::SettingsWriteFailed,
+                        iniPath + ": " + std::system_category().message(errno));
   QSettings ini(QString::fromStdString(iniPath), QSettings::IniFormat);
   ini.setValue("NIC/SELNIC", QString::fromStdString(s.selnic));
   for (const Key& k : kKeys) ini.setValue(KeyPath(k), QString::number(ValueOf(k, s)));
+  return CommitSettings(ini);
+}
+
+int32_t CommitSettings(QSettings& ini) {
   ini.sync();
-  return ini.status() == QSettings::NoError ? 0 : int32_t(0x80000003);
+  if (ini.status() == QSettings::NoError) return rc::Ok;
+  const char* reason = ini.status() == QSettings::FormatError ? "the file is not in INI format"
+                                                              : "the file could not be written";
+  return RecordResult(rc::SettingsWriteFailed, ini.fileName().toStdString() + ": " + reason);
 }
 
 std::string SettingsListing(const Settings& s) {

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+class QSettings;
+
 namespace hw {
 
 struct Duration {
@@ -41,8 +43,13 @@ int32_t DecimalValue(const std::string& text);
 // Reads the INI file; a missing file, key or a value that is not above 0 keeps the default.
 Settings LoadSettingsFile(const std::string& iniPath);
 
-// Writes every key in table order, stopping at the first failed write; 0 or 0x80000003.
+// Writes every key in table order; 0, or rc::SettingsWriteFailed recorded with the path and
+// the reason.
 int32_t SaveSettingsFile(const std::string& iniPath, const Settings& s);
+
+// Writes out what was set on ini: QSettings writes lazily, so a failure shows only here.
+// 0, or rc::SettingsWriteFailed recorded with the file and the reason.
+int32_t CommitSettings(QSettings& ini);
 
 // The keys in table order as "SECTION/KEY=value" lines (time-outs in milliseconds).
 std::string SettingsListing(const Settings& s);

@@ -27,8 +27,8 @@ struct ArpSweepPlan {
 
 // The sender's body. Posts UM_PROGRESS_STEP after each request but the last and
 // UM_ARP_SWEEP_DONE (stopped-early flag, result) as its last act; returns the result: 0,
-// 0x80033003 (device did not open) or 0x80033004 (a request did not go out). A stop ends the
-// pacing and the tail wait at once.
+// rc::SenderOpenFailed (device did not open) or rc::SenderSendFailed (a request did not go
+// out). A stop ends the pacing and the tail wait at once.
 int32_t RunArpSender(RunFlag& run, const ArpSweepPlan& plan, IFrameDeviceOpener& opener);
 
 }  // namespace hw

@@ -20,7 +20,7 @@ struct DhcpFollowing {
   bool fixedNodeElsewhere = false;  // a node with the MAC that is not DHCP-flagged
 };
 
-// Moves every DHCP-flagged node of nodes to ip, logging each change (0x81000001) and
+// Moves every DHCP-flagged node of nodes to ip, logging each change (rc::DhcpAddressChanged) and
 // marking it up; notes whether a fixed-address node carries the MAC as well.
 DhcpFollowing FollowDhcpNodes(CDataTree& store, const std::vector<CItemNode*>& nodes,
                               const std::string& ip, bool watching);

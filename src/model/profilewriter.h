@@ -14,7 +14,8 @@ std::string EncodeNodeFile(const std::vector<CItemNode*>& nodes);
 std::string EncodeSegmentFile(const std::vector<CItemIpSegment*>& segments);
 std::string EncodeServiceFile(const std::vector<CItemPScan*>& services);
 
-// Replaces the file with bytes atomically. 0, or 0x80100001 recorded with the path and reason.
+// Replaces the file with bytes atomically. 0, or rc::ProfileWriteFailed recorded with the path
+// and reason.
 int32_t SaveFileAtomically(const std::string& path, std::string_view bytes);
 
 }  // namespace hw

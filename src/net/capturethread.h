@@ -10,8 +10,9 @@
 namespace hw {
 
 // Opens the device (snapshot 65536, non-promiscuous, 500 ms) and hands a copy of every frame
-// it reads (on the live device, ARP frames only) to each registered consumer until run is 0. Exit code: 0, 0x80031004 (open failed) or
-// 0x80031005 (read failed). A stop takes effect within one 500 ms wait.
+// it reads (on the live device, ARP frames only) to each registered consumer until run is 0.
+// Exit code: 0, rc::CaptureOpenFailed (open failed) or rc::CaptureReadFailed (read failed). A
+// stop takes effect within one 500 ms wait.
 int32_t RunCapture(CRunFlag& run, const std::string& device,
                    CConsumerTable& consumers);
 

@@ -64,8 +64,8 @@ class CPacket {
   CPacket& operator=(const CPacket&) = delete;
 
   // 0 when the frame was taken as ARP; -1 when it is not of interest (no bytes, shorter than
-  // the Ethernet header, not ARP, ARP shorter than 42 bytes); 0x80040001, recorded, when it is
-  // longer than the buffer, which then keeps the previous frame.
+  // the Ethernet header, not ARP, ARP shorter than 42 bytes); rc::FrameTooLong, recorded, when
+  // it is longer than the buffer, which then keeps the previous frame.
   int32_t Parse(const uint8_t* data, size_t length);
 
   const uint8_t* Frame() const { return buffer_.data(); }

@@ -49,12 +49,12 @@ bool ListCaptureDevices(std::vector<CaptureDevice>& devices, std::string& error)
 std::vector<Adapter> ListAdapters();
 
 // Fills the state's pair table from the lists and selects the first pair. An adapter without
-// a device records 0x80020001 with its description and leaves the table empty.
+// a device records rc::NoCaptureDevice with its description and leaves the table empty.
 int32_t InstallInterfaces(CGlobalDataStorage& gds, const std::vector<Adapter>& adapters,
                           const std::vector<CaptureDevice>& devices);
 
-// Both live lists, then InstallInterfaces; a failed device list records 0x80010001 with the
-// library's text. No adapters at all is not a failure: the table is empty, nothing selected.
+// Both live lists, then InstallInterfaces; a failed device list records rc::FindAllDevsFailed
+// with the library's text. No adapters at all is not a failure: the table is empty, nothing selected.
 int32_t DiscoverInterfaces(CGlobalDataStorage& gds);
 
 }  // namespace hw

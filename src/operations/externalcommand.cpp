@@ -101,7 +101,7 @@ bool OpenSharedFolder(const CItemNode& node, const Launcher& launch) {
     return false;
   }
   if (launch(SharedFolderCommand(Cp932ToUtf8(name)))) return true;
-  ShowBox("エクスプローラーを起動することができませんでした。", MessageIcon::Warning);
+  ShowBox("ファイルマネージャーを起動することができませんでした。", MessageIcon::Warning);
   return false;
 }
 

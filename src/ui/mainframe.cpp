@@ -14,6 +14,7 @@
 #include "alerts/desktopnotifier.h"
 #include "core/globaldata.h"
 #include "core/outputlog.h"
+#include "core/result.h"
 #include "core/version.h"
 #include "discovery/networkscan.h"
 #include "history/eventrecording.h"
@@ -200,8 +201,13 @@ CMainFrame::~CMainFrame() {
   progress_.reset();
   SetOutputSink({});
   if (gds_.mainFrame == this) gds_.mainFrame = nullptr;
-  gds_.SaveSettings();
-  SaveLayout();
+  // The window is going: the box has no owner, and the log line had nowhere to go.
+  if (!SaveSettingsAndLayout()) ShowSettingsNotSaved(nullptr);
+}
+
+bool CMainFrame::SaveSettingsAndLayout() const {
+  const bool settingsSaved = gds_.SaveSettings() == rc::Ok;
+  return SaveLayout() && settingsSaved;
 }
 
 void CMainFrame::BuildMenus() {

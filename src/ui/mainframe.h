@@ -121,6 +121,10 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   bool ConfirmExit();
   // Saves the profile; on a failure tells what failed and returns false.
   bool SaveProfile();
+  // Writes the settings and the layout to the settings file; false when either failed.
+  bool SaveSettingsAndLayout() const;
+  // The box that tells of a failed settings write, owned by owner (none when the window goes).
+  static void ShowSettingsNotSaved(QWidget* owner);
 
   CGlobalDataStorage& gds_;
   CDataTree& tree_;

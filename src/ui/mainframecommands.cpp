@@ -198,8 +198,18 @@ void CMainFrame::OpenSettings() {
   CSettingsSheet sheet(gds_.GetSettings(), this);
   if (sheet.exec() != QDialog::Accepted) return;
   gds_.SetSettings(sheet.Result());
-  gds_.SaveSettings();
   notifier_->SetEnabled(!sheet.Result().hideNotifications);
+  if (gds_.SaveSettings() == rc::Ok) return;
+  ShowOutputTab(kTabOutput);  // where the failure's log line is
+  ShowSettingsNotSaved(this);
+}
+
+void CMainFrame::ShowSettingsNotSaved(QWidget* owner) {
+  ShowMessageBox({owner,
+                  "設定ファイルを保存できませんでした。次回の起動時には前回保存した設定が使われます。"
+                  "\r\n\r\n" +
+                      ResultBoxText(),
+                  kCaption, MessageIcon::Warning, MessageButtons::Ok});
 }
 
 void CMainFrame::OpenAbout() {

@@ -2,6 +2,9 @@
 
 #include <QSettings>
 
+#include "core/result.h"
+#include "core/settings.h"
+
 namespace hw::ui {
 
 namespace {
@@ -73,8 +76,7 @@ bool WriteWindowLayout(const QString& iniPath, const WindowLayout& layout) {
   if (layout.toolbar) ini.setValue("Toolbar", *layout.toolbar ? "1" : "0");
   if (layout.output) ini.setValue("Output", *layout.output ? "1" : "0");
   ini.endGroup();
-  ini.sync();
-  return ini.status() == QSettings::NoError;
+  return CommitSettings(ini) == rc::Ok;
 }
 
 QString ReadExportFolder(const QString& iniPath) {
@@ -85,8 +87,7 @@ QString ReadExportFolder(const QString& iniPath) {
 bool WriteExportFolder(const QString& iniPath, const QString& folder) {
   QSettings ini(iniPath, QSettings::IniFormat);
   ini.setValue(QString(kSection) + "/ExportFolder", folder);
-  ini.sync();
-  return ini.status() == QSettings::NoError;
+  return CommitSettings(ini) == rc::Ok;
 }
 
 }  // namespace hw::ui

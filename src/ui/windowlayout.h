@@ -22,11 +22,13 @@ struct WindowLayout {
 // Reads the section; a missing file, section or key, and values out of range, leave the
 // corresponding field unset.
 WindowLayout ReadWindowLayout(const QString& iniPath);
-// Writes the section, leaving the rest of the file as it is; false when it could not be written.
+// Writes the section, leaving the rest of the file as it is; false, with the failure recorded,
+// when it could not be written.
 bool WriteWindowLayout(const QString& iniPath, const WindowLayout& layout);
 
 // The folder the latest export went to, in the same section; empty when none is kept. It is
-// written at once, so a window that never closes cleanly still keeps it.
+// written at once, so a window that never closes cleanly still keeps it. A failed write is
+// recorded.
 QString ReadExportFolder(const QString& iniPath);
 bool WriteExportFolder(const QString& iniPath, const QString& folder);
 

@@ -38,8 +38,8 @@ struct WatchLoopSeams {
   std::function<Settings()> settings;  // read at each use, as the settings dialog may change them
 };
 
-// The loop's body: 0, or 0x80033003 when the interface did not open, or 0x80033004 when a
-// request could not be sent in some cycle. Posts UM_STRIP_BAR, UM_STRIP_LINE1/2, UM_STRIP_STEP,
+// The loop's body: 0, or rc::SenderOpenFailed when the interface did not open, or
+// rc::SenderSendFailed when a request could not be sent in some cycle. Posts UM_STRIP_BAR, UM_STRIP_LINE1/2, UM_STRIP_STEP,
 // UM_WATCH_TCP_RESULT, UM_WATCH_NODE_CHANGED, UM_WATCH_CYCLE_DONE and (through the countdown)
 // UM_NODE_OFFLINE.
 int32_t RunWatchLoop(CRunFlag& run, const WatchLoopPlan& plan, const WatchLoopSeams& seams);

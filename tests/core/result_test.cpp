@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <thread>
 
 #include "core/globaldata.h"
@@ -27,12 +28,45 @@ class ResultTest : public ::testing::Test {
   std::string log;
 };
 
-TEST_F(ResultTest, KnownAndUnknownTexts) {
-  EXPECT_EQ(ResultText(0), "正常終了");
-  EXPECT_EQ(ResultText(-1), "異常終了");
-  EXPECT_EQ(ResultText(rc::DhcpAddressChanged), "DHCPノードのIPアドレスが変更されました。");
-  EXPECT_EQ(ResultText(rc::ProfileWriteFailed),
-            "エラーコードに対するメッセージが見つかりません\r\n Err: 80100001");
+TEST_F(ResultTest, EveryDefinedCodeHasAMessageOfItsOwn) {
+  const int32_t codes[] = {
+      rc::Ok, rc::Failure, rc::NotInitialised, rc::SettingsWriteFailed, rc::FindAllDevsFailed,
+      rc::NoCaptureDevice, rc::PingStartFailed, rc::PingPipeFailed, rc::PingExecFailed,
+      rc::PingJoinFailed, rc::CaptureStartFailed, rc::CaptureJoinFailed, rc::CapturePostFailed,
+      rc::CaptureOpenFailed, rc::CaptureReadFailed, rc::ScanReceiverStartFailed,
+      rc::ScanReceiverJoinFailed, rc::ScanReceiverQueueFailed, rc::SenderStartFailed,
+      rc::SenderJoinFailed, rc::SenderOpenFailed, rc::SenderSendFailed, rc::FrameTooLong,
+      rc::ProfileWriteFailed, rc::DhcpAddressChanged};
+  std::set<std::string> texts;
+  for (int32_t code : codes) {
+    const std::string text = ResultText(code);
+    EXPECT_EQ(text.find("エラーコードに対するメッセージが見つかりません"), std::string::npos) << text;
+    EXPECT_TRUE(texts.insert(text).second) << "a second code with " << text;
+  }
+}
+
+// The messages name what this program runs on (libpcap, ping, its own queues) and the files
+// it writes.
+TEST_F(ResultTest, KnownTexts) {
+  struct Case {
+    int32_t code;
+    const char* text;
+  } cases[] = {
+      {rc::Ok, "正常終了"},
+      {rc::Failure, "異常終了"},
+      {rc::DhcpAddressChanged, "DHCPノードのIPアドレスが変更されました。"},
+      {rc::NoCaptureDevice, "ネットワークインターフェイスに対するlibpcapデバイスが見つかりません"},
+      {rc::PingExecFailed, "Pingスレッドでpingの起動に失敗しました"},
+      {rc::ScanReceiverQueueFailed, "ARPスキャンスレッドで受信キューの読み出しに失敗しました"},
+      {rc::SettingsWriteFailed, "設定ファイルの書き込みに失敗しました"},
+      {rc::ProfileWriteFailed, "プロファイルファイルの書き込みに失敗しました"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ResultText(c.code), c.text) << std::hex << c.code;
+}
+
+TEST_F(ResultTest, UndefinedCodeGetsTheFallbackNamingIt) {
+  EXPECT_EQ(ResultText(rc::ProfileWriteFailed + 1),
+            "エラーコードに対するメッセージが見つかりません\r\n Err: 80100002");
 }
 
 TEST_F(ResultTest, NewStateIsNotInitialised) {

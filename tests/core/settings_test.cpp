@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QSettings>
 #include <QTemporaryDir>
 #include <fstream>
+#include <functional>
 
 #include "core/globaldata.h"
+#include "core/outputlog.h"
+#include "core/result.h"
+#include "support/qtapp.h"
 
 namespace hw {
 namespace {
@@ -71,8 +76,39 @@ TEST_F(SettingsFileTest, SaveAndLoadRoundTrip) {
   EXPECT_NE(text.find("PSCAN_TOUT=2250"), std::string::npos) << text;
 }
 
-TEST_F(SettingsFileTest, FailedWriteReturnsItsCode) {
-  EXPECT_EQ(SaveSettingsFile("/proc/no-such-dir/probe.ini", Settings{}), int32_t(0x80000003));
+// A path under a regular file cannot be written even by root, who ignores permissions.
+TEST_F(SettingsFileTest, FailedWritesAreRecordedAndLogged) {
+  test::App();
+  std::string log;
+  SetOutputSink([&log](const std::string& t) { log += t; });
+  CGlobalDataStorage gds;
+  std::ofstream(dir.filePath("blocker").toStdString()) << "a file, not a folder";
+  const std::string unwritable = dir.filePath("blocker").toStdString() + "/probe.ini";
+  struct Case {
+    const char* name;
+    std::function<int32_t()> write;
+    std::string detail;
+  } cases[] = {
+      {"every key", [&] { return SaveSettingsFile(unwritable, Settings{}); },
+       unwritable + ": Not a directory"},
+      {"a lazy QSettings write",
+       [&] {
+         QSettings ini(QString::fromStdString(unwritable), QSettings::IniFormat);
+         ini.setValue("Window/ExportFolder", "/tmp");
+         return CommitSettings(ini);
+       },
+       unwritable + ": the file could not be written"},
+  };
+  for (const Case& c : cases) {
+    QCoreApplication::sendPostedEvents();  // lines an earlier test left queued
+    log.clear();
+    EXPECT_EQ(c.write(), rc::SettingsWriteFailed) << c.name;
+    EXPECT_EQ(gds.GetLastResult().code, rc::SettingsWriteFailed) << c.name;
+    EXPECT_EQ(gds.GetLastResult().detail, c.detail) << c.name;
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(log, "設定ファイルの書き込みに失敗しました\r\n  " + c.detail + "\r\n") << c.name;
+  }
+  SetOutputSink(nullptr);
 }
 
 TEST(SettingsListing, TableOrderInMilliseconds) {

@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "core/result.h"
 #include "eventpump.h"
 #include "fakenetwork.h"
 #include "net/notify.h"
@@ -94,9 +95,9 @@ TEST_P(ArpSenderEnds, WithTheStoppedEarlyFlagOfWhereItStopped) {
 INSTANTIATE_TEST_SUITE_P(
     Ends, ArpSenderEnds,
     ::testing::Values(
-        EndCase{"device does not open", 254, true, 0, 0, 0, 1, int32_t(0x80033003)},
-        EndCase{"device does not open, one host", 1, true, 0, 0, 0, 0, int32_t(0x80033003)},
-        EndCase{"third request fails", 254, false, 3, 0, 2, 1, int32_t(0x80033004)},
+        EndCase{"device does not open", 254, true, 0, 0, 0, 1, rc::SenderOpenFailed},
+        EndCase{"device does not open, one host", 1, true, 0, 0, 0, 0, rc::SenderOpenFailed},
+        EndCase{"third request fails", 254, false, 3, 0, 2, 1, rc::SenderSendFailed},
         EndCase{"abort after the fifth", 254, false, 0, 5, 5, 1, 0},
         EndCase{"abort after the second-to-last", 254, false, 0, 253, 253, 0, 0},
         EndCase{"abort after the last", 254, false, 0, 254, 254, 0, 0},

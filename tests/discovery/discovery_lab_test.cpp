@@ -294,7 +294,7 @@ TEST_F(LabScan, BulkUploadDuringTheSweepLogsNoOverlongFrame) {
   const std::string overlong = ResultText(rc::FrameTooLong);
   size_t lines = 0;
   for (size_t at = log.find(overlong); at != std::string::npos; at = log.find(overlong, at + 1)) ++lines;
-  EXPECT_EQ(lines, 0u) << "lines of 0x80040001 \"" << overlong << "\" in the log";
+  EXPECT_EQ(lines, 0u) << "lines of the overlong-frame message \"" << overlong << "\" in the log";
   std::map<std::string, int> found = Count(events, Kind::New);
   EXPECT_EQ(found.size(), Hosts().size());
   for (const lab::LabHost& h : Hosts()) EXPECT_EQ(found[h.ip], 1) << h.ip;

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "core/outputlog.h"
+#include "core/result.h"
 #include "eventpump.h"
 #include "fakenetwork.h"
 #include "fakeviews.h"
@@ -243,7 +244,7 @@ TEST_F(NetworkScanTest, AFailedSweepShowsTheOutputTabWithItsReason) {
   net.failSendAt = 3;
   std::vector<ScanEvent> run = Scan();
   EXPECT_TRUE(run.back().stoppedEarly);
-  EXPECT_EQ(run.back().result, int32_t(0x80033004));
+  EXPECT_EQ(run.back().result, rc::SenderSendFailed);
   EXPECT_EQ(run.back().message, "処理を中断しました。");
   EXPECT_EQ(views.frame.outputTab, 0);
   EXPECT_NE(log.find("pcap_sendpacket に失敗しました"), std::string::npos) << log;
@@ -411,7 +412,7 @@ TEST_F(NetworkScanTest, SendHandleThatDoesNotOpenStillRecordsTheLocalNode) {
   std::vector<ScanEvent> run = Scan();
   EXPECT_EQ(Addresses(run, Kind::New), std::vector<std::string>{"10.77.0.1"});
   EXPECT_TRUE(run.back().stoppedEarly);
-  EXPECT_EQ(run.back().result, int32_t(0x80033003));
+  EXPECT_EQ(run.back().result, rc::SenderOpenFailed);
   EXPECT_NE(log.find("fake: permission denied: fake0"), std::string::npos) << log;
 }
 

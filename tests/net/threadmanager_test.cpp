@@ -10,6 +10,7 @@
 
 #include "core/clock.h"
 #include "core/globaldata.h"
+#include "core/result.h"
 #include "support/fakeframe.h"
 #include "support/workerrun.h"
 #include "ui/commands.h"
@@ -190,13 +191,13 @@ TEST_F(ThreadManagerTest, SendersCanWaitUntilTheCaptureListens) {
   // A capture that fails to open releases the waiter at once.
   manager.SetCaptureBody([](RunFlag&, const std::string&, CConsumerTable& consumers) {
     consumers.SetCaptureState(CConsumerTable::CaptureState::Stopped);
-    return int32_t(0x80031004);
+    return rc::CaptureOpenFailed;
   });
   ASSERT_EQ(manager.StartCapture(), 0);
   auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(manager.Consumers().WaitWhileOpening(std::chrono::seconds(5)));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-  EXPECT_EQ(manager.StopCapture(), int32_t(0x80031004));
+  EXPECT_EQ(manager.StopCapture(), rc::CaptureOpenFailed);
 }
 
 // A sender stopped while the capture is still opening stops waiting for it.
@@ -269,9 +270,9 @@ TEST_F(ThreadManagerTest, PortScanAndPingCommandStates) {
 }
 
 TEST_F(ThreadManagerTest, JoinReturnsTheWorkersExitCode) {
-  ASSERT_EQ(manager.StartArpSender(10, 254, [](RunFlag&) { return int32_t(0x80033004); }), 0);
+  ASSERT_EQ(manager.StartArpSender(10, 254, [](RunFlag&) { return rc::SenderSendFailed; }), 0);
   EXPECT_EQ(manager.SweepCount(), 254u);
-  EXPECT_EQ(manager.JoinArpSweep(), int32_t(0x80033004));
+  EXPECT_EQ(manager.JoinArpSweep(), rc::SenderSendFailed);
   EXPECT_FALSE(manager.ArpSenderExists());
   EXPECT_EQ(manager.JoinArpSweep(), 0);
 }

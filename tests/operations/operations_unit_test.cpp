@@ -140,7 +140,7 @@ TEST_F(NodeCommandTest, SharedFolderNeedsAComputerName) {
   EXPECT_EQ(launched.back(), (std::vector<std::string>{"xdg-open", "smb://FILER%201%3Brm/"}));
   launchSucceeds = false;
   EXPECT_FALSE(OpenSharedFolder(node, launch));
-  EXPECT_EQ(frame.messages.back().text, "エクスプローラーを起動することができませんでした。");
+  EXPECT_EQ(frame.messages.back().text, "ファイルマネージャーを起動することができませんでした。");
   EXPECT_EQ(frame.messages.back().icon, MessageIcon::Warning);
 }
 

@@ -11,10 +11,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <fstream>
 
 #include "core/version.h"
 #include "ui/commands.h"
 #include "ui/interfacebar.h"
+#include "ui/outputview.h"
 #include "ui/progressstrip.h"
 #include "ui/progresswindow.h"
 #include "ui/settingssheet.h"
@@ -174,6 +176,36 @@ TEST_F(FrameTest, SettingsCommandSavesOnOkOnly) {
   EXPECT_EQ(gds.GetSettings().offlineCnt, 7);
   ASSERT_TRUE(Exists("hostwarden.ini"));
   EXPECT_EQ(LoadSettingsFile(Path("hostwarden.ini")).offlineCnt, 7);
+}
+
+// A settings file under a regular file cannot be written, not even by root.
+TEST_F(FrameTest, FailedSettingsWritesAreReported) {
+  std::ofstream(Path("blocker")) << "a file, not a folder";
+  gds.iniPath = Path("blocker") + "/hostwarden.ini";
+  OpenFrame();
+  frame->OutputView()->setCurrentIndex(kTabNewNodes);
+  QTimer::singleShot(0, [] {
+    auto* sheet = dynamic_cast<CAppConfDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(sheet, nullptr);
+    sheet->accept();
+  });
+  frame->RunCommand(cmd::Settings);
+  const std::string detail = gds.iniPath + ": Not a directory";
+  ASSERT_TRUE(PumpUntil([&] {
+    return frame->OutputView()->LogText().contains(
+        QString::fromStdString("設定ファイルの書き込みに失敗しました\n  " + detail));
+  })) << frame->OutputView()->LogText().toStdString();
+  EXPECT_EQ(frame->OutputView()->currentIndex(), kTabOutput);
+  ASSERT_EQ(messages.Shown().size(), 1u);
+  EXPECT_EQ(messages.Shown()[0].parent, frame.get());
+  EXPECT_EQ(messages.Shown()[0].icon, MessageIcon::Warning);
+  EXPECT_NE(messages.Shown()[0].text.find(detail), std::string::npos) << messages.Shown()[0].text;
+  // The write as the window goes tells in a box of its own, the window being gone.
+  CloseFrame();
+  ASSERT_EQ(messages.Shown().size(), 2u);
+  EXPECT_EQ(messages.Shown()[1].parent, nullptr);
+  EXPECT_NE(messages.Shown()[1].text.find("設定ファイルの書き込みに失敗しました"), std::string::npos)
+      << messages.Shown()[1].text;
 }
 
 TEST_F(FrameTest, InterfaceBarShowsTheSelectedPairAndLocksDuringCapture) {
