@@ -185,7 +185,7 @@ TEST_F(FrameTest, FailedSettingsWritesAreReported) {
   OpenFrame();
   frame->OutputView()->setCurrentIndex(kTabNewNodes);
   QTimer::singleShot(0, [] {
-    auto* sheet = dynamic_cast<CAppConfDlg*>(QApplication::activeModalWidget());
+    auto* sheet = dynamic_cast<CSettingsSheet*>(QApplication::activeModalWidget());
     ASSERT_NE(sheet, nullptr);
     sheet->accept();
   });
