@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "answerbuilder.h"
+#include "core/globaldata.h"
 #include "discovery/mdnsmessage.h"
 #include "discovery/namesocket.h"
 #include "discovery/reverselookup.h"
@@ -24,6 +25,15 @@
 #include "net/threadmanager.h"
 
 namespace hw::test {
+
+// The scanner's interface on the fake network, made the selected one.
+inline const MacBytes kScannerMac = {2, 0x48, 0x57, 0x4c, 0, 0};
+inline void SelectFakeInterface(CGlobalDataStorage& gds, const std::string& address = "10.77.0.1",
+                                const std::string& netmask = "255.255.255.0") {
+  gds.pairs = {{.deviceName = "fake0", .adapterName = "fake0", .mac = kScannerMac,
+                .deviceAddress = address, .deviceNetmask = netmask}};
+  gds.SelectPair(0);
+}
 
 struct FakeHost {
   MacBytes mac{};

@@ -19,8 +19,6 @@ namespace {
 
 using Kind = ScanEvent::Kind;
 
-const MacBytes kScannerMac = {2, 0x48, 0x57, 0x4c, 0, 0};
-
 MacBytes HostMac(int i) { return {2, 0x48, 0x57, 0x4c, 0, uint8_t(i)}; }
 
 class NetworkScanTest : public ::testing::Test {
@@ -49,9 +47,7 @@ class NetworkScanTest : public ::testing::Test {
     SetFrameDevices(nullptr);
   }
   void SelectInterface(const std::string& address, const std::string& netmask) {
-    gds.pairs = {{.deviceName = "fake0", .adapterName = "fake0", .mac = kScannerMac,
-                  .deviceAddress = address, .deviceNetmask = netmask}};
-    gds.SelectPair(0);
+    test::SelectFakeInterface(gds, address, netmask);
   }
   // Runs one whole scan; the events it produced.
   std::vector<ScanEvent> Scan() {

@@ -28,9 +28,7 @@ class WatchRowsTest : public test::HistoryDirTest {
     test::App();
     // After the application: the writer's thread loads the database driver at once.
     writer = std::make_unique<CHistoryWriter>(DbPath(), 365);
-    gds.pairs = {{.deviceName = "fake0", .adapterName = "fake0", .mac = {2, 0x48, 0x57, 0x4c, 0, 0},
-                  .deviceAddress = "10.77.0.1", .deviceNetmask = "255.255.255.0"}};
-    gds.SelectPair(0);
+    test::SelectFakeInterface(gds);
     Settings settings;
     settings.idleTime = 0;  // a cycle is the node's turn alone
     settings.offlineCnt = 2;

@@ -56,9 +56,7 @@ class ChildDescriptorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::App();
-    gds.pairs = {{.deviceName = "fake0", .adapterName = "fake0", .mac = {2, 0x48, 0x57, 0x4c, 0, 0},
-                  .deviceAddress = "10.77.0.1", .deviceNetmask = "255.255.255.0"}};
-    gds.SelectPair(0);
+    test::SelectFakeInterface(gds);
     Settings s = gds.GetSettings();
     s.arpDelay = 1;
     gds.SetSettings(s);

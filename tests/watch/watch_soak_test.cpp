@@ -43,7 +43,6 @@ constexpr int kAddresses = 1000;  // managed move among these
 constexpr int kEditEvery = 8;     // one UI-side change per this many nodes sent to
 constexpr int kMaxLag = 32;       // nodes the watch loop may run ahead of the UI thread
 
-const MacBytes kScannerMac = {2, 0x48, 0x57, 0x4c, 0, 0};
 const uint8_t kScannerIp[4] = {10, 78, 0, 1};
 
 std::string AddressOf(int n) { return "10.78." + std::to_string(1 + n / 250) + "." + std::to_string(1 + n % 250); }
@@ -132,9 +131,7 @@ class WatchSoak : public ::testing::Test {
  protected:
   void SetUp() override {
     test::App();
-    gds.pairs = {{.deviceName = "fake0", .adapterName = "fake0", .mac = kScannerMac,
-                  .deviceAddress = "10.78.0.1", .deviceNetmask = "255.255.0.0"}};
-    gds.SelectPair(0);
+    test::SelectFakeInterface(gds, "10.78.0.1", "255.255.0.0");
     Settings s = gds.GetSettings();
     s.idleTime = 1;
     s.offlineCnt = 2;
@@ -258,7 +255,7 @@ class WatchSoak : public ::testing::Test {
         if (slot.dhcp && !slot.hostAt.empty()) {
           const std::string to = TakeAddress();
           MoveHost(i, to);
-          net.Inject(test::FakeNetwork::ArpReplyFrame(slot.mac, to, kScannerMac.data(), kScannerIp));
+          net.Inject(test::FakeNetwork::ArpReplyFrame(slot.mac, to, test::kScannerMac.data(), kScannerIp));
         }
         break;
       default:

@@ -21,7 +21,6 @@ namespace {
 using namespace std::chrono_literals;
 using Kind = WatchEvent::Kind;
 
-const MacBytes kScannerMac = {2, 0x48, 0x57, 0x4c, 0, 0};
 MacBytes HostMac(int i) { return {2, 0x48, 0x57, 0x4c, 0, uint8_t(i)}; }
 std::string HostMacText(int i) { return MacToText(HostMac(i).data()); }
 
@@ -58,9 +57,7 @@ class WatchModeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::App();
-    gds.pairs = {{.deviceName = "fake0", .adapterName = "fake0", .mac = kScannerMac,
-                  .deviceAddress = "10.77.0.1", .deviceNetmask = "255.255.255.0"}};
-    gds.SelectPair(0);
+    test::SelectFakeInterface(gds);
     Settings s = gds.GetSettings();
     s.idleTime = 2;
     gds.SetSettings(s);
@@ -229,8 +226,8 @@ TEST_F(WatchModeTest, RepliesFromElsewhereMoveDhcpNodesAndAdoptNewOnes) {
   AddWatched("10.77.0.60", 9);  // fixed address; its MAC will answer elsewhere too
   StartWith(std::chrono::hours(1));
   const uint8_t scanner[4] = {10, 77, 0, 1};
-  net.Inject(test::FakeNetwork::ArpReplyFrame(HostMac(5), "10.77.0.55", kScannerMac.data(), scanner));
-  net.Inject(test::FakeNetwork::ArpReplyFrame(HostMac(9), "10.77.0.99", kScannerMac.data(), scanner));
+  net.Inject(test::FakeNetwork::ArpReplyFrame(HostMac(5), "10.77.0.55", test::kScannerMac.data(), scanner));
+  net.Inject(test::FakeNetwork::ArpReplyFrame(HostMac(9), "10.77.0.99", test::kScannerMac.data(), scanner));
   ASSERT_TRUE(Seen(Kind::Moved, "10.77.0.55"));
   ASSERT_TRUE(Seen(Kind::New, "10.77.0.99"));
   EXPECT_EQ(std::string(dhcp->ipAddress), "10.77.0.55");
@@ -272,7 +269,7 @@ TEST_F(WatchModeTest, MacsWrittenInAnyCaseOrWithDashesAreMatchedByTheirReplies) 
   net.hosts["10.77.0.6"] = {HostMac(6), {}};
   StartWith(std::chrono::hours(1));
   const uint8_t scanner[4] = {10, 77, 0, 1};
-  net.Inject(test::FakeNetwork::ArpReplyFrame(HostMac(7), "10.77.0.57", kScannerMac.data(), scanner));
+  net.Inject(test::FakeNetwork::ArpReplyFrame(HostMac(7), "10.77.0.57", test::kScannerMac.data(), scanner));
   ASSERT_TRUE(Seen(Kind::Up, "10.77.0.5"));
   ASSERT_TRUE(Seen(Kind::Up, "10.77.0.6"));
   ASSERT_TRUE(Seen(Kind::Moved, "10.77.0.57"));
@@ -294,7 +291,7 @@ TEST_F(WatchModeTest, ANewNodeFoundWhileWatchingGetsItsHostNameToo) {
   net.hosts["10.77.0.99"] = {HostMac(9), {}, "cam99.local"};
   StartWith(std::chrono::hours(1));
   const uint8_t scanner[4] = {10, 77, 0, 1};
-  net.Inject(test::FakeNetwork::ArpReplyFrame(HostMac(9), "10.77.0.99", kScannerMac.data(), scanner));
+  net.Inject(test::FakeNetwork::ArpReplyFrame(HostMac(9), "10.77.0.99", test::kScannerMac.data(), scanner));
   ASSERT_TRUE(Seen(Kind::New, "10.77.0.99"));
   ASSERT_TRUE(test::PumpUntil([&] {
     const CItemNode* node = store.nodes.FindByKey("10.77.0.99");
@@ -364,7 +361,6 @@ TEST_F(WatchModeTest, StopEndsAnIdlePhaseOrACheckAtOnce) {
   }
 }
 
-
 // The name query and the scan beside watch mode: one query at a time serves both, each new
 // node is asked once, and a scan's new nodes are the scan's.
 class WatchBesideScanTest : public WatchModeTest {
@@ -399,8 +395,8 @@ TEST_F(WatchBesideScanTest, TwoNodesFoundOneAfterTheOtherBothGetTheirNames) {
   net.hosts["10.77.0.99"] = {HostMac(9), {{"NODE99"}}};
   StartWith(std::chrono::hours(1));
   const uint8_t scanner[4] = {10, 77, 0, 1};
-  net.Inject(test::FakeNetwork::ArpReplyFrame(HostMac(8), "10.77.0.98", kScannerMac.data(), scanner));
-  net.Inject(test::FakeNetwork::ArpReplyFrame(HostMac(9), "10.77.0.99", kScannerMac.data(), scanner));
+  net.Inject(test::FakeNetwork::ArpReplyFrame(HostMac(8), "10.77.0.98", test::kScannerMac.data(), scanner));
+  net.Inject(test::FakeNetwork::ArpReplyFrame(HostMac(9), "10.77.0.99", test::kScannerMac.data(), scanner));
   ASSERT_TRUE(Seen(Kind::New, "10.77.0.99"));
   // A query of one node takes its pacing, its tail and at most one receive time-out: 650 ms.
   const bool named = test::PumpUntil(
