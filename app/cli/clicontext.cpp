@@ -40,6 +40,10 @@ std::optional<ExportFormat> FormatOption(const CliContext& ctx, const char* comm
   return format;
 }
 
+void PrintMessage(const std::string& caption, const std::string& text) {
+  std::fprintf(stderr, "%s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ", text.c_str());
+}
+
 void PrintLogText(const std::string& text) {
   std::string lines;
   lines.reserve(text.size());

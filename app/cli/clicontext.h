@@ -45,6 +45,9 @@ void PrintText(const std::string& utf8);
 // naming the shapes there are, for any other value.
 std::optional<ExportFormat> FormatOption(const CliContext& ctx, const char* command);
 
+// Prints what the window would say in a box, as "caption: text" on stderr.
+void PrintMessage(const std::string& caption, const std::string& text);
+
 // Prints output-log text on stderr, its CR LF line ends as LF.
 void PrintLogText(const std::string& text);
 

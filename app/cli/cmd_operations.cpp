@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "commands.h"
-#include "messageframe.h"
 #include "core/cp932.h"
 #include "core/result.h"
 #include "model/datatree.h"
@@ -17,24 +16,11 @@
 namespace hw::cli {
 namespace {
 
-// The program state every operation needs: the frame, threads and the notification receiver.
+// The program state every operation needs: threads and the notification receiver.
 struct OperationRun {
-  explicit OperationRun(CGlobalDataStorage& gds) : gds(gds) { gds.mainFrame = &frame; }
-  ~OperationRun() { gds.mainFrame = nullptr; }
-  CGlobalDataStorage& gds;
-  CMessageFrame frame;
   CThreadManager threads;
   CNotifyReceiver receiver;
   QEventLoop loop;
-};
-
-class CStdoutPing : public IPingOutput {
- public:
-  void ClearPingOutput() override {}
-  void AppendPingOutput(const std::string& text) override {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
-  }
 };
 
 }  // namespace
@@ -42,21 +28,25 @@ class CStdoutPing : public IPingOutput {
 int CmdPortScan(CliContext& ctx) {
   CDataTree store;
   if (!LoadProfile(ctx, store)) return kExitFileError;
-  OperationRun run(*ctx.gds);
+  OperationRun run;
   CPortScan scan(store, run.threads);
   scan.InstallHandlers(run.receiver);
   PortScanEnd end = PortScanEnd::Finished;
-  scan.rowObserver = [](const PortScanRow& row) {
+  QObject::connect(&scan, &CPortScan::Refused, [](const PortScanRefusal& refusal) {
+    if (!refusal.text.empty()) PrintMessage({}, refusal.text);
+  });
+  QObject::connect(&scan, &CPortScan::RowFound, [](const PortScanRow& row) {
     std::string line = TsvField(std::to_string(row.port)) + '\t' +
                        TsvField(Cp932ToUtf8(row.serviceName)) + '\t' +
                        TsvField(Cp932ToUtf8(row.description)) + '\t' + EscapedReceived(row.received) + '\n';
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
-  };
-  scan.doneObserver = [&](PortScanEnd e) {
+  });
+  QObject::connect(&scan, &CPortScan::Finished, [&](PortScanEnd e) {
+    if (e == PortScanEnd::Stopped) PrintMessage("ポートスキャン", "処理を中断しました。");
     end = e;
     run.loop.quit();
-  };
+  });
   if (scan.StartPortScanCommand(ctx.operands[0]) != 0) return kExitNotStarted;
   run.loop.exec();
   if (end == PortScanEnd::Unresolved)
@@ -66,16 +56,18 @@ int CmdPortScan(CliContext& ctx) {
 }
 
 int CmdPing(CliContext& ctx) {
-  OperationRun run(*ctx.gds);
-  CStdoutPing output;
+  OperationRun run;
   CPing ping(run.threads);
   ping.InstallHandlers(run.receiver);
-  ping.SetOutput(&output);
+  QObject::connect(&ping, &CPing::OutputAppended, [](const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+  });
   int32_t result = 0;
-  ping.doneObserver = [&](int32_t r) {
+  QObject::connect(&ping, &CPing::Finished, [&](int32_t r) {
     result = r;
     run.loop.quit();
-  };
+  });
   if (int32_t started = ping.StartPing(ctx.operands[0]); started != 0) {
     std::fprintf(stderr, "hostwarden-cli: %s\n", ResultText(started).c_str());
     return kExitNotStarted;

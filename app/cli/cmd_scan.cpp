@@ -8,7 +8,6 @@
 
 #include "commands.h"
 #include "history/eventrecording.h"
-#include "messageframe.h"
 #include "core/outputlog.h"
 #include "core/result.h"
 #include "discovery/networkscan.h"
@@ -19,19 +18,20 @@
 namespace hw::cli {
 namespace {
 
-// The progress window as one line on stderr, rewritten in place; drawn only on a terminal.
-class CConsoleProgress : public IProgressWindow {
+// The scan's progress as one line on stderr, rewritten in place; drawn only on a terminal.
+class CConsoleProgress {
  public:
-  void SetCaption(const std::string& utf8) override { caption_ = utf8; Draw(); }
-  void SetRange(int low, int high) override { low_ = low, high_ = high; }
-  void SetStep(int step) override { step_ = step; }
-  void SetPosition(int position) override { position_ = position; Draw(); }
-  void StepIt() override {
-    position_ += step_;
+  void Begin(const ProgressSetup& setup) {
+    caption_ = setup.caption;
+    steps_ = setup.steps;
+    position_ = 0;
     Draw();
   }
-  void SetAbortNotification(int) override {}
-  void StartAnimation() override {}
+  void Step() {
+    ++position_;
+    Draw();
+  }
+  // Ends the line, so that a log line or a message starts on a line of its own.
   void Close() {
     if (drawn_) std::fputc('\n', stderr);
     drawn_ = false;
@@ -40,21 +40,20 @@ class CConsoleProgress : public IProgressWindow {
  private:
   void Draw() {
     if (!isatty(STDERR_FILENO)) return;
-    std::fprintf(stderr, "\r%s %d/%d", caption_.c_str(), position_ - low_, high_ - low_);
+    std::fprintf(stderr, "\r%s %d/%d", caption_.c_str(), position_, steps_);
     drawn_ = true;
   }
   std::string caption_;
-  int low_ = 0, high_ = 100, step_ = 1, position_ = 0;
+  int steps_ = 0, position_ = 0;
   bool drawn_ = false;
 };
 
-// The scan's console frame: its messages are results, printed as rows (on stderr when stdout
-// holds a table), and it has a progress line.
-class CConsoleFrame : public CMessageFrame {
+// What the scan says: rows when they are the results, else lines on stderr.
+class CScanMessages {
  public:
-  explicit CConsoleFrame(bool messagesAreResults) : messagesAreResults_(messagesAreResults) {}
-  MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageIcon,
-                            MessageButtons) override {
+  CScanMessages(CConsoleProgress& progress, bool messagesAreResults)
+      : progress_(progress), messagesAreResults_(messagesAreResults) {}
+  void Print(const std::string& caption, const std::string& text) {
     progress_.Close();
     if (messagesAreResults_) {
       PrintRow({"message", caption, text});
@@ -62,21 +61,10 @@ class CConsoleFrame : public CMessageFrame {
     } else {
       PrintLogText(caption + ": " + text + "\n");
     }
-    lastMessage = text;
-    return MessageAnswer::Ok;
   }
-  // Ends the progress line, so that a log line starts on a line of its own.
-  void EndProgressLine() { progress_.Close(); }
-  std::string lastMessage;
 
  private:
-  IProgressWindow* CreateProgressWindow() override {
-    progress_ = CConsoleProgress();
-    return &progress_;
-  }
-  void DestroyProgressWindow() override { progress_.Close(); }
-
-  CConsoleProgress progress_;
+  CConsoleProgress& progress_;
   const bool messagesAreResults_;
 };
 
@@ -113,7 +101,6 @@ void PrintAnsweredNodes(ExportFormat format, const CDataTree& store,
 }  // namespace
 
 int CmdScan(CliContext& ctx) {
-  CGlobalDataStorage& gds = *ctx.gds;
   std::optional<ExportFormat> format = FormatOption(ctx, "scan");
   if (!format) return kExitUsage;
   if (!SelectInterfaceOption(ctx)) return kExitUsage;
@@ -123,34 +110,45 @@ int CmdScan(CliContext& ctx) {
 
   CDataTree store;
   if (!LoadProfile(ctx, store)) return kExitFileError;
-  CConsoleFrame frame(!table);
-  gds.mainFrame = &frame;
-  SetOutputSink([&frame](const std::string& text) {
-    frame.EndProgressLine();
+  CConsoleProgress progress;
+  CScanMessages messages(progress, !table);
+  SetOutputSink([&progress](const std::string& text) {
+    progress.Close();
     PrintLogText(text);
   });
   CThreadManager threads;
   CNotifyReceiver receiver;
   CNetworkScan scan(store, threads);
   scan.InstallHandlers(receiver);
+  std::unique_ptr<CHistoryWriter> history = OpenHistory(ctx);
+  AttachHistory(*history, scan);
   QEventLoop loop;
   int32_t sweepResult = 0;
   std::vector<std::string> answered;
   std::unordered_set<std::string> seen;
-  scan.observer = [&](const ScanEvent& e) {
+  QObject::connect(&scan, &CNetworkScan::Event, [&](const ScanEvent& e) {
     using Kind = ScanEvent::Kind;
     const bool answer = e.kind == Kind::Up || e.kind == Kind::Moved || e.kind == Kind::New;
     if (answer && seen.insert(e.mac).second) answered.push_back(e.mac);
     if (!table) PrintEvent(e);
     if (e.kind == ScanEvent::Kind::SweepDone) sweepResult = e.result;
+    if (!e.message.empty()) messages.Print("スキャン結果", e.message);
     if (e.finished) loop.quit();
-  };
-  std::unique_ptr<CHistoryWriter> history = OpenHistory(ctx);
-  AttachHistory(*history, scan);
+  });
+  std::string refusal;
+  QObject::connect(&scan, &CNetworkScan::Refused, [&](const ScanRefusal& r) {
+    refusal = r.text;
+    if (!r.text.empty()) messages.Print("Hostwarden", r.text);
+  });
+  QObject::connect(&scan, &CNetworkScan::ProgressBegun, [&](const ProgressSetup& s) { progress.Begin(s); });
+  QObject::connect(&scan, &CNetworkScan::ProgressStepped, [&] { progress.Step(); });
+  QObject::connect(&scan, &CNetworkScan::ProgressEnded, [&] { progress.Close(); });
+  QObject::connect(&scan, &CNetworkScan::WorkerFailed,
+                   [&](const std::string& text, const std::string& caption) { messages.Print(caption, text); });
 
   int exitCode = kExitOk;
   if (scan.StartScanCommand() != 0) {
-    std::fprintf(stderr, "hostwarden-cli: the scan did not start: %s\n", frame.lastMessage.c_str());
+    std::fprintf(stderr, "hostwarden-cli: the scan did not start: %s\n", refusal.c_str());
     exitCode = kExitNotStarted;
   } else {
     loop.exec();
@@ -165,10 +163,9 @@ int CmdScan(CliContext& ctx) {
   }
   if (exitCode == kExitOk && ctx.options.Has("--save") && !SaveProfile(ctx, store))
     exitCode = kExitFileError;
-  history.reset();  // its last commit, and a failure's log line, before the frame goes
-  QCoreApplication::sendPostedEvents();  // the log lines still queued, while the frame lives
+  history.reset();  // its last commit, and a failure's log line, while the progress line lives
+  QCoreApplication::sendPostedEvents();  // the log lines still queued
   SetOutputSink(PrintLogText);
-  gds.mainFrame = nullptr;
   return exitCode;
 }
 

@@ -17,7 +17,6 @@
 #include "export/recordwriter.h"
 #include "history/eventrecording.h"
 #include "alerts/desktopnotifier.h"
-#include "messageframe.h"
 #include "model/datatree.h"
 #include "net/addresstext.h"
 #include "watch/watchmode.h"
@@ -141,8 +140,6 @@ int CmdWatch(CliContext& ctx) {
   if (std::none_of(nodes.begin(), nodes.end(), [](const CItemNode* n) { return n->watchEnabled == 1; }))
     std::fprintf(stderr, "hostwarden-cli watch: no node of the profile is watched; mark one with: "
                          "hostwarden-cli node ADDRESS --watch on [--items PORT,...]\n");
-  CMessageFrame frame;
-  gds.mainFrame = &frame;
   CThreadManager threads;
   CNotifyReceiver receiver;
   CNetworkScan scan(store, threads);
@@ -158,10 +155,11 @@ int CmdWatch(CliContext& ctx) {
     // Watch mode ended by itself: its interface could not be opened.
     if (e.kind == WatchEvent::Kind::Stopped) loop.quit();
   };
-  scan.observer = [&](const ScanEvent& e) {
+  QObject::connect(&scan, &CNetworkScan::Event, [&](const ScanEvent& e) {
     if (e.kind == ScanEvent::Kind::NameApplied || e.kind == ScanEvent::Kind::HostNameApplied)
       changes.Print(e);
-  };
+  });
+  QObject::connect(&scan, &CNetworkScan::WorkerFailed, PrintMessage);
   std::unique_ptr<CHistoryWriter> history = OpenHistory(ctx);
   AttachHistory(*history, watch);
   AttachHistory(*history, scan);
@@ -183,10 +181,9 @@ int CmdWatch(CliContext& ctx) {
   }
   if (exitCode == kExitOk && ctx.options.Has("--save") && !SaveProfile(ctx, store))
     exitCode = kExitFileError;
-  history.reset();  // its last commit, and a failure's log line, before the frame goes
+  history.reset();  // its last commit, and a failure's log line
   FlushSessionBus();
-  QCoreApplication::sendPostedEvents();  // the log lines still queued, while the frame lives
-  gds.mainFrame = nullptr;
+  QCoreApplication::sendPostedEvents();  // the log lines still queued
   return exitCode;
 }
 

@@ -35,15 +35,15 @@ int main(int argc, char** argv) {
   hw::CInstanceLock instance;
   if (!instance.Acquire()) {
     hw::ui::ShowMessageBox({nullptr, "Hostwarden は既に起動しています。", "Hostwarden",
-                            hw::MessageIcon::Information, hw::MessageButtons::Ok});
+                            hw::ui::MessageIcon::Information, hw::ui::MessageButtons::Ok});
     return 0;
   }
 
   // Destroyed in reverse order: the window, then the workers, then the store and the state.
   hw::CGlobalDataStorage gds;
   if (hw::InitialiseGlobalState(gds, QCoreApplication::applicationFilePath().toStdString()) != 0) {
-    hw::ui::ShowMessageBox({nullptr, hw::ResultBoxText(), "Hostwarden ERROR!", hw::MessageIcon::Warning,
-                            hw::MessageButtons::Ok});
+    hw::ui::ShowMessageBox({nullptr, hw::ResultBoxText(), "Hostwarden ERROR!", hw::ui::MessageIcon::Warning,
+                            hw::ui::MessageButtons::Ok});
     return -1;
   }
   // The frame loads the profile from where it lies (beside an installed copy, until the user

@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
   ui::SetMessageFunction([&](const ui::MessageRequest& r) {
     lastMessage = r.text;
     std::printf("message: %s\n", r.text.c_str());
-    return r.buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
+    return r.buttons == ui::MessageButtons::Ok ? ui::MessageAnswer::Ok : ui::MessageAnswer::No;
   });
 
   QTemporaryDir data;
@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
     Pump(200);
     if (lab) {
       bool finished = false;
-      frame.Scan().observer = [&](const ScanEvent& e) { finished |= e.finished; };
+      QObject::connect(&frame.Scan(), &CNetworkScan::Event, [&](const ScanEvent& e) { finished |= e.finished; });
       frame.RunCommand(ui::cmd::Scan);
       if (!PumpUntil([&] { return finished; }, 120000)) {
         std::fprintf(stderr, "the scan did not finish\n");

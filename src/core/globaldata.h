@@ -26,11 +26,6 @@ class CGlobalDataStorage {
 
   // The process-wide instance (the most recently constructed one still alive), or null.
   static CGlobalDataStorage* Instance();
-  // The main window as the engine reaches it; null without one (headless, or before it).
-  static IMainFrame* MainFrame() {
-    CGlobalDataStorage* gds = Instance();
-    return gds ? gds->mainFrame : nullptr;
-  }
 
   // Paths from the executable's full path: its directory (with trailing '/') and the INI file
   // named after its base name. dataDirectory is where the INI and profile files are written:
@@ -65,7 +60,6 @@ class CGlobalDataStorage {
   int32_t SaveSettings() const;
 
   // View references, set and cleared on the UI thread by the views themselves.
-  IMainFrame* mainFrame = nullptr;
   INodeListView* nodeList = nullptr;
   INodeTreeView* nodeTree = nullptr;
   INewNodeListView* newNodeList = nullptr;

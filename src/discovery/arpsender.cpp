@@ -28,7 +28,7 @@ uint32_t SendRequests(RunFlag& run, const ArpSweepPlan& plan, IFrameDevice& devi
     frame = BuildArpRequest(plan.sourceMac, plan.sourceAddress, HostToBytes(plan.base + i + 1));
     pacer.Wait(run);  // a stop ends the wait; the loop test then ends the sweep
     ++i;
-    CNotifyReceiver::Post({UM_PROGRESS_STEP, ProgressStep{plan.progressTicket}});
+    CNotifyReceiver::Post({UM_PROGRESS_STEP, ProgressStep{plan.progressStage}});
   }
   return i;
 }

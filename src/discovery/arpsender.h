@@ -21,7 +21,7 @@ struct ArpSweepPlan {
   int32_t delayMs = 15;   // ARP_DELAY, read once when the sender starts
   int32_t tailMs = 500;   // late replies still arrive through the capture
   int32_t promiscuous = 0;
-  int progressTicket = 0;  // whose progress window the steps go to
+  int progressStage = 0;  // the scan stage the steps count for; 0: none
   std::reference_wrapper<IClock> clock = SystemClock();  // paces and ends the sweep
 };
 

@@ -50,7 +50,7 @@ Round RunPacedRound(RunFlag& run, CThreadManager& threads, INameSocket& socket,
         return RunDatagramReceiver(r, socket, handle);
       });
     }
-    CNotifyReceiver::Post({UM_PROGRESS_STEP, ProgressStep{options.progressTicket}});
+    CNotifyReceiver::Post({UM_PROGRESS_STEP, ProgressStep{options.progressStage}});
     pacer.Wait(run);
   }
   clock.WaitFor(run, std::chrono::milliseconds(tailMs));

@@ -24,7 +24,7 @@ struct NameQueryOptions {
   uint16_t port = kNetbiosNamePort;
   int receiveTimeoutMs = 500;
   int tailMs = 100;  // after the last request, before the receiver is stopped
-  int progressTicket = 0;  // whose progress window the steps go to
+  int progressStage = 0;  // the scan stage the steps count for; 0: none
   uint32_t generation = 0;  // the run's number, given back with UM_NAME_QUERY_DONE
   std::reference_wrapper<IClock> clock = SystemClock();  // paces the requests and the tail
   // The host-name part; each half is left out while its seam is empty (so tests never reach

@@ -18,17 +18,14 @@
 namespace hw {
 namespace {
 
-constexpr int kHandledNotifications[] = {UM_ARP_SWEEP_DONE,  UM_SCAN_ABORT,       UM_SCAN_ARP_REPLY,
-                                         UM_NAME_QUERY_DONE, UM_NAME_QUERY_ABORT, UM_NAME_ANSWER,
-                                         UM_HOST_NAME};
+constexpr int kHandledNotifications[] = {UM_ARP_SWEEP_DONE, UM_SCAN_ARP_REPLY, UM_PROGRESS_STEP,
+                                         UM_NAME_QUERY_DONE, UM_NAME_ANSWER, UM_HOST_NAME,
+                                         UM_WORKER_ERROR};
 
-const char kResultCaption[] = "スキャン結果";
 const char kAborted[] = "処理を中断しました。";
 const char kNothingNew[] = "新たなノードは見つかりませんでした。";
 const char kQueryStillRunning[] =
     "コンピュータ名の問い合わせ中です。終わってからスキャンしてください。";
-constexpr int kOutputTab = 0;
-
 std::string CountMessage(int count) {
   return std::to_string(count) + " 件の新規ノードを検出しました";
 }
@@ -54,48 +51,42 @@ void CNetworkScan::InstallHandlers(CNotifyReceiver& receiver) {
                       [this](Notification& n) { OnScanReply(std::get<ArpReply>(n.payload)); });
   receiver.SetHandler(UM_ARP_SWEEP_DONE,
                       [this](Notification& n) { OnSweepDone(std::get<DoneInfo>(n.payload)); });
-  receiver.SetHandler(UM_SCAN_ABORT, [this](Notification&) { threads_.AbortArpSweep(); });
+  receiver.SetHandler(UM_PROGRESS_STEP, [this](Notification& n) {
+    const int stage = std::get<ProgressStep>(n.payload).stage;
+    if (stage != 0 && stage == progressStage_) emit ProgressStepped();
+  });
   receiver.SetHandler(UM_NAME_ANSWER,
                       [this](Notification& n) { OnNameAnswer(std::get<NameAnswer>(n.payload)); });
   receiver.SetHandler(UM_HOST_NAME,
                       [this](Notification& n) { OnHostName(std::get<HostNameAnswer>(n.payload)); });
   receiver.SetHandler(UM_NAME_QUERY_DONE,
                       [this](Notification& n) { OnNameQueryDone(std::get<DoneInfo>(n.payload)); });
-  receiver.SetHandler(UM_NAME_QUERY_ABORT, [this](Notification&) { OnNameQueryAbort(); });
+  receiver.SetHandler(UM_WORKER_ERROR, [this](Notification& n) {
+    const ErrorBox& error = std::get<ErrorBox>(n.payload);
+    emit WorkerFailed(error.text, error.caption);
+  });
 }
 
 int32_t CNetworkScan::StartScanCommand() {
-  if (Busy()) {
-    // The command stays enabled while the names are asked; say why it does nothing.
-    if (IMainFrame* frame = CGlobalDataStorage::MainFrame(); frame && threads_.NameQueryExists())
-      frame->SetStatusText(kQueryStillRunning);
-    return rc::Failure;
-  }
+  // The command stays enabled while the names are asked; say why it does nothing.
+  if (threads_.NameQueryExists()) return Refuse(ScanRefusal::Reason::NameQueryRunning, kQueryStillRunning);
+  if (state_ != State::Idle) return Refuse(ScanRefusal::Reason::ScanRunning, {});
   CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
   if (!gds) return RecordResult(rc::NotInitialised);
   SweepSetup setup = PlanSweep(gds->SelectedPair(), gds->GetSettings().arpDelay);
-  if (!setup.refusal.empty()) {
-    Refuse(setup.refusal);
-    return rc::Failure;
-  }
+  if (!setup.refusal.empty()) return Refuse(ScanRefusal::Reason::CannotSweep, setup.refusal);
   newNodeCount_ = 0;
   tally_ = {.startTime = std::time(nullptr), .addresses = setup.plan.count};
-  if (IMainFrame* frame = CGlobalDataStorage::MainFrame()) progressTicket_ = frame->OpenProgressWindow();
-  if (IProgressWindow* progress = Progress()) {
-    progress->SetAbortNotification(UM_SCAN_ABORT);
-    progress->SetCaption("スキャンしています...");
-    progress->StartAnimation();
-  }
   if (gds->newNodeList) gds->newNodeList->DeleteAllRows();
   store_.ClearNewNodes();
   handedOver_.clear();
   state_ = State::Sweeping;
-  threads_.StartScanReceiver(RunScanReplyProcessor);
+  StartReplies();
   int32_t result = StartArpSweep(setup);
   if (result != 0) {
     // Without a sender no end of the sweep would ever come.
-    threads_.StopScanReceiver();
-    CloseProgress();
+    StopReplies();
+    EndProgress();
     state_ = State::Idle;
   }
   return result;
@@ -103,13 +94,10 @@ int32_t CNetworkScan::StartScanCommand() {
 
 int32_t CNetworkScan::StartArpSweep(const SweepSetup& setup) {
   store_.CreateSegment(setup.network.c_str(), setup.netmask.c_str());
-  if (IProgressWindow* progress = Progress()) {
-    progress->SetStep(1);
-    progress->SetRange(0, static_cast<int>((setup.plan.count + 1) % 65536));
-  }
+  BeginProgress({"スキャンしています...", static_cast<int>((setup.plan.count + 1) % 65536)});
   ArpSweepPlan plan = setup.plan;
   plan.tailMs = sweepTailMs_;
-  plan.progressTicket = progressTicket_;
+  plan.progressStage = progressStage_;
   CConsumerTable& consumers = threads_.Consumers();
   int32_t result = threads_.StartArpSender(plan.base, plan.count, [plan, &consumers](RunFlag& run) {
     // Replies to the first requests would be lost while the capture is still opening.
@@ -123,9 +111,30 @@ int32_t CNetworkScan::StartArpSweep(const SweepSetup& setup) {
   return 0;
 }
 
-void CNetworkScan::Refuse(const std::string& text) {
-  if (IMainFrame* frame = CGlobalDataStorage::MainFrame())
-    frame->ShowMessage(text, "Hostwarden", MessageIcon::Warning, MessageButtons::Ok);
+void CNetworkScan::StartReplies() {
+  threads_.StartScanReceiver(RunScanReplyProcessor);
+  emit SweepRunning(true);
+}
+
+void CNetworkScan::StopReplies() {
+  threads_.StopScanReceiver();
+  emit SweepRunning(false);
+}
+
+int32_t CNetworkScan::Refuse(ScanRefusal::Reason reason, std::string text) {
+  emit Refused({reason, std::move(text)});
+  return rc::Failure;
+}
+
+void CNetworkScan::BeginProgress(ProgressSetup setup) {
+  progressStage_ = ++lastStage_;
+  emit ProgressBegun(setup);
+}
+
+void CNetworkScan::EndProgress() {
+  if (progressStage_ == 0) return;
+  progressStage_ = 0;
+  emit ProgressEnded();
 }
 
 void CNetworkScan::OnScanReply(const ArpReply& reply) {
@@ -136,20 +145,20 @@ void CNetworkScan::OnScanReply(const ArpReply& reply) {
   const bool own = reply.address == tally_.own.address && reply.mac == tally_.own.mac;
   if (!own) ++tally_.replies;
   for (size_t i = 0; i < record.up.size(); ++i)
-    Notify({.kind = ScanEvent::Kind::Up, .address = ip, .mac = mac});
+    emit Event({.kind = ScanEvent::Kind::Up, .address = ip, .mac = mac});
   for (const MovedNode& moved : record.moved)
-    Notify({.kind = ScanEvent::Kind::Moved, .address = ip, .mac = mac,
+    emit Event({.kind = ScanEvent::Kind::Moved, .address = ip, .mac = mac,
             .oldAddress = Cp932ToUtf8(moved.oldAddress)});
   if (record.newNode) {
     ++newNodeCount_;
     if (!own) ++tally_.newNodes;
-    Notify({.kind = ScanEvent::Kind::New, .address = ip, .mac = mac});
+    emit Event({.kind = ScanEvent::Kind::New, .address = ip, .mac = mac});
   }
 }
 
 void CNetworkScan::OnSweepDone(const DoneInfo& done) {
   threads_.JoinArpSweep();
-  threads_.StopScanReceiver();
+  StopReplies();
   // Replies the processor posted after this notification are still queued; the outcome is
   // decided once they have been recorded.
   QMetaObject::invokeMethod(&sequencer_, [this, done] { FinishSweep(done); },
@@ -161,19 +170,17 @@ void CNetworkScan::FinishSweep(const DoneInfo& done) {
   ScanEvent event{.kind = ScanEvent::Kind::SweepDone, .stoppedEarly = done.stoppedEarly != 0,
                   .result = done.result};
   if (done.stoppedEarly) {
-    CloseProgress();
-    // A sweep that failed (not one the operator aborted) shows its reason beside the box.
-    if (IMainFrame* frame = CGlobalDataStorage::MainFrame(); frame && done.result != 0) frame->ShowOutputTab(kOutputTab);
-    EndScan(event, kAborted, MessageIcon::Warning);
+    EndProgress();
+    EndScan(event, kAborted);
   } else if (newNodeCount_ >= 1) {
-    Notify(event);
+    emit Event(event);
     state_ = State::Querying;
     for (const std::string& address : store_.NewNodeAddresses()) nameQueue_.push_back(address);
     scanQueued_ = true;
     if (!threads_.NameQueryExists()) StartNameRun();
   } else {
-    CloseProgress();
-    EndScan(event, kNothingNew, MessageIcon::Information);
+    EndProgress();
+    EndScan(event, kNothingNew);
   }
 }
 
@@ -200,20 +207,14 @@ void CNetworkScan::QueueNameQuery(const std::string& address) {
 void CNetworkScan::StartNameRun() {
   scanRun_ = std::exchange(scanQueued_, false);
   std::vector<std::string> targets = std::exchange(nameQueue_, {});
-  // Only the scan's own run takes its progress window over.
-  IProgressWindow* progress = scanRun_ ? Progress() : nullptr;
-  if (progress) {
-    progress->SetStep(1);
+  // Only the scan's own run shows its progress.
+  if (scanRun_) {
     // A step for each NetBIOS request and each multicast DNS question.
     const int rounds = nameOptions_.openMdnsSocket ? 2 : 1;
-    progress->SetRange(0, static_cast<int>(targets.size() * rounds) & 0xFFFF);
-    progress->SetPosition(0);
-    progress->SetAbortNotification(UM_NAME_QUERY_ABORT);
-    progress->SetCaption("コンピュータ名を問い合わせ中...");
-    progress->StartAnimation();
+    BeginProgress({"コンピュータ名を問い合わせ中...", static_cast<int>(targets.size() * rounds) & 0xFFFF});
   }
   NameQueryOptions options = nameOptions_;
-  options.progressTicket = progress ? progressTicket_ : 0;
+  options.progressStage = scanRun_ ? progressStage_ : 0;
   options.generation = ++nameGeneration_;
   if (CGlobalDataStorage* gds = CGlobalDataStorage::Instance())
     if (std::optional<InterfacePair> pair = gds->SelectedPair()) options.interfaceAddress = pair->deviceAddress;
@@ -224,16 +225,18 @@ void CNetworkScan::StartNameRun() {
   if (result != 0) OnNameQueryDone({0, result, options.generation});
 }
 
-void CNetworkScan::OnNameQueryAbort() {
-  // The abort button is the scan's; a run of watch mode's that followed meanwhile goes on.
-  if (scanRun_) threads_.AbortNameQuery();
+void CNetworkScan::Abort() {
+  if (state_ == State::Sweeping)
+    threads_.AbortArpSweep();
+  else if (scanRun_)
+    threads_.AbortNameQuery();
 }
 
 void CNetworkScan::OnNameAnswer(const NameAnswer& answer) {
   std::optional<AppliedName> applied = ApplyNameEntry(store_, answer.address, answer.entry);
   if (!applied) return;
   if (scanRun_) ++tally_.names;
-  Notify({.kind = ScanEvent::Kind::NameApplied, .address = answer.address,
+  emit Event({.kind = ScanEvent::Kind::NameApplied, .address = answer.address,
           .name = Cp932ToUtf8(applied->name), .group = applied->group});
 }
 
@@ -241,7 +244,7 @@ void CNetworkScan::OnHostName(const HostNameAnswer& answer) {
   std::optional<std::string> kept = ApplyHostName(store_, answer.address, answer.name);
   if (!kept) return;
   if (scanRun_) ++tally_.names;
-  Notify({.kind = ScanEvent::Kind::HostNameApplied, .address = answer.address,
+  emit Event({.kind = ScanEvent::Kind::HostNameApplied, .address = answer.address,
           .name = Cp932ToUtf8(*kept)});
 }
 
@@ -255,27 +258,24 @@ void CNetworkScan::OnNameQueryDone(const DoneInfo& done) {
   if (!nameQueue_.empty()) StartNameRun();
   // A run for watch mode ends quietly; the count belongs to the last scan.
   if (!scanRun) {
-    Notify(event);
+    emit Event(event);
     return;
   }
-  CloseProgress();
+  EndProgress();
   if (done.stoppedEarly)
-    EndScan(event, kAborted, MessageIcon::Warning);
+    EndScan(event, kAborted);
   else if (newNodeCount_ >= 1)
-    EndScan(event, CountMessage(newNodeCount_), MessageIcon::Information);
+    EndScan(event, CountMessage(newNodeCount_));
   else
-    EndScan(event, {}, MessageIcon::Information);
+    EndScan(event, {});
 }
 
-void CNetworkScan::EndScan(ScanEvent event, const std::string& message, MessageIcon icon) {
+void CNetworkScan::EndScan(ScanEvent event, const std::string& message) {
   state_ = State::Idle;
   event.finished = true;
   event.message = message;
   PostOutputText(SummaryLine(std::time(nullptr)));
-  // Told before the box, which may stay open for minutes: the history's row is the scan's end.
-  Notify(event);
-  if (IMainFrame* frame = CGlobalDataStorage::MainFrame(); frame && !message.empty())
-    frame->ShowMessage(message, kResultCaption, icon, MessageButtons::Ok);
+  emit Event(event);
 }
 
 std::string CNetworkScan::SummaryLine(int64_t endTime) const {
@@ -283,20 +283,6 @@ std::string CNetworkScan::SummaryLine(int64_t endTime) const {
          std::to_string(tally_.addresses) + " アドレス、応答 " + std::to_string(tally_.replies) +
          "、新規ノード " + std::to_string(tally_.newNodes) + "、取得した名前 " +
          std::to_string(tally_.names) + "\r\n";
-}
-
-IProgressWindow* CNetworkScan::Progress() const {
-  IMainFrame* frame = CGlobalDataStorage::MainFrame();
-  return frame ? frame->ProgressWindow(progressTicket_) : nullptr;
-}
-
-void CNetworkScan::CloseProgress() {
-  if (IMainFrame* frame = CGlobalDataStorage::MainFrame()) frame->CloseProgressWindow(progressTicket_);
-  progressTicket_ = 0;
-}
-
-void CNetworkScan::Notify(const ScanEvent& event) const {
-  if (observer) observer(event);
 }
 
 }  // namespace hw

@@ -1,13 +1,14 @@
 #pragma once
 // The network scan and its computer-name query, driven from the UI thread: the scan command,
-// the sweep, the recording of each reply, the name query and the end of each.
+// the sweep, the recording of each reply, the name query and the end of each. It tells what
+// happens by its signals only; the window and the console each present them in their own way.
 #include <QObject>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "core/views.h"
+#include "core/progresssetup.h"
 #include "discovery/namequery.h"
 #include "discovery/sweepplan.h"
 #include "model/datatree.h"
@@ -39,19 +40,33 @@ struct ScanEvent {
   std::string message;    // the result message shown at the end, empty when none
 };
 
-class CNetworkScan {
+// Why the scan command did nothing.
+struct ScanRefusal {
+  enum class Reason {
+    ScanRunning,       // a scan is still going
+    NameQueryRunning,  // the names of earlier nodes are still being asked
+    CannotSweep,       // the selected interface gives nothing to sweep
+  };
+  Reason reason = Reason::ScanRunning;
+  std::string text;  // UTF-8, what the operator is told; empty when nothing need be said
+};
+
+class CNetworkScan : public QObject {
+  Q_OBJECT
+
  public:
   CNetworkScan(CDataTree& store, CThreadManager& threads);
   ~CNetworkScan();
-  CNetworkScan(const CNetworkScan&) = delete;
-  CNetworkScan& operator=(const CNetworkScan&) = delete;
 
-  // Sets this object's handlers for UM_ARP_SWEEP_DONE, UM_SCAN_ABORT, UM_SCAN_ARP_REPLY,
-  // UM_NAME_QUERY_DONE, UM_NAME_QUERY_ABORT, UM_NAME_ANSWER and UM_HOST_NAME.
+  // Sets this object's handlers for UM_ARP_SWEEP_DONE, UM_SCAN_ARP_REPLY, UM_PROGRESS_STEP,
+  // UM_NAME_QUERY_DONE, UM_NAME_ANSWER, UM_HOST_NAME and UM_WORKER_ERROR.
   void InstallHandlers(CNotifyReceiver& receiver);
 
-  // The scan command: 0, or non-zero (with a message) when nothing could be swept.
+  // The scan command: 0, or non-zero when nothing could be swept (Refused tells why).
   int32_t StartScanCommand();
+  // Ends the stage going early: the sweep, or the scan's own run of the name query (a run for
+  // watch mode goes on).
+  void Abort();
   // Watch mode's new node: asked for its names (NetBIOS, then multicast and reverse DNS) at
   // once when no name query runs, else by the next one; its query ends without a result message.
   void QueueNameQuery(const std::string& address);
@@ -71,28 +86,38 @@ class CNetworkScan {
   void SetNameQueryOptions(NameQueryOptions options) { nameOptions_ = std::move(options); }
   void SetSweepTail(int32_t milliseconds) { sweepTailMs_ = milliseconds; }
 
-  std::function<void(const ScanEvent&)> observer;
+ signals:
+  void Refused(const hw::ScanRefusal& refusal);
+  // The sweep's replies are being taken in (a scan command now would do nothing).
+  void SweepRunning(bool running);
+  // The sweep's stage, then the name query's, each with its own steps.
+  void ProgressBegun(const hw::ProgressSetup& setup);
+  void ProgressStepped();
+  void ProgressEnded();
+  // Replies, names and the ends of the sweep and the name query.
+  void Event(const hw::ScanEvent& event);
+  // The name query's socket failed; the run ends without the names.
+  void WorkerFailed(const std::string& text, const std::string& caption);
 
  private:
   enum class State { Idle, Sweeping, Querying };
 
   int32_t StartArpSweep(const SweepSetup& setup);
-  void Refuse(const std::string& text);
+  int32_t Refuse(ScanRefusal::Reason reason, std::string text);
+  void BeginProgress(ProgressSetup setup);
   void OnScanReply(const ArpReply& reply);
   void OnSweepDone(const DoneInfo& done);
   void FinishSweep(const DoneInfo& done);
   void RecordMissedReplies();
+  void StartReplies();
+  void StopReplies();
   // Starts a run of the name query over the queued addresses; no run may exist.
   void StartNameRun();
-  void OnNameQueryAbort();
   void OnNameAnswer(const NameAnswer& answer);
   void OnHostName(const HostNameAnswer& answer);
   void OnNameQueryDone(const DoneInfo& done);
-  void EndScan(ScanEvent event, const std::string& message, MessageIcon icon);
-  // The scan's own progress window; null once another operation has replaced it.
-  IProgressWindow* Progress() const;
-  void CloseProgress();
-  void Notify(const ScanEvent& event) const;
+  void EndScan(ScanEvent event, const std::string& message);
+  void EndProgress();
 
   // What the summary line counts, from the start of the scan command: neither the replies nor
   // the new nodes count the local interface's own entry; names are NetBIOS names, workgroups
@@ -112,7 +137,9 @@ class CNetworkScan {
   CNotifyReceiver* receiver_ = nullptr;
   NameQueryOptions nameOptions_;
   int32_t sweepTailMs_ = 500;
-  int progressTicket_ = 0;
+  // The progress stage going (0: none); steps of an earlier stage are not counted.
+  int progressStage_ = 0;
+  int lastStage_ = 0;
   int newNodeCount_ = 0;
   State state_ = State::Idle;
   std::vector<ArpReply> handedOver_;  // by watch mode during the sweep

@@ -12,7 +12,6 @@ namespace {
 CGlobalDataStorage* Gds() { return CGlobalDataStorage::Instance(); }
 INodeListView* NodeList() { return Gds() ? Gds()->nodeList : nullptr; }
 
-constexpr int kNewNodeTab = 1;
 
 // Outside a watch a reply is all there is to know of a node, so the node keeps it as its
 // state: its row and every later fill of the list show it up alike, until a watch starts.
@@ -60,7 +59,6 @@ DhcpFollowing FollowDhcpNodes(CDataTree& store, const std::vector<CItemNode*>& n
 CItemNewNode* RecordNewNode(CDataTree& store, const std::string& ip, const std::string& mac) {
   CGlobalDataStorage* gds = Gds();
   if (gds && gds->nodeTree) gds->nodeTree->SelectAllNodes();
-  if (gds && gds->mainFrame) gds->mainFrame->ShowOutputTab(kNewNodeTab);
   auto record = std::make_unique<CItemNewNode>();
   CopyText(record->ipAddress, ip);
   CopyText(record->macAddress, mac);

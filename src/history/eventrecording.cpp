@@ -41,7 +41,7 @@ void AttachHistory(CHistoryWriter& writer, CWatchMode& watch) {
 }
 
 void AttachHistory(CHistoryWriter& writer, CNetworkScan& scan) {
-  ChainObserver<ScanEvent>(scan.observer, [&writer, &scan](const ScanEvent& e) {
+  QObject::connect(&scan, &CNetworkScan::Event, [&writer, &scan](const ScanEvent& e) {
     if (std::optional<HistoryEvent> row = HistoryOf(e, scan.NewNodeCount(), NowMs()))
       writer.Record(std::move(*row));
   });

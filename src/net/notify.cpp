@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <mutex>
 
-#include "core/globaldata.h"
 
 namespace hw {
 namespace {
@@ -22,18 +21,6 @@ CNotifyReceiver* g_receiver = nullptr;
 }  // namespace
 
 CNotifyReceiver::CNotifyReceiver() {
-  // Every operation steps its own window; a window since replaced is not stepped.
-  SetHandler(UM_PROGRESS_STEP, [](Notification& n) {
-    IMainFrame* frame = CGlobalDataStorage::MainFrame();
-    if (!frame) return;
-    if (IProgressWindow* window = frame->ProgressWindow(std::get<ProgressStep>(n.payload).ticket))
-      window->StepIt();
-  });
-  SetHandler(UM_WORKER_ERROR, [](Notification& n) {
-    const ErrorBox& box = std::get<ErrorBox>(n.payload);
-    if (IMainFrame* frame = CGlobalDataStorage::MainFrame())
-      frame->ShowMessage(box.text, box.caption, MessageIcon::Error, MessageButtons::Ok);
-  });
   std::lock_guard lock(g_mutex);
   g_receiver = this;
 }

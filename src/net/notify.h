@@ -15,14 +15,11 @@ namespace hw {
 inline constexpr int UM_PING_DONE = 1025;
 inline constexpr int UM_CAPTURED_FRAME = 1026;  // thread message to consumers only
 inline constexpr int UM_ARP_SWEEP_DONE = 1027;
-inline constexpr int UM_SCAN_ABORT = 1028;
 inline constexpr int UM_SCAN_ARP_REPLY = 1029;
 inline constexpr int UM_NAME_QUERY_DONE = 1030;
-inline constexpr int UM_NAME_QUERY_ABORT = 1031;
 inline constexpr int UM_NAME_ANSWER = 1032;
 inline constexpr int UM_PSCAN_RESULT = 1033;
 inline constexpr int UM_PSCAN_DONE = 1034;
-inline constexpr int UM_PSCAN_ABORT = 1035;
 inline constexpr int UM_NODE_OFFLINE = 1036;
 inline constexpr int UM_WATCH_ARP_REPLY = 1038;
 inline constexpr int UM_WATCH_TCP_RESULT = 1039;
@@ -30,9 +27,9 @@ inline constexpr int UM_STRIP_STEP = 1040;
 inline constexpr int UM_STRIP_LINE1 = 1041;
 inline constexpr int UM_STRIP_LINE2 = 1042;
 inline constexpr int UM_WATCH_NODE_CHANGED = 1043;
-// Workers step the progress window by posting this instead of waiting for the UI thread.
+// Workers step the scan's progress by posting this instead of waiting for the UI thread.
 inline constexpr int UM_PROGRESS_STEP = 1044;
-// A worker's fatal error, shown in a box by the UI thread so that the worker never waits.
+// A worker's fatal error, told by the UI thread so that the worker never waits.
 inline constexpr int UM_WORKER_ERROR = 1045;
 // The watch loop sets the strip's bar through the UI thread, never touching the widget itself.
 inline constexpr int UM_STRIP_BAR = 1046;
@@ -74,12 +71,12 @@ struct TextPayload {
   bool null = false;
 };
 
-// One step of the progress window of the operation that holds the ticket: 1044.
+// One step of the scan's progress stage numbered stage: 1044.
 struct ProgressStep {
-  int ticket = 0;
+  int stage = 0;
 };
 
-// A message box's text and caption: 1045.
+// A failure's text and the caption of its box: 1045.
 struct ErrorBox {
   std::string text;
   std::string caption;

@@ -11,21 +11,7 @@
 namespace hw {
 namespace {
 
-// The window's command ids (ui/commands.h) and log tab, whose headers the engine may not include;
-// the engine's tests check the ids against the window's names.
-constexpr int kScanCommand = 32807;
-constexpr int kPortScanCommand = 32790;
-constexpr int kPingCommand = 32785;
-constexpr int kOutputTab = 0;
 std::atomic<CThreadManager*> g_instance{nullptr};
-
-void SetInterfaceListEnabled(bool enabled) {
-  if (IMainFrame* frame = CGlobalDataStorage::MainFrame()) frame->SetInterfaceListEnabled(enabled);
-}
-
-void SetCommandEnabled(int command, bool enabled) {
-  if (IMainFrame* frame = CGlobalDataStorage::MainFrame()) frame->SetCommandEnabled(command, enabled);
-}
 
 // Joins a worker that still exists, then starts the body in its slot.
 int32_t Restart(CWorker& worker, WorkerBody body, int32_t failureCode) {
@@ -92,7 +78,7 @@ int32_t CThreadManager::StartCapture() {
     return RecordResult(rc::CaptureStartFailed);
   }
   ++captureRefs_;
-  SetInterfaceListEnabled(false);
+  emit CaptureRunning(true);
   return 0;
 }
 
@@ -103,7 +89,7 @@ int32_t CThreadManager::StopCapture() {
   capture_.Stop();
   consumers_.WakeCapture();
   int32_t result = capture_.Join();
-  SetInterfaceListEnabled(true);
+  emit CaptureRunning(false);
   return result;
 }
 
@@ -139,7 +125,6 @@ int32_t CThreadManager::StartScanReceiver(ConsumerBody body) {
   if (!StartConsumer(scanReceiver_, scanQueue_, std::move(body)))
     return RecordResult(rc::ScanReceiverStartFailed);
   StartCapture();
-  SetCommandEnabled(kScanCommand, false);
   return 0;
 }
 
@@ -147,7 +132,6 @@ int32_t CThreadManager::StopScanReceiver() {
   if (!scanReceiver_.Exists()) return 0;
   int32_t joined = QuitConsumer(scanReceiver_, scanQueue_);
   int32_t stopped = StopCapture();
-  SetCommandEnabled(kScanCommand, true);
   return joined != 0 ? joined : stopped;
 }
 
@@ -176,33 +160,18 @@ int32_t CThreadManager::StartPortScan(const std::string& target, WorkerBody body
   if (portScan_.Exists()) return rc::Failure;
   portScanTarget_ = target.substr(0, 255);
   if (!portScan_.Start(std::move(body))) return RecordResult(rc::Failure);
-  SetCommandEnabled(kPortScanCommand, false);
   return 0;
 }
 
-int32_t CThreadManager::JoinPortScan() {
-  int32_t result = portScan_.StopAndJoin();
-  SetCommandEnabled(kPortScanCommand, true);
-  return result;
-}
+int32_t CThreadManager::JoinPortScan() { return portScan_.StopAndJoin(); }
 
 int32_t CThreadManager::StartPing(WorkerBody body) {
   if (ping_.Exists()) return 0;
-  if (IMainFrame* frame = CGlobalDataStorage::MainFrame()) frame->ShowOutputTab(kOutputTab);
   if (!ping_.Start(std::move(body))) return RecordResult(rc::PingStartFailed);
-  SetCommandEnabled(kPingCommand, false);
-  if (IMainFrame* frame = CGlobalDataStorage::MainFrame()) frame->SetStatusText("Ping実行中...");
   return 0;
 }
 
-int32_t CThreadManager::JoinPing() {
-  if (!ping_.Exists()) return 0;
-  int32_t result = ping_.Join();
-  SetCommandEnabled(kPingCommand, true);
-  if (IMainFrame* frame = CGlobalDataStorage::MainFrame())
-    frame->SetStatusText(WatchExists() ? "監視モード実行中..." : "Ready");
-  return result;
-}
+int32_t CThreadManager::JoinPing() { return ping_.Join(); }
 
 int32_t CThreadManager::StartWatch(ConsumerBody replyBody, WorkerBody loopBody) {
   if (watchReceiver_.Exists()) return rc::Failure;

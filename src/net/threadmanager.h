@@ -2,6 +2,7 @@
 // The single owner of every worker thread: starts each one with its run flag, stops it,
 // joins it and collects its exit code. All operations run on the UI thread, except
 // StartNameReceiver and JoinNameReceiver, which the name-query sender calls.
+#include <QObject>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -40,12 +41,14 @@ class CWorker {
   std::thread thread_;
 };
 
-class CThreadManager {
+class CThreadManager : public QObject {
+  Q_OBJECT
+
  public:
   CThreadManager();
   // Stops and joins every worker still running, in the order that keeps each one's inputs
   // alive until it has ended.
-  virtual ~CThreadManager();
+  ~CThreadManager() override;
   static CThreadManager* Instance();
 
   // The capture loop; tests replace it with one of their own.
@@ -86,14 +89,12 @@ class CThreadManager {
 
   // Port-scan manager over the target's services; -1 when one is already running.
   int32_t StartPortScan(const std::string& target, WorkerBody body);
-  // Re-enables the port-scan command whether or not a manager existed.
   int32_t JoinPortScan();
   void AbortPortScan() { portScan_.Stop(); }
   bool PortScanExists() const { return portScan_.Exists(); }
   std::string PortScanTarget() const { return portScanTarget_; }
 
-  // Ping worker: shows the output tab, locks the Ping command and says so in the status bar.
-  // The body carries its target address text.
+  // Ping worker; the body carries its target address text. 0 also when one is running.
   int32_t StartPing(WorkerBody body);
   int32_t JoinPing();
   // Ends a running ping early (the worker kills its program).
@@ -104,6 +105,10 @@ class CThreadManager {
   int32_t StartWatch(ConsumerBody replyBody, WorkerBody loopBody);
   int32_t StopWatch();
   bool WatchExists() const { return watchLoop_.Exists() || watchReceiver_.Exists(); }
+
+ signals:
+  // The capture on the selected interface started or ended; the interface is fixed meanwhile.
+  void CaptureRunning(bool running);
 
  private:
   // A frame consumer in a worker slot: its queue is registered before it starts.

@@ -5,20 +5,13 @@
 #include <QUrl>
 
 #include "core/cp932.h"
-#include "core/globaldata.h"
 #include "model/records.h"
 
 namespace hw {
 namespace {
 
 constexpr size_t kCommandLineMax = 1023;
-const char kErrorCaption[] = "エラー";
-
-void ShowBox(const std::string& text, MessageIcon icon) {
-  CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
-  if (IMainFrame* frame = gds ? gds->mainFrame : nullptr)
-    frame->ShowMessage(text, kErrorCaption, icon, MessageButtons::Ok);
-}
+NodeCommandResult Started() { return {.started = true}; }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -79,30 +72,24 @@ std::vector<std::string> SharedFolderCommand(std::string_view computerNameUtf8) 
   return {"xdg-open", "smb://" + name.toStdString() + "/"};
 }
 
-bool RunRemoteConnection(const CItemNode& node, const Launcher& launch) {
+NodeCommandResult RunRemoteConnection(const CItemNode& node, const Launcher& launch) {
   std::string line =
       Cp932ToUtf8(RemoteCommandLine(FieldText(node.remoteCommand), FieldText(node.ipAddress)));
   std::optional<std::vector<std::string>> words = SplitCommandLine(line);
-  if (words && !words->empty() && launch(*words)) return true;
-  ShowBox("リモート接続用コマンド\r\n \"" + line +
-              "\" \r\nを実行することができませんでした。\r\n\"ノード詳細\"画面を開き、"
-              "\"リモート接続用コマンド\"の箇所を確認して下さい。",
-          MessageIcon::Warning);
-  return false;
+  if (words && !words->empty() && launch(*words)) return Started();
+  return {.failure = "リモート接続用コマンド\r\n \"" + line +
+                     "\" \r\nを実行することができませんでした。\r\n\"ノード詳細\"画面を開き、"
+                     "\"リモート接続用コマンド\"の箇所を確認して下さい。"};
 }
 
-bool OpenSharedFolder(const CItemNode& node, const Launcher& launch) {
+NodeCommandResult OpenSharedFolder(const CItemNode& node, const Launcher& launch) {
   // Nodes without NetBIOS (a NAS with it off, a Mac) are reached by their host name instead.
   std::string_view name = FieldText(node.computerName);
   if (name.empty()) name = FieldText(node.hostName);
-  if (name.empty()) {
-    ShowBox("コンピュータ名が取得できていないノードに対しては実行できません。",
-            MessageIcon::Information);
-    return false;
-  }
-  if (launch(SharedFolderCommand(Cp932ToUtf8(name)))) return true;
-  ShowBox("ファイルマネージャーを起動することができませんでした。", MessageIcon::Warning);
-  return false;
+  if (name.empty())
+    return {.failure = "コンピュータ名が取得できていないノードに対しては実行できません。", .warning = false};
+  if (launch(SharedFolderCommand(Cp932ToUtf8(name)))) return Started();
+  return {.failure = "ファイルマネージャーを起動することができませんでした。"};
 }
 
 }  // namespace hw

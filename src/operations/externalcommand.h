@@ -29,9 +29,18 @@ std::vector<std::string> SharedFolderCommand(std::string_view computerNameUtf8);
 // no descriptor of ours but standard input, output and error.
 using Launcher = std::function<bool(const std::vector<std::string>& words)>;
 
-// The node commands. Each shows its error box through the main frame; true when started. The
-// shared folders are opened by the NetBIOS computer name, or the host name when it has none.
-bool RunRemoteConnection(const CItemNode& node, const Launcher& launch = StartDetachedProgram);
-bool OpenSharedFolder(const CItemNode& node, const Launcher& launch = StartDetachedProgram);
+// What a node command did: started, or why not (UTF-8, the text of the box captioned
+// kNodeCommandCaption; a warning, or information when nothing was tried).
+struct NodeCommandResult {
+  bool started = false;
+  std::string failure;
+  bool warning = true;
+};
+inline constexpr char kNodeCommandCaption[] = "エラー";
+
+// The node commands. The shared folders are opened by the NetBIOS computer name, or the host
+// name when it has none.
+NodeCommandResult RunRemoteConnection(const CItemNode& node, const Launcher& launch = StartDetachedProgram);
+NodeCommandResult OpenSharedFolder(const CItemNode& node, const Launcher& launch = StartDetachedProgram);
 
 }  // namespace hw

@@ -119,11 +119,13 @@ int32_t CPing::StartPing(const std::string& ipText) {
   programStatus_.reset();
   // The worker keeps its own copy: the node may be deleted while it runs.
   std::vector<std::string> argv = commandLine_(ipText);
-  return threads_.StartPing([this, argv](RunFlag& run) {
+  const int32_t started = threads_.StartPing([this, argv](RunFlag& run) {
     int32_t result = RunPingProgram(run, argv, [this](PingOutputEvent e) { Queue(std::move(e)); });
     CNotifyReceiver::Post({UM_PING_DONE, DoneInfo{0, result}});
     return result;
   });
+  if (started == 0) emit Started();
+  return started;
 }
 
 void CPing::Queue(PingOutputEvent event) {
@@ -141,22 +143,19 @@ void CPing::Drain() {
     events.swap(pending_);
   }
   for (const PingOutputEvent& e : events) {
-    if (e.exitStatus) {
+    if (e.exitStatus)
       programStatus_ = e.exitStatus;
-    } else if (output_) {
-      if (e.clear)
-        output_->ClearPingOutput();
-      else
-        output_->AppendPingOutput(e.text);
-    }
+    else if (e.clear)
+      emit OutputCleared();
+    else
+      emit OutputAppended(e.text);
   }
 }
 
 void CPing::OnDone() {
   // Output queued just before the end is shown before the command comes back.
   Drain();
-  int32_t result = threads_.JoinPing();
-  if (doneObserver) doneObserver(result);
+  emit Finished(threads_.JoinPing());
 }
 
 }  // namespace hw

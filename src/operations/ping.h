@@ -39,26 +39,17 @@ using PingOutputSink = std::function<void(PingOutputEvent)>;
 int32_t RunPingProgram(const CRunFlag& run, const std::vector<std::string>& argv,
                        const PingOutputSink& sink);
 
-// The output tab as the ping writes it (UI thread; UTF-8 text).
-class IPingOutput {
- public:
-  virtual ~IPingOutput() = default;
-  virtual void ClearPingOutput() = 0;
-  virtual void AppendPingOutput(const std::string& text) = 0;
-};
+class CPing : public QObject {
+  Q_OBJECT
 
-class CPing {
  public:
   explicit CPing(CThreadManager& threads);
   // Kills a ping still running and joins its worker.
-  ~CPing();
-  CPing(const CPing&) = delete;
-  CPing& operator=(const CPing&) = delete;
+  ~CPing() override;
 
   // Sets this object's handler for UM_PING_DONE.
   void InstallHandlers(CNotifyReceiver& receiver);
-  void SetOutput(IPingOutput* output) { output_ = output; }
-  // The Ping command: 0 when started or already running, else the failure code.
+  // The Ping command: 0 when started or already running, else the failure code (recorded).
   int32_t StartPing(const std::string& ipText);
   bool Running() const { return threads_.PingExists(); }
   // How the last ping program ended (PingOutputEvent::exitStatus), once its worker was joined;
@@ -69,8 +60,13 @@ class CPing {
   void SetCommandLine(std::function<std::vector<std::string>(const std::string&)> build) {
     commandLine_ = std::move(build);
   }
-  // Called after the worker was joined, with its result.
-  std::function<void(int32_t result)> doneObserver;
+ signals:
+  void Started();
+  // The program's output (UTF-8 as it printed it): emptied once it runs, then each chunk.
+  void OutputCleared();
+  void OutputAppended(const std::string& text);
+  // The worker was joined, with its result.
+  void Finished(int32_t result);
 
  private:
   void Queue(PingOutputEvent event);
@@ -79,7 +75,6 @@ class CPing {
 
   CThreadManager& threads_;
   CNotifyReceiver* receiver_ = nullptr;
-  IPingOutput* output_ = nullptr;
   std::function<std::vector<std::string>(const std::string&)> commandLine_;
   std::mutex mutex_;
   std::vector<PingOutputEvent> pending_;  // guarded by mutex_

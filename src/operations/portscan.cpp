@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "core/cp932.h"
 #include "core/globaldata.h"
@@ -10,8 +11,7 @@
 namespace hw {
 namespace {
 
-constexpr int kHandledNotifications[] = {UM_PSCAN_RESULT, UM_PSCAN_DONE, UM_PSCAN_ABORT};
-constexpr int kPortScanTab = 2;
+constexpr int kHandledNotifications[] = {UM_PSCAN_RESULT, UM_PSCAN_DONE};
 
 }  // namespace
 
@@ -78,31 +78,23 @@ void CPortScan::InstallHandlers(CNotifyReceiver& receiver) {
                       [this](Notification& n) { OnResult(std::get<TcpCheckResult>(n.payload)); });
   receiver.SetHandler(UM_PSCAN_DONE,
                       [this](Notification& n) { OnDone(std::get<DoneInfo>(n.payload)); });
-  receiver.SetHandler(UM_PSCAN_ABORT, [this](Notification&) { threads_.AbortPortScan(); });
 }
 
 int32_t CPortScan::StartPortScanCommand(const std::string& ipText) {
-  if (threads_.PortScanExists()) return rc::Failure;
+  if (threads_.PortScanExists()) {
+    emit Refused({PortScanRefusal::Reason::ScanRunning, {}});
+    return rc::Failure;
+  }
   std::vector<CItemPScan> services = store_.ServiceCopies();
   int enabled = 0;
   for (const CItemPScan& service : services)
     if (service.scanEnabled != 0) ++enabled;
-  IMainFrame* frame = CGlobalDataStorage::MainFrame();
   if (enabled == 0) {
-    if (frame) frame->ShowMessage("スキャン対象がありません。", "", MessageIcon::Information,
-                                  MessageButtons::Ok);
+    emit Refused({PortScanRefusal::Reason::NothingToScan, "スキャン対象がありません。"});
     return rc::Failure;
   }
-  if (frame) progressTicket_ = frame->OpenProgressWindow();
-  if (IProgressWindow* progress = frame ? frame->ProgressWindow(progressTicket_) : nullptr) {
-    progress->SetRange(0, enabled);
-    progress->SetStep(1);
-    progress->SetPosition(0);
-    progress->SetAbortNotification(UM_PSCAN_ABORT);
-    progress->SetCaption("[" + ipText + "] をポートスキャン中...");
-    progress->StartAnimation();
-  }
-  if (results_) results_->BeginPortScan(ipText);
+  progressShown_ = true;
+  emit ProgressBegun({"[" + ipText + "] をポートスキャン中...", enabled});
 
   CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
   Settings settings = gds ? gds->GetSettings() : Settings{};
@@ -130,37 +122,32 @@ int32_t CPortScan::StartPortScanCommand(const std::string& ipText) {
         CNotifyReceiver::Post({UM_PSCAN_DONE, DoneInfo{outcome.stoppedEarly ? 1 : 0, 0}});
         return 0;
       });
-  if (result != 0 && frame) {
-    // Without a manager no end would ever close the window.
-    frame->CloseProgressWindow(progressTicket_);
-    progressTicket_ = 0;
+  if (result != 0) {
+    // Without a manager no end would ever end the progress.
+    EndProgress();
+    return result;
   }
-  return result;
+  emit Started(ipText);
+  return 0;
+}
+
+void CPortScan::EndProgress() {
+  if (!std::exchange(progressShown_, false)) return;
+  emit ProgressEnded();
 }
 
 void CPortScan::OnResult(const TcpCheckResult& result) {
-  IMainFrame* frame = CGlobalDataStorage::MainFrame();
-  if (IProgressWindow* progress = frame ? frame->ProgressWindow(progressTicket_) : nullptr)
-    progress->StepIt();
+  if (progressShown_) emit ProgressStepped();
   if (!result.connected) return;
-  if (frame) frame->ShowOutputTab(kPortScanTab);
-  PortScanRow row = MakePortScanRow(store_.services, result);
-  if (results_) results_->AppendPortRow(row);
-  if (rowObserver) rowObserver(row);
+  emit RowFound(MakePortScanRow(store_.services, result));
 }
 
 void CPortScan::OnDone(const DoneInfo& done) {
   threads_.JoinPortScan();
-  IMainFrame* frame = CGlobalDataStorage::MainFrame();
-  if (frame) frame->CloseProgressWindow(progressTicket_);
-  progressTicket_ = 0;
-  const PortScanEnd end = done.result != 0 ? PortScanEnd::Unresolved
-                          : done.stoppedEarly ? PortScanEnd::Stopped
-                                              : PortScanEnd::Finished;
-  if (end == PortScanEnd::Stopped && frame)
-    frame->ShowMessage("処理を中断しました。", "ポートスキャン", MessageIcon::Warning,
-                       MessageButtons::Ok);
-  if (doneObserver) doneObserver(end);
+  EndProgress();
+  emit Finished(done.result != 0 ? PortScanEnd::Unresolved
+                : done.stoppedEarly ? PortScanEnd::Stopped
+                                    : PortScanEnd::Finished);
 }
 
 }  // namespace hw

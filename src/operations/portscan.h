@@ -1,12 +1,13 @@
 #pragma once
 // The port scan as the UI thread drives it: the command, one row per open port, the end and
-// the abort.
+// the abort, each told by a signal.
+#include <QObject>
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "core/clock.h"
-#include "core/views.h"
+#include "core/progresssetup.h"
 #include "model/datatree.h"
 #include "net/notify.h"
 #include "net/threadmanager.h"
@@ -22,13 +23,14 @@ struct PortScanRow {
   std::string received;  // what the service sent first, raw
 };
 
-// The port-scan result list and its titles.
-class IPortScanResults {
- public:
-  virtual ~IPortScanResults() = default;
-  // A scan of ipText starts: title node and pane title set, the list emptied.
-  virtual void BeginPortScan(const std::string& ipText) = 0;
-  virtual void AppendPortRow(const PortScanRow& row) = 0;
+// Why the port-scan command did nothing.
+struct PortScanRefusal {
+  enum class Reason {
+    ScanRunning,  // a port scan is still going
+    NothingToScan,  // no service is marked for scanning
+  };
+  Reason reason = Reason::ScanRunning;
+  std::string text;  // UTF-8, what the operator is told; empty when nothing need be said
 };
 
 // How a port scan ended: every enabled service checked, stopped before that, or never begun
@@ -48,41 +50,47 @@ std::string ReceivedExcerpt(const std::string& received, size_t maxBytes);
 // page 932. The second byte of a double-byte character is never taken for a backslash.
 std::string EscapedReceived(const std::string& received);
 
-class CPortScan {
+class CPortScan : public QObject {
+  Q_OBJECT
+
  public:
   CPortScan(CDataTree& store, CThreadManager& threads);
-  ~CPortScan();
-  CPortScan(const CPortScan&) = delete;
-  CPortScan& operator=(const CPortScan&) = delete;
+  ~CPortScan() override;
 
-  // Sets this object's handlers for UM_PSCAN_RESULT, UM_PSCAN_DONE and UM_PSCAN_ABORT.
+  // Sets this object's handlers for UM_PSCAN_RESULT and UM_PSCAN_DONE.
   void InstallHandlers(CNotifyReceiver& receiver);
-  void SetResultsView(IPortScanResults* view) { results_ = view; }
 
   // The port-scan command on a node's address: 0 when the scan started; non-zero when there
-  // was nothing to scan (the operator was told) or a scan is running.
+  // was nothing to scan or a scan is running (Refused tells which).
   int32_t StartPortScanCommand(const std::string& ipText);
+  void Abort() { threads_.AbortPortScan(); }
   bool Running() const { return threads_.PortScanExists(); }
 
   // Seams for tests.
   void SetCheckFunction(TcpCheckFunction check) { check_ = std::move(check); }
   void SetClock(IClock& clock) { clock_ = &clock; }
 
-  // Headless front ends: each row as it is shown, and the end.
-  std::function<void(const PortScanRow&)> rowObserver;
-  std::function<void(PortScanEnd)> doneObserver;
+ signals:
+  void Refused(const hw::PortScanRefusal& refusal);
+  // The scan of ipText has begun; its rows follow.
+  void Started(const std::string& ipText);
+  void ProgressBegun(const hw::ProgressSetup& setup);
+  void ProgressStepped();
+  void ProgressEnded();
+  void RowFound(const hw::PortScanRow& row);
+  void Finished(hw::PortScanEnd end);
 
  private:
   void OnResult(const TcpCheckResult& result);
   void OnDone(const DoneInfo& done);
+  void EndProgress();
 
   CDataTree& store_;
   CThreadManager& threads_;
   CNotifyReceiver* receiver_ = nullptr;
-  IPortScanResults* results_ = nullptr;
   TcpCheckFunction check_;
   IClock* clock_;
-  int progressTicket_ = 0;
+  bool progressShown_ = false;
 };
 
 }  // namespace hw

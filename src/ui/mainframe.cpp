@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -33,6 +34,7 @@
 #include "watch/watchmode.h"
 #include "ui/progresswindow.h"
 #include "ui/proportionalsplitter.h"
+#include "ui/scanpresenter.h"
 #include "ui/uitext.h"
 #include "ui/windowlayout.h"
 #include "ui/watchtray.h"
@@ -88,6 +90,7 @@ CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager&
       notifier_(std::make_unique<CDesktopNotifier>(tree)),
       scan_(std::make_unique<CNetworkScan>(tree, threads)),
       watch_(std::make_unique<CWatchMode>(tree, threads, *scan_)),
+      scanPresenter_(std::make_unique<CScanPresenter>(*this, *scan_)),
       operations_(std::make_unique<CNodeOperations>(*this, tree, threads)) {
   setObjectName("mainFrame");
   setWindowTitle(QStringLiteral("Hostwarden Ver. β%1").arg(kVersion));
@@ -116,9 +119,13 @@ CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager&
     if (e.kind == WatchEvent::Kind::Stopped) OnWatchStopped();
     if (e.kind == WatchEvent::Kind::NodeChanged || e.kind == WatchEvent::Kind::Down) tray_->Refresh();
   };
-  scan_->observer = [this](const ScanEvent& e) {
+  AttachHistory(*history_, *scan_);  // so that the refresh below finds the scan's row
+  connect(scan_.get(), &CNetworkScan::Event, this, [this](const ScanEvent& e) {
     if (e.finished) RefreshHistory();
-  };
+  });
+  // The capture's interface is fixed while it runs.
+  connect(&threads, &CThreadManager::CaptureRunning, this,
+          [this](bool running) { interfaceBar_->SetListEnabled(!running); });
   connect(nodeList_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
     RefreshWatchStatus();
     RefreshHistory();
@@ -127,7 +134,6 @@ CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager&
     if (tab == kTabHistory) RefreshHistory();
   });
   AttachHistory(*history_, *watch_);
-  AttachHistory(*history_, *scan_);
   AttachNotifier(*notifier_, *watch_);
   tray_ = std::make_unique<CWatchTray>(tree_, *this);
   SetOutputSink([view = OutputView()](const std::string& text) { view->AppendLog(text); });
@@ -139,7 +145,6 @@ CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager&
   strip_->hide();
   RunCommand(cmd::ViewOutput);  // the output pane starts hidden
   ReportDamagedProfile();
-  gds_.mainFrame = this;
 
   Settings settings = gds_.GetSettings();
   notifier_->SetEnabled(!settings.hideNotifications);
@@ -151,14 +156,16 @@ CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager&
   }
   RestoreLayout();
   // The makers fill in once the registries are read; the lists show them then.
-  CVendorRegistry::Shared().StartLoading([] { PostCall(RefreshMakerColumns); });
+  CVendorRegistry::Shared().StartLoading([self = QPointer<CMainFrame>(this)] {
+    PostCall([self] {
+      if (self) self->RefreshMakerColumns();
+    });
+  });
 }
 
 void CMainFrame::RefreshMakerColumns() {
-  if (CMainFrame* frame = dynamic_cast<CMainFrame*>(CGlobalDataStorage::MainFrame())) {
-    frame->nodeList_->viewport()->update();
-    frame->OutputView()->NewNodeList()->viewport()->update();
-  }
+  nodeList_->viewport()->update();
+  OutputView()->NewNodeList()->viewport()->update();
 }
 
 QSize CMainFrame::MinimumSize() const {
@@ -200,7 +207,6 @@ CMainFrame::~CMainFrame() {
   if (watch_->On()) watch_->Stop();
   progress_.reset();
   SetOutputSink({});
-  if (gds_.mainFrame == this) gds_.mainFrame = nullptr;
   // The window is going: the box has no owner, and the log line had nowhere to go.
   if (!SaveSettingsAndLayout()) ShowSettingsNotSaved(nullptr);
 }
@@ -349,22 +355,29 @@ void CMainFrame::ShowOutputTab(int tab) {
   if (OutputView()->currentIndex() != tab) OutputView()->setCurrentIndex(tab);
 }
 
-void CMainFrame::SetInterfaceListEnabled(bool enabled) { interfaceBar_->SetListEnabled(enabled); }
-
 MessageAnswer CMainFrame::ShowMessage(const std::string& text, const std::string& caption,
                                       MessageIcon icon, MessageButtons buttons) {
   return ShowMessageBox({this, text, caption, icon, buttons});
 }
 
-IProgressWindow* CMainFrame::CreateProgressWindow() {
+int CMainFrame::OpenProgressWindow() {
   progress_.reset();
   progress_ = std::make_unique<CProgressWindow>(this);
   progress_->adjustSize();
   progress_->move(geometry().center() - progress_->rect().center());
   progress_->show();
-  return progress_.get();
+  progressTicket_ = ++lastProgressTicket_;
+  return progressTicket_;
 }
 
-void CMainFrame::DestroyProgressWindow() { progress_.reset(); }
+CProgressWindow* CMainFrame::ProgressWindow(int ticket) const {
+  return ticket != 0 && ticket == progressTicket_ ? progress_.get() : nullptr;
+}
+
+void CMainFrame::CloseProgressWindow(int ticket) {
+  if (ticket == 0 || ticket != progressTicket_) return;
+  progressTicket_ = 0;
+  progress_.reset();
+}
 
 }  // namespace hw::ui

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/views.h"
+#include "ui/messagebox.h"
 #include "ui/profiledamage.h"
 
 class QLabel;
@@ -36,21 +36,28 @@ class CProgressStrip;
 class CProgressWindow;
 class CProportionalSplitter;
 class CNodeOperations;
+class CScanPresenter;
 class CWatchTray;
 
-class CMainFrame : public QMainWindow, public IMainFrame {
+class CMainFrame : public QMainWindow {
  public:
   CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager& threads,
              CNotifyReceiver& receiver);
   ~CMainFrame() override;
 
-  // IMainFrame
-  void SetCommandEnabled(int command, bool enabled) override;
-  void SetStatusText(const std::string& utf8) override;
-  void ShowOutputTab(int tab) override;
-  void SetInterfaceListEnabled(bool enabled) override;
+  void SetCommandEnabled(int command, bool enabled);
+  void SetStatusText(const std::string& utf8);
+  void ShowOutputTab(int tab);
   MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon,
-                            MessageButtons buttons) override;
+                            MessageButtons buttons);
+
+  // The one progress window belongs to the operation that opened it last. An operation
+  // keeps the ticket, never the window: once a newer operation's window has replaced its
+  // own, its steps and its close leave the newer window alone.
+  int OpenProgressWindow();
+  // The window while it still belongs to the ticket; null once replaced or closed.
+  CProgressWindow* ProgressWindow(int ticket) const;
+  void CloseProgressWindow(int ticket);
 
   // Runs a command as if chosen from the menu.
   void RunCommand(int id);
@@ -74,7 +81,6 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   COutputPane* OutputPane() const { return outputPane_; }
   COutputView* OutputView() const;
   CProgressStrip* Strip() const { return strip_; }
-  using IMainFrame::ProgressWindow;
   CProgressWindow* ProgressWindow() const { return progress_.get(); }
   CNetworkScan& Scan() const { return *scan_; }
   CWatchMode& Watch() const { return *watch_; }
@@ -84,8 +90,6 @@ class CMainFrame : public QMainWindow, public IMainFrame {
  protected:
   void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
-  IProgressWindow* CreateProgressWindow() override;
-  void DestroyProgressWindow() override;
 
  private:
   void BuildMenus();
@@ -97,8 +101,8 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   QSize MinimumSize() const;
   void RestoreLayout();
   void UpdateNodeCounts();
-  // Repaints the maker columns of the program's window once the registries are read.
-  static void RefreshMakerColumns();
+  // Repaints the maker columns once the registries are read.
+  void RefreshMakerColumns();
 
   void ToggleToolbar();
   void ToggleStatusBar();
@@ -133,6 +137,7 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   std::unique_ptr<CDesktopNotifier> notifier_;  // outlives the watch that feeds it
   std::unique_ptr<CNetworkScan> scan_;
   std::unique_ptr<CWatchMode> watch_;
+  std::unique_ptr<CScanPresenter> scanPresenter_;
   std::unique_ptr<CNodeOperations> operations_;
   QToolBar* toolbar_ = nullptr;
   QLabel* statusText_ = nullptr;
@@ -147,6 +152,8 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   CNodeListView* nodeList_ = nullptr;
   COutputPane* outputPane_ = nullptr;
   std::unique_ptr<CProgressWindow> progress_;
+  int progressTicket_ = 0;
+  int lastProgressTicket_ = 0;
   std::unique_ptr<CWatchTray> tray_;
   std::vector<DamagedFile> damagedProfile_;  // what the load could not take whole
 

@@ -1,6 +1,7 @@
 #include "ui/messagebox.h"
 
 #include <QMessageBox>
+#include <QTimer>
 
 #include "ui/uitext.h"
 
@@ -48,6 +49,11 @@ MessageFunction& Current() {
 }  // namespace
 
 MessageAnswer ShowMessageBox(const MessageRequest& request) { return Current()(request); }
+
+void ShowMessageBoxLater(QWidget* owner, MessageRequest request) {
+  request.parent = owner;
+  QTimer::singleShot(0, owner, [request = std::move(request)] { ShowMessageBox(request); });
+}
 
 MessageFunction SetMessageFunction(MessageFunction fn) {
   MessageFunction former = std::move(Current());

@@ -1,35 +1,25 @@
 #include "ui/nodeoperations.h"
 
-#include <QTreeWidget>
-
 #include "core/cp932.h"
 #include "core/globaldata.h"
 #include "net/addresstext.h"
-#include "operations/externalcommand.h"
 #include "operations/wakeonlan.h"
 #include "ui/commands.h"
 #include "ui/mainframe.h"
 #include "ui/nodelistview.h"
 #include "ui/outputpane.h"
 #include "ui/outputview.h"
-#include "ui/plaintext.h"
+#include "ui/messagebox.h"
 
 namespace hw::ui {
 
 CNodeOperations::CNodeOperations(CMainFrame& frame, CDataTree& tree, CThreadManager& threads)
-    : frame_(frame), portScan_(tree, threads), ping_(threads), wake_(SendMagicPacket) {
-  portScan_.SetResultsView(this);
-  ping_.SetOutput(this);
-  // The thread manager can only tell whether the watch threads run; the frame knows the mode.
-  ping_.doneObserver = [this](int32_t) {
-    if (frame_.WatchMode()) frame_.SetStatusText("監視モード実行中...");
-  };
-}
-
-CNodeOperations::~CNodeOperations() {
-  ping_.SetOutput(nullptr);
-  portScan_.SetResultsView(nullptr);
-}
+    : frame_(frame),
+      portScan_(tree, threads),
+      ping_(threads),
+      portScanPresenter_(frame, portScan_),
+      pingPresenter_(frame, ping_),
+      wake_(SendMagicPacket) {}
 
 void CNodeOperations::InstallHandlers(CNotifyReceiver& receiver) {
   portScan_.InstallHandlers(receiver);
@@ -37,15 +27,24 @@ void CNodeOperations::InstallHandlers(CNotifyReceiver& receiver) {
 }
 
 void CNodeOperations::Connect(CNodeListView& list) {
-  list.SetCommandHandler(cmd::Ping, [this](const CItemNode& node) {
-    ping_.StartPing(std::string(FieldText(node.ipAddress)));
-  });
+  list.SetCommandHandler(cmd::Ping, [this](const CItemNode& node) { StartPing(node); });
   list.SetCommandHandler(cmd::PortScan, [this](const CItemNode& node) {
     portScan_.StartPortScanCommand(std::string(FieldText(node.ipAddress)));
   });
   list.SetCommandHandler(cmd::WakeOnLan, [this](const CItemNode& node) { WakeOnLan(node); });
-  list.SetCommandHandler(cmd::Remote, [](const CItemNode& node) { RunRemoteConnection(node); });
-  list.SetCommandHandler(cmd::SharedFolder, [](const CItemNode& node) { OpenSharedFolder(node); });
+  list.SetCommandHandler(cmd::Remote, [this](const CItemNode& node) { Tell(RunRemoteConnection(node)); });
+  list.SetCommandHandler(cmd::SharedFolder, [this](const CItemNode& node) { Tell(OpenSharedFolder(node)); });
+}
+
+void CNodeOperations::StartPing(const CItemNode& node) {
+  // A ping that could not start has its reason in the output log.
+  if (ping_.StartPing(std::string(FieldText(node.ipAddress))) != 0) frame_.ShowOutputTab(kTabOutput);
+}
+
+void CNodeOperations::Tell(const NodeCommandResult& result) {
+  if (result.started) return;
+  ShowMessageBox({&frame_, result.failure, kNodeCommandCaption,
+                  result.warning ? MessageIcon::Warning : MessageIcon::Information, MessageButtons::Ok});
 }
 
 void CNodeOperations::WakeOnLan(const CItemNode& node) {
@@ -66,31 +65,6 @@ void CNodeOperations::WakeOnLan(const CItemNode& node) {
   }
   frame_.SetStatusText(text);
   frame_.OutputView()->AppendLog(text + "\n");
-}
-
-void CNodeOperations::BeginPortScan(const std::string& ipText) {
-  COutputView* view = frame_.OutputView();
-  view->SetPortScanTitleNode(ipText);
-  frame_.OutputPane()->SetTitle(view->PortScanTitle());
-  view->PortScanList()->clear();
-}
-
-void CNodeOperations::AppendPortRow(const PortScanRow& row) {
-  auto* item = new QTreeWidgetItem({QString::number(row.port),
-                                    QString::fromStdString(Cp932ToUtf8(row.serviceName)),
-                                    QString::fromStdString(Cp932ToUtf8(row.description)),
-                                    QString::fromStdString(EscapedReceived(row.received))});
-  item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
-  // The banner is whatever the host sent: shown as text, never as HTML.
-  QString banner = PlainToolTip(QString::fromStdString(ReceivedExcerpt(row.received, kBannerTooltipBytes)));
-  for (int column = 0; column < 3 && !banner.isEmpty(); ++column) item->setToolTip(column, banner);
-  frame_.OutputView()->PortScanList()->addTopLevelItem(item);
-}
-
-void CNodeOperations::ClearPingOutput() { frame_.OutputView()->SetLogText({}); }
-
-void CNodeOperations::AppendPingOutput(const std::string& text) {
-  frame_.OutputView()->AppendLog(text);
 }
 
 }  // namespace hw::ui

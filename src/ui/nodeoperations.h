@@ -6,8 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "operations/externalcommand.h"
 #include "operations/ping.h"
 #include "operations/portscan.h"
+#include "ui/pingpresenter.h"
+#include "ui/portscanpresenter.h"
 
 namespace hw {
 class CDataTree;
@@ -20,13 +23,9 @@ namespace hw::ui {
 class CMainFrame;
 class CNodeListView;
 
-// How much of a service's first bytes a port-scan row's tooltip shows.
-inline constexpr size_t kBannerTooltipBytes = 256;
-
-class CNodeOperations : public IPortScanResults, public IPingOutput {
+class CNodeOperations {
  public:
   CNodeOperations(CMainFrame& frame, CDataTree& tree, CThreadManager& threads);
-  ~CNodeOperations() override;
 
   void InstallHandlers(CNotifyReceiver& receiver);
   // Routes the list's Ping, port scan, Wake-on-LAN, remote and shared-folder commands here.
@@ -39,19 +38,17 @@ class CNodeOperations : public IPortScanResults, public IPingOutput {
   using WakeSender = std::function<int32_t(std::string_view mac, uint16_t port, const std::string& iface)>;
   void SetWakeSender(WakeSender send) { wake_ = std::move(send); }
 
-  // IPortScanResults
-  void BeginPortScan(const std::string& ipText) override;
-  void AppendPortRow(const PortScanRow& row) override;
-  // IPingOutput
-  void ClearPingOutput() override;
-  void AppendPingOutput(const std::string& text) override;
-
  private:
   void WakeOnLan(const CItemNode& node);
+  void StartPing(const CItemNode& node);
+  // Says why a remote-connection or shared-folder command did not start.
+  void Tell(const NodeCommandResult& result);
 
   CMainFrame& frame_;
   CPortScan portScan_;
   CPing ping_;
+  CPortScanPresenter portScanPresenter_;
+  CPingPresenter pingPresenter_;
   WakeSender wake_;
 };
 

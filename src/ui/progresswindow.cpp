@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "net/notify.h"
 #include "ui/busyindicator.h"
 #include "ui/progressstep.h"
 #include "ui/uitext.h"
@@ -34,8 +33,17 @@ CProgressWindow::CProgressWindow(QWidget* owner)
   layout->addLayout(row);
   setFixedWidth(320);
   connect(abort_, &QPushButton::clicked, this, [this] {
-    if (abortId_) CNotifyReceiver::Post({abortId_, {}});
+    if (abortAction_) abortAction_();
   });
+}
+
+void CProgressWindow::Begin(const ProgressSetup& setup, std::function<void()> abort) {
+  abortAction_ = std::move(abort);
+  SetStep(1);
+  SetRange(0, setup.steps);
+  SetPosition(0);
+  SetCaption(setup.caption);
+  StartAnimation();
 }
 
 void CProgressWindow::SetCaption(const std::string& utf8) { setWindowTitle(Qs(utf8)); }

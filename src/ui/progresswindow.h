@@ -1,9 +1,11 @@
 #pragma once
 // The modeless progress window of a network scan or port scan: an animation, a progress bar
-// and the abort button, which posts the operation's abort notification.
+// and the abort button, which runs the operation's abort.
 #include <QDialog>
+#include <functional>
+#include <string>
 
-#include "core/views.h"
+#include "core/progresssetup.h"
 
 class QProgressBar;
 class QPushButton;
@@ -12,21 +14,23 @@ namespace hw::ui {
 
 class CBusyIndicator;
 
-class CProgressWindow : public QDialog, public IProgressWindow {
+class CProgressWindow : public QDialog {
  public:
   explicit CProgressWindow(QWidget* owner);
 
-  void SetCaption(const std::string& utf8) override;
-  void SetRange(int low, int high) override;
-  void SetStep(int step) override { step_ = step; }
-  void SetPosition(int position) override;
-  void StepIt() override;
-  void SetAbortNotification(int id) override { abortId_ = id; }
-  void StartAnimation() override;
+  // A stage begins: caption, a bar from 0 over its steps, the animation running, and what the
+  // abort button does from now on.
+  void Begin(const ProgressSetup& setup, std::function<void()> abort);
+  void SetCaption(const std::string& utf8);
+  void SetRange(int low, int high);
+  void SetStep(int step) { step_ = step; }
+  void SetPosition(int position);
+  void StepIt();
+  void StartAnimation();
 
   QProgressBar* Bar() const { return bar_; }
   bool Animating() const;
-  int AbortNotification() const { return abortId_; }
+  QPushButton* AbortButton() const { return abort_; }
 
  protected:
   // There is no close box and Escape does not close it: only the operation's end does.
@@ -37,7 +41,7 @@ class CProgressWindow : public QDialog, public IProgressWindow {
   QProgressBar* bar_;
   QPushButton* abort_;
   int step_ = 10;
-  int abortId_ = 0;
+  std::function<void()> abortAction_;
 };
 
 }  // namespace hw::ui

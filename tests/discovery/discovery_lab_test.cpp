@@ -52,7 +52,11 @@ class LabScan : public ::testing::Test {
     ASSERT_EQ(gds.SelectedPair()->adapterName, lab::kScannerInterface);
     SetOutputSink([this](const std::string& text) { log += text; });
     scan.InstallHandlers(receiver);
-    scan.observer = [this](const ScanEvent& e) { events.push_back(e); };
+    QObject::connect(&scan, &CNetworkScan::Event, [this](const ScanEvent& e) {
+      events.push_back(e);
+      if (e.kind == Kind::SweepDone) swept = std::chrono::steady_clock::now();
+      if (e.finished) ended = std::chrono::steady_clock::now();
+    });
   }
   void TearDown() override { SetOutputSink({}); }
 
@@ -78,6 +82,7 @@ class LabScan : public ::testing::Test {
   CNotifyReceiver receiver;
   CNetworkScan scan{store, threads};
   std::vector<ScanEvent> events;
+  std::chrono::steady_clock::time_point swept, ended;  // of the last scan
   std::string log;
 };
 
@@ -143,7 +148,7 @@ TEST_F(LabScan, MovedDhcpNodeIsFollowedAndItsFixedTwinYieldsANewNode) {
 
 TEST_F(LabScan, EarlyAbortStopsTheSweepWithoutNameQuery) {
   ASSERT_EQ(scan.StartScanCommand(), 0);
-  CNotifyReceiver::Post({UM_SCAN_ABORT, {}});
+  scan.Abort();
   ASSERT_TRUE(test::PumpUntil([this] { return !events.empty() && events.back().finished; }));
   EXPECT_EQ(events.back().kind, Kind::SweepDone);
   EXPECT_TRUE(events.back().stoppedEarly);
@@ -168,12 +173,6 @@ class LabHostNames : public LabScan {
   }
   // The time from the end of the sweep to the end of the scan.
   std::chrono::milliseconds TimedScan() {
-    std::chrono::steady_clock::time_point swept, ended;
-    scan.observer = [&](const ScanEvent& e) {
-      events.push_back(e);
-      if (e.kind == Kind::SweepDone) swept = std::chrono::steady_clock::now();
-      if (e.finished) ended = std::chrono::steady_clock::now();
-    };
     Scan();
     return std::chrono::duration_cast<std::chrono::milliseconds>(ended - swept);
   }

@@ -36,7 +36,14 @@ class NetworkScanTest : public ::testing::Test {
     scan.InstallHandlers(receiver);
     scan.SetNameQueryOptions({.openSocket = net.NameSockets(), .receiveTimeoutMs = 30, .tailMs = 10});
     scan.SetSweepTail(30);
-    scan.observer = [this](const ScanEvent& e) { events.push_back(e); };
+    QObject::connect(&scan, &CNetworkScan::Event, [this](const ScanEvent& e) { events.push_back(e); });
+    QObject::connect(&scan, &CNetworkScan::Refused, [this](const ScanRefusal& r) { refusals.push_back(r); });
+    QObject::connect(&scan, &CNetworkScan::ProgressBegun, [this](const ProgressSetup& p) { stages.push_back(p); });
+    QObject::connect(&scan, &CNetworkScan::ProgressStepped, [this] { ++steps; });
+    QObject::connect(&scan, &CNetworkScan::ProgressEnded, [this] { ++progressEnded; });
+    QObject::connect(&scan, &CNetworkScan::WorkerFailed, [this](const std::string& text, const std::string& caption) {
+      failures.push_back({text, caption});
+    });
     net.hosts["10.77.0.5"] = {HostMac(5), {{"NODE5"}, {"LABGROUP", 0x00, true}, {"NODE5", 0x20}}};
     net.hosts["10.77.0.6"] = {HostMac(6), {{"NODE6"}, {"LABTEAM", 0x00, true}}};
     net.hosts["10.77.0.7"] = {HostMac(7), {}};
@@ -74,9 +81,21 @@ class NetworkScanTest : public ::testing::Test {
   CThreadManager threads;
   CNotifyReceiver receiver;
   CNetworkScan scan{store, threads};
+  // What the scan told.
   std::vector<ScanEvent> events;
+  std::vector<ScanRefusal> refusals;
+  std::vector<ProgressSetup> stages;
+  int steps = 0;
+  int progressEnded = 0;
+  std::vector<std::pair<std::string, std::string>> failures;
   std::string log;
 };
+
+std::vector<std::pair<std::string, int>> Stages(const std::vector<ProgressSetup>& stages) {
+  std::vector<std::pair<std::string, int>> out;
+  for (const ProgressSetup& p : stages) out.push_back({p.caption, p.steps});
+  return out;
+}
 
 TEST_F(NetworkScanTest, FirstScanRecordsEveryHostOnceThenAsksTheirNames) {
   ASSERT_EQ(scan.StartScanCommand(), 0);
@@ -112,10 +131,7 @@ TEST_F(NetworkScanTest, FirstScanRecordsEveryHostOnceThenAsksTheirNames) {
   EXPECT_EQ(end.kind, Kind::QueryDone);
   EXPECT_FALSE(end.stoppedEarly);
   EXPECT_EQ(end.message, "5 件の新規ノードを検出しました");
-  ASSERT_EQ(views.frame.messages.size(), 1u);
-  EXPECT_EQ(views.frame.messages[0].text, end.message);
-  EXPECT_EQ(views.frame.messages[0].caption, "スキャン結果");
-  EXPECT_EQ(views.frame.messages[0].icon, MessageIcon::Information);
+  EXPECT_TRUE(refusals.empty() && failures.empty());
 
   // One summary line in the log: the addresses swept, the four hosts' replies and new nodes
   // (the local interface is neither), and the names learnt.
@@ -126,28 +142,25 @@ TEST_F(NetworkScanTest, FirstScanRecordsEveryHostOnceThenAsksTheirNames) {
   EXPECT_NE(line.find(" 254 アドレス、応答 4、新規ノード 4、取得した名前 4"), std::string::npos) << line;
   EXPECT_EQ(log.find("スキャン: ", at + 1), std::string::npos);
 
-  const test::FakeProgress& p = views.frame.progress;
-  EXPECT_EQ(p.captions, (std::vector<std::string>{"スキャンしています...", "コンピュータ名を問い合わせ中..."}));
-  EXPECT_EQ(p.ranges, (std::vector<std::pair<int, int>>{{0, 255}, {0, 5}}));
-  EXPECT_EQ(p.aborts, (std::vector<int>{UM_SCAN_ABORT, UM_NAME_QUERY_ABORT}));
-  EXPECT_EQ(p.steps, 253 + 5);
-  EXPECT_EQ(views.frame.progressClosed, 1);
+  // Each stage with its steps; the last request of the sweep is not a step.
+  EXPECT_EQ(Stages(stages), (std::vector<std::pair<std::string, int>>{{"スキャンしています...", 255},
+                                                                      {"コンピュータ名を問い合わせ中...", 5}}));
+  EXPECT_EQ(steps, 253 + 5);
+  EXPECT_EQ(progressEnded, 1);
   EXPECT_EQ(views.newNodeList.cleared, 1);
   EXPECT_EQ(views.newNodeList.rows.size(), 5u);
 }
 
-TEST_F(NetworkScanTest, AWindowOpenedDuringTheScanIsNeitherSteppedNorClosedByIt) {
+// A scan pressed again while its sweep runs does nothing, and says nothing.
+TEST_F(NetworkScanTest, ScanPressedDuringTheSweepIsRefusedQuietly) {
   ASSERT_EQ(scan.StartScanCommand(), 0);
-  // Another operation (a port scan) takes the one progress window over.
-  const int other = views.frame.OpenProgressWindow();
+  EXPECT_NE(scan.StartScanCommand(), 0);
+  ASSERT_EQ(refusals.size(), 1u);
+  EXPECT_EQ(refusals[0].reason, ScanRefusal::Reason::ScanRunning);
+  EXPECT_EQ(refusals[0].text, "");
+  EXPECT_EQ(stages.size(), 1u);
   ASSERT_TRUE(test::PumpUntil([this] { return !events.empty() && events.back().finished; }));
-  EXPECT_EQ(views.frame.opened, 2);
-  EXPECT_EQ(views.frame.progress.steps, 0);
-  EXPECT_TRUE(views.frame.progress.captions.empty());
-  EXPECT_EQ(views.frame.progressClosed, 0);
   EXPECT_EQ(events.back().message, "5 件の新規ノードを検出しました");
-  views.frame.CloseProgressWindow(other);
-  EXPECT_EQ(views.frame.progressClosed, 1);
 }
 
 TEST_F(NetworkScanTest, SecondScanFindsNothingNewAndAsksNoName) {
@@ -194,55 +207,51 @@ TEST_F(NetworkScanTest, NameSocketFailuresAreShownAndTheQueryEndsNormally) {
   struct Case {
     bool timeoutFails;
     int receiveErrno;
-    test::FakeFrame::Message box;
+    std::pair<std::string, std::string> failure;  // text, caption
     size_t requests;
   };
   const Case cases[] = {
-      {true, 0, {"setsockopt エラー!", "致命的なエラー", MessageIcon::Error}, 0},
-      {false, EIO, {"recvfrom エラー (WSAGetLastError = 5)", "致命的エラー", MessageIcon::Error}, 5},
+      {true, 0, {"setsockopt エラー!", "致命的なエラー"}, 0},
+      {false, EIO, {"recvfrom エラー (WSAGetLastError = 5)", "致命的エラー"}, 5},
   };
   for (const Case& c : cases) {
     std::vector<RecordId> known;
     for (const CItemNode* node : store.nodes.Snapshot()) known.push_back(node->recordId);
     store.RemoveNodes(known);
-    views.frame.messages.clear();
+    failures.clear();
     net.receiveTimeoutFails = c.timeoutFails;
     net.receiveErrno = c.receiveErrno;
     const size_t before = net.NameRequests().size();
     std::vector<ScanEvent> run = Scan();
-    EXPECT_EQ(net.NameRequests().size() - before, c.requests) << c.box.text;
-    EXPECT_FALSE(run.back().stoppedEarly) << c.box.text;
-    EXPECT_EQ(run.back().message, "5 件の新規ノードを検出しました") << c.box.text;
-    ASSERT_EQ(views.frame.messages.size(), 2u) << c.box.text;
-    EXPECT_EQ(views.frame.messages[0].text, c.box.text);
-    EXPECT_EQ(views.frame.messages[0].caption, c.box.caption);
-    EXPECT_EQ(views.frame.messages[0].icon, c.box.icon);
-    EXPECT_NE(log.find(c.box.text), std::string::npos) << log;
+    EXPECT_EQ(net.NameRequests().size() - before, c.requests) << c.failure.first;
+    EXPECT_FALSE(run.back().stoppedEarly) << c.failure.first;
+    EXPECT_EQ(run.back().message, "5 件の新規ノードを検出しました") << c.failure.first;
+    EXPECT_EQ(failures, (std::vector<std::pair<std::string, std::string>>{c.failure}));
+    EXPECT_NE(log.find(c.failure.first), std::string::npos) << log;
   }
 }
 
 TEST_F(NetworkScanTest, AbortDuringTheSweepEndsWithoutNameQuery) {
-  net.afterSend = [](int index) {
-    if (index == 5) CNotifyReceiver::Post({UM_SCAN_ABORT, {}});
+  net.afterSend = [this](int index) {
+    if (index == 5) PostCall([this] { scan.Abort(); });
   };
   std::vector<ScanEvent> run = Scan();
   EXPECT_EQ(run.back().kind, Kind::SweepDone);
   EXPECT_TRUE(run.back().stoppedEarly);
   EXPECT_EQ(run.back().message, "処理を中断しました。");
-  EXPECT_EQ(views.frame.messages.back().icon, MessageIcon::Warning);
+  EXPECT_EQ(run.back().result, 0) << "an abort is no failure";
   EXPECT_LT(net.Sent().size(), 254u);
   EXPECT_EQ(net.SocketsOpened(), 0);
-  EXPECT_EQ(views.frame.progressClosed, 1);
-  EXPECT_NE(views.frame.outputTab, 0) << "an abort needs no reason shown";
+  EXPECT_EQ(stages.size(), 1u);
+  EXPECT_EQ(progressEnded, 1);
 }
 
-TEST_F(NetworkScanTest, AFailedSweepShowsTheOutputTabWithItsReason) {
+TEST_F(NetworkScanTest, AFailedSweepEndsWithItsReasonLogged) {
   net.failSendAt = 3;
   std::vector<ScanEvent> run = Scan();
   EXPECT_TRUE(run.back().stoppedEarly);
   EXPECT_EQ(run.back().result, rc::SenderSendFailed);
   EXPECT_EQ(run.back().message, "処理を中断しました。");
-  EXPECT_EQ(views.frame.outputTab, 0);
   EXPECT_NE(log.find("pcap_sendpacket に失敗しました"), std::string::npos) << log;
 }
 
@@ -254,7 +263,9 @@ TEST_F(NetworkScanTest, ScanPressedDuringTheNameQuerySaysWhyNothingStarts) {
   ASSERT_EQ(scan.StartScanCommand(), 0);
   ASSERT_TRUE(test::PumpUntil([this] { return threads.NameQueryExists(); }));
   EXPECT_NE(scan.StartScanCommand(), 0);
-  EXPECT_EQ(views.frame.status, "コンピュータ名の問い合わせ中です。終わってからスキャンしてください。");
+  ASSERT_EQ(refusals.size(), 1u);
+  EXPECT_EQ(refusals[0].reason, ScanRefusal::Reason::NameQueryRunning);
+  EXPECT_EQ(refusals[0].text, "コンピュータ名の問い合わせ中です。終わってからスキャンしてください。");
   queryHeld.count_down();
   ASSERT_TRUE(test::PumpUntil([this] { return !events.empty() && events.back().finished; }));
 }
@@ -372,9 +383,9 @@ TEST_F(HostNameScanTest, NodesGetHostNamesFromMulticastThenReverseDnsBeforeTheSc
   EXPECT_EQ(run.back().kind, Kind::QueryDone);
   EXPECT_FALSE(run.back().stoppedEarly);
   EXPECT_EQ(run.back().message, "6 件の新規ノードを検出しました");
-  const test::FakeProgress& p = views.frame.progress;
-  EXPECT_EQ(p.ranges.back(), (std::pair<int, int>{0, 12}));
-  EXPECT_EQ(p.steps, 253 + 12);
+  ASSERT_EQ(stages.size(), 2u);
+  EXPECT_EQ(stages.back().steps, 12);
+  EXPECT_EQ(steps, 253 + 12);
 }
 
 TEST_F(HostNameScanTest, AbortDuringTheMulticastQuestionsEndsTheQueryAsAborted) {
@@ -400,7 +411,8 @@ TEST_F(HostNameScanTest, AMulticastSocketThatCannotBeSetUpIsLoggedAndReverseDnsS
   EXPECT_EQ(HostName("10.77.0.8"), "mac8.lab.example");
   EXPECT_EQ(HostName("10.77.0.5"), "");
   EXPECT_FALSE(run.back().stoppedEarly);
-  EXPECT_TRUE(views.frame.messages.size() == 1 && views.frame.messages[0].text == "6 件の新規ノードを検出しました");
+  EXPECT_EQ(run.back().message, "6 件の新規ノードを検出しました");
+  EXPECT_TRUE(failures.empty());
 }
 
 TEST_F(NetworkScanTest, SendHandleThatDoesNotOpenStillRecordsTheLocalNode) {
@@ -418,17 +430,17 @@ struct RefusalCase {
   bool noInterface;
 };
 
-class ScanRefusal : public NetworkScanTest, public ::testing::WithParamInterface<RefusalCase> {};
+class ScanRefusalTest : public NetworkScanTest, public ::testing::WithParamInterface<RefusalCase> {};
 
-TEST_P(ScanRefusal, SweepsNothingAndSaysWhy) {
+TEST_P(ScanRefusalTest, SweepsNothingAndSaysWhy) {
   const RefusalCase& c = GetParam();
   SelectInterface(c.address, c.netmask);
   if (c.noInterface) gds.pairs.clear(), gds.SelectPair(0);
   EXPECT_NE(scan.StartScanCommand(), 0) << c.what;
-  ASSERT_EQ(views.frame.messages.size(), 1u) << c.what;
-  EXPECT_EQ(views.frame.messages[0].icon, MessageIcon::Warning) << c.what;
-  EXPECT_FALSE(views.frame.messages[0].text.empty()) << c.what;
-  EXPECT_EQ(views.frame.opened, 0) << c.what;
+  ASSERT_EQ(refusals.size(), 1u) << c.what;
+  EXPECT_EQ(refusals[0].reason, ScanRefusal::Reason::CannotSweep) << c.what;
+  EXPECT_FALSE(refusals[0].text.empty()) << c.what;
+  EXPECT_TRUE(stages.empty()) << c.what;
   EXPECT_FALSE(scan.Busy()) << c.what;
   EXPECT_FALSE(threads.ScanReceiverExists()) << c.what;
   EXPECT_FALSE(threads.ArpSenderExists()) << c.what;
@@ -436,7 +448,7 @@ TEST_P(ScanRefusal, SweepsNothingAndSaysWhy) {
   EXPECT_TRUE(events.empty()) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Interfaces, ScanRefusal,
+INSTANTIATE_TEST_SUITE_P(Interfaces, ScanRefusalTest,
                          ::testing::Values(RefusalCase{"no IPv4 address", "", "", false},
                                            RefusalCase{"/31", "10.77.0.4", "255.255.255.254", false},
                                            RefusalCase{"/32", "10.77.0.4", "255.255.255.255", false},

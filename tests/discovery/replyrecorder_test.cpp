@@ -80,7 +80,6 @@ TEST_P(ReplyRecording, FollowsTheMacRule) {
     ASSERT_EQ(views.newNodeList.rows.size(), 1u) << c.what;
     EXPECT_EQ(views.newNodeList.rows[0], record.newNode->recordId) << c.what;
     EXPECT_EQ(views.nodeTree.allSelected, 1) << c.what;
-    EXPECT_EQ(views.frame.outputTab, 1) << c.what;
     CItemNode* adopted = store.nodes.FindByKey(c.ip.c_str());
     ASSERT_NE(adopted, nullptr) << c.what;
     if (c.nodesAfter > static_cast<int>(c.known.size())) {
