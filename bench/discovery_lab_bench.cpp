@@ -56,11 +56,11 @@ ScanTimes TimedScan(const std::optional<NameQueryOptions>& options) {
   scan.InstallHandlers(receiver);
   Clock::time_point sweepEnd, queryEnd;
   bool finished = false;
-  scan.observer = [&](const ScanEvent& e) {
+  QObject::connect(&scan, &CNetworkScan::Event, [&](const ScanEvent& e) {
     if (e.kind == ScanEvent::Kind::SweepDone) sweepEnd = Clock::now();
     if (e.kind == ScanEvent::Kind::QueryDone) queryEnd = Clock::now();
     finished = finished || e.finished;
-  };
+  });
   const Clock::time_point start = Clock::now();
   EXPECT_EQ(scan.StartScanCommand(), 0);
   while (!finished) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);

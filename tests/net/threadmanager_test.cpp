@@ -11,9 +11,7 @@
 #include "core/clock.h"
 #include "core/globaldata.h"
 #include "core/result.h"
-#include "support/fakeframe.h"
 #include "support/workerrun.h"
-#include "ui/commands.h"
 
 namespace hw {
 namespace {
@@ -96,26 +94,26 @@ class ThreadManagerTest : public ::testing::Test {
   void SetUp() override {
     gds.pairs = {{.deviceName = "lab0", .adapterName = "lab0"}};
     gds.SelectPair(0);
-    gds.mainFrame = &frame;
     manager.SetCaptureBody(capture.Body());
+    QObject::connect(&manager, &CThreadManager::CaptureRunning, [this](bool running) { capturing.push_back(running); });
   }
   CGlobalDataStorage gds;
-  test::FakeFrame frame;
   FakeCapture capture;
   CThreadManager manager;
+  std::vector<bool> capturing;  // as the manager told it
 };
 
 TEST_F(ThreadManagerTest, CaptureIsSharedByReferenceCount) {
   EXPECT_EQ(manager.StartCapture(), 0);  // the scan
   EXPECT_EQ(manager.StartCapture(), 0);  // the watch
   EXPECT_EQ(manager.CaptureReferences(), 2);
-  EXPECT_FALSE(frame.interfaceListEnabled);
+  EXPECT_EQ(capturing, std::vector<bool>{true});
   EXPECT_EQ(manager.StopCapture(), 0);
   EXPECT_TRUE(manager.CaptureExists());
-  EXPECT_FALSE(frame.interfaceListEnabled) << "selection must stay locked for the watch";
+  EXPECT_EQ(capturing, std::vector<bool>{true}) << "selection must stay locked for the watch";
   EXPECT_EQ(manager.StopCapture(), 0);
   EXPECT_FALSE(manager.CaptureExists());
-  EXPECT_TRUE(frame.interfaceListEnabled);
+  EXPECT_EQ(capturing, (std::vector<bool>{true, false}));
   EXPECT_EQ(capture.starts.load(), 1);
   EXPECT_EQ(capture.deviceSeen, "lab0");
 }
@@ -154,12 +152,10 @@ TEST_F(ThreadManagerTest, ScanReceiverGetsFramesAndStopsCleanly) {
   };
   ASSERT_EQ(manager.StartScanReceiver(body), 0);
   EXPECT_EQ(manager.StartScanReceiver(body), 0);  // a second start does nothing
-  EXPECT_FALSE(frame.commands[ui::cmd::Scan]);
   EXPECT_EQ(manager.Consumers().Count(), 1);
   capture.Feed(3);
   ASSERT_TRUE(frames.Reaches(3, 10s)) << "the scan reply processor did not get its frames";
   EXPECT_EQ(manager.StopScanReceiver(), 0);
-  EXPECT_TRUE(frame.commands[ui::cmd::Scan]);
   EXPECT_EQ(manager.Consumers().Count(), 0);
   EXPECT_FALSE(manager.CaptureExists());
   EXPECT_FALSE(manager.ScanReceiverExists());
@@ -237,36 +233,28 @@ TEST_F(ThreadManagerTest, ScanDuringWatchSharesTheCapture) {
   EXPECT_EQ(manager.Consumers().Count(), 2);
   EXPECT_EQ(manager.StopScanReceiver(), 0);
   EXPECT_TRUE(manager.CaptureExists()) << "the watch lost its frames";
-  EXPECT_FALSE(frame.interfaceListEnabled);
+  EXPECT_EQ(capturing, std::vector<bool>{true});
   EXPECT_EQ(manager.StopWatch(), 0);
   EXPECT_FALSE(manager.CaptureExists());
-  EXPECT_TRUE(frame.interfaceListEnabled);
+  EXPECT_EQ(capturing, (std::vector<bool>{true, false}));
   EXPECT_EQ(manager.Consumers().Count(), 0);
   EXPECT_EQ(capture.starts.load(), 1);
 }
 
-TEST_F(ThreadManagerTest, PortScanAndPingCommandStates) {
-  EXPECT_EQ(manager.JoinPortScan(), 0);
-  EXPECT_TRUE(frame.commands[ui::cmd::PortScan]) << "re-enabled even without a port scan";
+TEST_F(ThreadManagerTest, OnePortScanAndOnePingAtATime) {
+  EXPECT_EQ(manager.JoinPortScan(), 0) << "nothing to join";
   ASSERT_EQ(manager.StartPortScan("10.77.0.5", LoopUntilStopped), 0);
   EXPECT_EQ(manager.StartPortScan("10.77.0.6", LoopUntilStopped), -1);
   EXPECT_EQ(manager.PortScanTarget(), "10.77.0.5");
-  EXPECT_FALSE(frame.commands[ui::cmd::PortScan]);
   EXPECT_EQ(manager.JoinPortScan(), 0);
-  EXPECT_TRUE(frame.commands[ui::cmd::PortScan]);
+  EXPECT_FALSE(manager.PortScanExists());
 
-  auto ping = [](RunFlag&) { return 0; };
+  std::atomic<int> pings{0};
+  auto ping = [&pings](RunFlag&) { return ++pings == 1 ? rc::PingExecFailed : 0; };
   ASSERT_EQ(manager.StartPing(ping), 0);
-  EXPECT_EQ(frame.outputTab, 0);
-  EXPECT_FALSE(frame.commands[ui::cmd::Ping]);
-  EXPECT_EQ(frame.status, "Ping実行中...");
-  manager.JoinPing();
-  EXPECT_TRUE(frame.commands[ui::cmd::Ping]);
-  EXPECT_EQ(frame.status, "Ready");
-  manager.StartWatch(DrainUntilQuit, LoopUntilStopped);
-  manager.StartPing(ping);
-  manager.JoinPing();
-  EXPECT_EQ(frame.status, "監視モード実行中...");
+  EXPECT_EQ(manager.JoinPing(), rc::PingExecFailed);
+  EXPECT_FALSE(manager.PingExists());
+  EXPECT_EQ(manager.JoinPing(), 0) << "nothing to join";
 }
 
 TEST_F(ThreadManagerTest, JoinReturnsTheWorkersExitCode) {

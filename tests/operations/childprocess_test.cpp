@@ -67,7 +67,7 @@ class ChildDescriptorTest : public ::testing::Test {
     scan.SetNameQueryOptions(
         {.openSocket = net.NameSockets(), .receiveTimeoutMs = 30, .tailMs = 10});
     scan.SetSweepTail(30);
-    scan.observer = [this](const ScanEvent& e) { finished = e.finished; };
+    QObject::connect(&scan, &CNetworkScan::Event, [this](const ScanEvent& e) { finished = e.finished; });
     net.hosts["10.77.0.5"] = {{2, 0x48, 0x57, 0x4c, 0, 5}, {{"NODE5"}}};
     // The program writes the descriptors it was started with; ls's own listing is the next one.
     ASSERT_TRUE(dir.isValid());
@@ -119,7 +119,7 @@ TEST_F(ChildDescriptorTest, ProgramsStartedDuringAScanGetOnlyTheStandardDescript
   CPing ping(threads);
   ping.InstallHandlers(receiver);
   std::optional<int32_t> pinged;
-  ping.doneObserver = [&pinged](int32_t r) { pinged = r; };
+  QObject::connect(&ping, &CPing::Finished, [&pinged](int32_t r) { pinged = r; });
   ping.SetCommandLine(
       [&](const std::string&) { return std::vector<std::string>{script, Path("ping.fds")}; });
   ASSERT_EQ(ping.StartPing("10.77.0.5"), 0);
@@ -129,7 +129,7 @@ TEST_F(ChildDescriptorTest, ProgramsStartedDuringAScanGetOnlyTheStandardDescript
   CItemNode node;
   CopyText(node.ipAddress, "10.77.0.5");
   CopyText(node.remoteCommand, script + " " + Path("remote.fds"));
-  ASSERT_TRUE(RunRemoteConnection(node));
+  ASSERT_TRUE(RunRemoteConnection(node).started);
 
   for (const char* listing : {"ping.fds", "remote.fds"}) {
     std::optional<std::set<int>> fds = AwaitListing(Path(listing));

@@ -21,7 +21,6 @@
 #include "operations/ping.h"
 #include "operations/portscan.h"
 #include "operations/wakeonlan.h"
-#include "support/fakeframe.h"
 
 namespace hw {
 namespace {
@@ -40,48 +39,24 @@ std::string SilentAddress() {
   return ip.substr(0, ip.rfind('.')) + ".200";  // inside the segment, held by no host
 }
 
-class CountingProgress : public IProgressWindow {
- public:
-  void SetCaption(const std::string&) override {}
-  void SetRange(int, int) override {}
-  void SetStep(int) override {}
-  void SetPosition(int p) override { position = p; }
-  void StepIt() override { ++position; }
-  void SetAbortNotification(int) override {}
-  void StartAnimation() override {}
-  int position = 0;
-};
-
-class LabFrame : public test::FakeFrame {
- public:
-  CountingProgress window;
-
- protected:
-  IProgressWindow* CreateProgressWindow() override {
-    window = CountingProgress();
-    return &window;
-  }
-};
-
-class LabOperations : public ::testing::Test, public IPortScanResults {
+class LabOperations : public ::testing::Test {
  protected:
   void SetUp() override {
     test::App();
     ASSERT_TRUE(dir.isValid());
     ASSERT_EQ(InitialiseGlobalState(gds, dir.path().toStdString() + "/hostwarden"), rc::Ok);
     ASSERT_TRUE(gds.SelectedPair());
-    gds.mainFrame = &frame;
     SetOutputSink([this](const std::string& text) { log += text; });
     scan.InstallHandlers(receiver);
-    scan.SetResultsView(this);
-    scan.doneObserver = [this](PortScanEnd end) { done.push_back(end == PortScanEnd::Stopped); };
+    QObject::connect(&scan, &CPortScan::Started, [this] { rows.clear(); });
+    QObject::connect(&scan, &CPortScan::RowFound, [this](const PortScanRow& row) { rows.push_back(row); });
+    QObject::connect(&scan, &CPortScan::ProgressStepped, [this] { ++steps; });
+    QObject::connect(&scan, &CPortScan::Finished, [this](PortScanEnd end) {
+      done.push_back(end == PortScanEnd::Stopped);
+      stepsAtEnd = steps;
+    });
   }
-  void TearDown() override {
-    SetOutputSink({});
-    gds.mainFrame = nullptr;
-  }
-  void BeginPortScan(const std::string&) override { rows.clear(); }
-  void AppendPortRow(const PortScanRow& row) override { rows.push_back(row); }
+  void TearDown() override { SetOutputSink({}); }
   void SetScanSettings(int maxThreads, int timeoutMs) {
     Settings s = gds.GetSettings();
     s.pscanMaxThreads = maxThreads;
@@ -98,13 +73,13 @@ class LabOperations : public ::testing::Test, public IPortScanResults {
 
   QTemporaryDir dir;
   CGlobalDataStorage gds;
-  LabFrame frame;
   CDataTree store;
   CThreadManager threads;
   CNotifyReceiver receiver;
   CPortScan scan{store, threads};
   std::vector<PortScanRow> rows;
   std::vector<bool> done;
+  int steps = 0, stepsAtEnd = -1;  // the checks reported
   std::string log;
 };
 
@@ -209,8 +184,7 @@ TEST_F(LabOperations, APortScanFindsTheListeningPortsOnly) {
                        {lab::kBannerPort, {"ftp"}}, {lab::kSilentPort, {"http", "http"}}}));
   for (const PortScanRow& row : rows)
     EXPECT_EQ(row.received, row.port == lab::kBannerPort ? lab::kBannerText : "");
-  EXPECT_EQ(frame.window.position, 546);  // every check reported
-  EXPECT_TRUE(frame.messages.empty());
+  EXPECT_EQ(steps, 546);  // every check reported
 }
 
 TEST_F(LabOperations, ClosedPortsAnswerAtOnceAndFilteredOnesAfterTheTimeOut) {
@@ -236,56 +210,43 @@ TEST_F(LabOperations, ClosedPortsAnswerAtOnceAndFilteredOnesAfterTheTimeOut) {
   EXPECT_EQ(seen[lab::kSilentPort].first, 1);
 }
 
-// Abort with every slot waiting on a filtered port: the end and its message come only after
+// Abort with every slot waiting on a filtered port: the end comes only after
 // every busy check has reported.
 TEST_F(LabOperations, AbortWithEverySlotBusy) {
   for (int i = 0; i < 30; ++i) AddService(lab::kFilteredPort, "filtered");
   SetScanSettings(5, 3000);
   ASSERT_EQ(scan.StartPortScanCommand(Host(1).ip), 0);
   test::PumpUntil([] { return false; }, 300ms);  // five starts, 15 ms apart
-  int positionAtEnd = -1;
-  scan.doneObserver = [&](PortScanEnd end) {
-    done.push_back(end == PortScanEnd::Stopped);
-    positionAtEnd = frame.window.position;
-  };
   Clock::time_point aborted = Clock::now();
-  receiver.Send({UM_PSCAN_ABORT, {}});
+  scan.Abort();
   ASSERT_TRUE(test::PumpUntil([this] { return !done.empty(); }, 10s));
   EXPECT_LT(Clock::now() - aborted, 1s);
   EXPECT_EQ(done, std::vector<bool>{true});
-  EXPECT_EQ(positionAtEnd, 5);
-  ASSERT_EQ(frame.messages.size(), 1u);
-  EXPECT_EQ(frame.messages[0].text, "処理を中断しました。");
+  EXPECT_EQ(stepsAtEnd, 5);
   EXPECT_TRUE(rows.empty());
 }
 
-class RecordingOutput : public IPingOutput {
- public:
-  void ClearPingOutput() override { text.clear(); }
-  void AppendPingOutput(const std::string& t) override { text += t; }
-  std::string text;
-};
-
 TEST_F(LabOperations, PingShowsFourRepliesFromALiveHostAndTheLossesOfASilentOne) {
   for (const std::string& address : {Host(1).ip, SilentAddress()}) {
-    RecordingOutput output;
+    std::string output;
     CPing ping(threads);
     ping.InstallHandlers(receiver);
-    ping.SetOutput(&output);
+    QObject::connect(&ping, &CPing::OutputCleared, [&output] { output.clear(); });
+    QObject::connect(&ping, &CPing::OutputAppended, [&output](const std::string& text) { output += text; });
     std::vector<int32_t> results;
-    ping.doneObserver = [&results](int32_t r) { results.push_back(r); };
+    QObject::connect(&ping, &CPing::Finished, [&results](int32_t r) { results.push_back(r); });
     ASSERT_EQ(ping.StartPing(address), 0);
     ASSERT_TRUE(test::PumpUntil([&results] { return !results.empty(); }, 30s));
     EXPECT_EQ(results, std::vector<int32_t>{0});
     bool live = address == Host(1).ip;
     EXPECT_EQ(ping.ProgramStatus(), live ? 0 : 1) << "ping's own status: 1 is no reply";
     // The header comes in the first chunk; it is shown.
-    EXPECT_EQ(output.text.rfind("PING " + address, 0), 0u) << output.text;
-    EXPECT_NE(output.text.find(live ? "4 packets transmitted, 4 received" : "4 packets transmitted, 0 received"),
+    EXPECT_EQ(output.rfind("PING " + address, 0), 0u) << output;
+    EXPECT_NE(output.find(live ? "4 packets transmitted, 4 received" : "4 packets transmitted, 0 received"),
               std::string::npos)
-        << output.text;
+        << output;
     if (!live) {
-      EXPECT_NE(output.text.find("100% packet loss"), std::string::npos) << output.text;
+      EXPECT_NE(output.find("100% packet loss"), std::string::npos) << output;
     }
   }
 }

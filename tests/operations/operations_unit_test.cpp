@@ -16,7 +16,6 @@
 #include "operations/externalcommand.h"
 #include "operations/portscan.h"
 #include "operations/wakeonlan.h"
-#include "support/fakeframe.h"
 #include "support/qtapp.h"
 
 namespace hw {
@@ -93,10 +92,6 @@ TEST(CommandLineTest, OnlyTheFirstExactPlaceholderIsReplaced) {
 
 class NodeCommandTest : public ::testing::Test {
  protected:
-  void SetUp() override { gds.mainFrame = &frame; }
-  void TearDown() override { gds.mainFrame = nullptr; }
-  CGlobalDataStorage gds;
-  test::FakeFrame frame;
   std::vector<std::vector<std::string>> launched;
   bool launchSucceeds = true;
   Launcher launch = [this](const std::vector<std::string>& words) {
@@ -108,51 +103,53 @@ class NodeCommandTest : public ::testing::Test {
 TEST_F(NodeCommandTest, RemoteConnectionStartsTheSplitCommandOrSaysWhyNot) {
   CItemNode node;
   CopyText(node.ipAddress, "192.0.2.10");
-  EXPECT_TRUE(RunRemoteConnection(node, launch));
+  NodeCommandResult result = RunRemoteConnection(node, launch);
+  EXPECT_TRUE(result.started);
+  EXPECT_EQ(result.failure, "");
   EXPECT_EQ(launched.back(), (std::vector<std::string>{"xfreerdp", "/v:192.0.2.10"}));
-  EXPECT_TRUE(frame.messages.empty());
 
   CopyText(node.remoteCommand, "");
-  EXPECT_FALSE(RunRemoteConnection(node, launch));
-  ASSERT_EQ(frame.messages.size(), 1u);
-  EXPECT_EQ(frame.messages[0].text,
+  result = RunRemoteConnection(node, launch);
+  EXPECT_FALSE(result.started);
+  EXPECT_EQ(result.failure,
             "リモート接続用コマンド\r\n \"\" \r\nを実行することができませんでした。\r\n"
             "\"ノード詳細\"画面を開き、\"リモート接続用コマンド\"の箇所を確認して下さい。");
-  EXPECT_EQ(frame.messages[0].caption, "エラー");
-  EXPECT_EQ(frame.messages[0].icon, MessageIcon::Warning);
+  EXPECT_TRUE(result.warning);
+  EXPECT_STREQ(kNodeCommandCaption, "エラー");
 
   CopyText(node.remoteCommand, "rdp 'open %IP");
   launchSucceeds = true;
-  EXPECT_FALSE(RunRemoteConnection(node, launch));
-  EXPECT_NE(frame.messages.back().text.find("\"rdp 'open 192.0.2.10\""), std::string::npos);
+  result = RunRemoteConnection(node, launch);
+  EXPECT_FALSE(result.started);
+  EXPECT_NE(result.failure.find("\"rdp 'open 192.0.2.10\""), std::string::npos);
 }
 
 TEST_F(NodeCommandTest, SharedFolderNeedsAComputerName) {
   CItemNode node;
-  EXPECT_FALSE(OpenSharedFolder(node, launch));
+  NodeCommandResult result = OpenSharedFolder(node, launch);
+  EXPECT_FALSE(result.started);
   EXPECT_TRUE(launched.empty());
-  ASSERT_EQ(frame.messages.size(), 1u);
-  EXPECT_EQ(frame.messages[0].text, "コンピュータ名が取得できていないノードに対しては実行できません。");
-  EXPECT_EQ(frame.messages[0].icon, MessageIcon::Information);
+  EXPECT_EQ(result.failure, "コンピュータ名が取得できていないノードに対しては実行できません。");
+  EXPECT_FALSE(result.warning);
 
   CopyText(node.computerName, "FILER 1;rm");
-  EXPECT_TRUE(OpenSharedFolder(node, launch));
+  EXPECT_TRUE(OpenSharedFolder(node, launch).started);
   EXPECT_EQ(launched.back(), (std::vector<std::string>{"xdg-open", "smb://FILER%201%3Brm/"}));
   launchSucceeds = false;
-  EXPECT_FALSE(OpenSharedFolder(node, launch));
-  EXPECT_EQ(frame.messages.back().text, "ファイルマネージャーを起動することができませんでした。");
-  EXPECT_EQ(frame.messages.back().icon, MessageIcon::Warning);
+  result = OpenSharedFolder(node, launch);
+  EXPECT_FALSE(result.started);
+  EXPECT_EQ(result.failure, "ファイルマネージャーを起動することができませんでした。");
+  EXPECT_TRUE(result.warning);
 }
 
 TEST_F(NodeCommandTest, SharedFolderFallsBackToTheHostNameOnlyWithoutANetbiosName) {
   CItemNode node;
   CopyText(node.hostName, "nas-2f.local");
-  EXPECT_TRUE(OpenSharedFolder(node, launch));
+  EXPECT_TRUE(OpenSharedFolder(node, launch).started);
   EXPECT_EQ(launched.back(), (std::vector<std::string>{"xdg-open", "smb://nas-2f.local/"}));
   CopyText(node.computerName, "NAS2F");
-  EXPECT_TRUE(OpenSharedFolder(node, launch));
+  EXPECT_TRUE(OpenSharedFolder(node, launch).started);
   EXPECT_EQ(launched.back(), (std::vector<std::string>{"xdg-open", "smb://NAS2F/"}));
-  EXPECT_TRUE(frame.messages.empty());
 }
 
 // A remote command full of shell syntax, started for real: the program gets the words
@@ -171,7 +168,7 @@ TEST_F(NodeCommandTest, ShellMetacharactersRunNothing) {
   CItemNode node;
   CopyText(node.remoteCommand, command);
   CopyText(node.ipAddress, "1;touch");
-  ASSERT_TRUE(RunRemoteConnection(node));
+  ASSERT_TRUE(RunRemoteConnection(node).started);
   auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!std::filesystem::exists(argvFile) && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

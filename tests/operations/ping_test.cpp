@@ -16,8 +16,6 @@
 #include "core/result.h"
 #include "discovery/eventpump.h"
 #include "operations/childprocess.h"
-#include "support/fakeframe.h"
-#include "ui/commands.h"
 
 namespace hw {
 namespace {
@@ -139,53 +137,35 @@ TEST(PingProgramTest, AStopKillsTheProgram) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
 }
 
-class RecordingOutput : public IPingOutput {
- public:
-  void ClearPingOutput() override {
-    text.clear();
-    ++clears;
-  }
-  void AppendPingOutput(const std::string& t) override { text += t; }
-  std::string text = "former log";
-  int clears = 0;
-};
-
-TEST(PingCommandTest, TheCommandIsLockedWhileThePingRunsAndItsOutputReplacesTheLog) {
+TEST(PingCommandTest, ThePingTellsItsStartItsOutputAndItsEnd) {
   test::App();
-  CGlobalDataStorage gds;
-  test::FakeFrame frame;
-  gds.mainFrame = &frame;
   CThreadManager threads;
   CNotifyReceiver receiver;
-  RecordingOutput output;
-  std::vector<int32_t> results;
+  std::vector<std::string> told;  // the signals in order, output as text
   {
     CPing ping(threads);
     ping.InstallHandlers(receiver);
-    ping.SetOutput(&output);
-    ping.doneObserver = [&results](int32_t r) { results.push_back(r); };
+    QObject::connect(&ping, &CPing::Started, [&] { told.push_back("started"); });
+    QObject::connect(&ping, &CPing::OutputCleared, [&] { told.push_back("cleared"); });
+    QObject::connect(&ping, &CPing::OutputAppended, [&](const std::string& text) { told.push_back(text); });
+    QObject::connect(&ping, &CPing::Finished, [&](int32_t r) { told.push_back("finished " + std::to_string(r)); });
     ping.SetCommandLine([](const std::string& ip) {
       return std::vector<std::string>{"sh", "-c", "sleep 0.2; echo reply from \"$0\"", ip};
     });
     ASSERT_EQ(ping.StartPing("10.77.0.9"), 0);
-    EXPECT_EQ(frame.commands[ui::cmd::Ping], false);
-    EXPECT_EQ(frame.status, "Ping実行中...");
-    EXPECT_EQ(frame.outputTab, 0);
+    EXPECT_EQ(told, std::vector<std::string>{"started"});
+    EXPECT_TRUE(ping.Running());
     EXPECT_EQ(ping.StartPing("10.77.0.10"), 0);  // one at a time
-    ASSERT_TRUE(test::PumpUntil([&results] { return !results.empty(); }));
-    EXPECT_EQ(results, std::vector<int32_t>{0});
+    ASSERT_TRUE(test::PumpUntil([&told] { return told.back().starts_with("finished"); }));
+    EXPECT_EQ(told, (std::vector<std::string>{"started", "cleared", "reply from 10.77.0.9\n", "finished 0"}));
     EXPECT_EQ(ping.ProgramStatus(), 0);
-    EXPECT_EQ(output.clears, 1);
-    EXPECT_EQ(output.text, "reply from 10.77.0.9\n");
-    EXPECT_EQ(frame.commands[ui::cmd::Ping], true);
-    EXPECT_EQ(frame.status, "Ready");
+    EXPECT_FALSE(ping.Running());
 
     // Closing while a ping runs does not wait for the program's own end.
     ping.SetCommandLine([](const std::string&) { return std::vector<std::string>{"sleep", "30"}; });
     ASSERT_EQ(ping.StartPing("10.77.0.9"), 0);
   }
   EXPECT_FALSE(threads.PingExists());
-  gds.mainFrame = nullptr;
 }
 
 }  // namespace

@@ -10,66 +10,44 @@
 #include "core/cp932.h"
 #include "core/globaldata.h"
 #include "discovery/eventpump.h"
-#include "support/fakeframe.h"
-#include "ui/commands.h"
 
 namespace hw {
 namespace {
 
 using namespace std::chrono_literals;
 
-class RecordingProgress : public IProgressWindow {
- public:
-  void SetCaption(const std::string& utf8) override { caption = utf8; }
-  void SetRange(int low, int high) override { range = {low, high}; }
-  void SetStep(int s) override { step = s; }
-  void SetPosition(int p) override { position = p; }
-  void StepIt() override { position += step; }
-  void SetAbortNotification(int id) override { abortId = id; }
-  void StartAnimation() override { animating = true; }
-  std::string caption;
-  std::pair<int, int> range;
-  int step = 10, position = -1, abortId = 0;
-  bool animating = false;
-};
-
-class ProgressFrame : public test::FakeFrame {
- public:
-  RecordingProgress window;
-  int opened = 0;
-
- protected:
-  IProgressWindow* CreateProgressWindow() override {
-    ++opened;
-    window = RecordingProgress();
-    return &window;
+// What a port scan told by its signals.
+struct Told {
+  explicit Told(CPortScan& scan) {
+    QObject::connect(&scan, &CPortScan::Refused, [this](const PortScanRefusal& r) { refusals.push_back(r); });
+    QObject::connect(&scan, &CPortScan::Started, [this](const std::string& ip) { started.push_back(ip); });
+    QObject::connect(&scan, &CPortScan::ProgressBegun, [this](const ProgressSetup& p) { stages.push_back(p); });
+    QObject::connect(&scan, &CPortScan::ProgressStepped, [this] { ++steps; });
+    QObject::connect(&scan, &CPortScan::ProgressEnded, [this] { ++progressEnded; });
+    QObject::connect(&scan, &CPortScan::RowFound, [this](const PortScanRow& row) { rows.push_back(row); });
+    QObject::connect(&scan, &CPortScan::Finished, [this](PortScanEnd end) {
+      ends.push_back(end);
+      rowsAtEnd = rows.size();
+    });
   }
-};
-
-class RecordingResults : public IPortScanResults {
- public:
-  void BeginPortScan(const std::string& ip) override {
-    title = ip;
-    rows.clear();
-  }
-  void AppendPortRow(const PortScanRow& row) override { rows.push_back(row); }
-  std::string title;
+  std::vector<PortScanRefusal> refusals;
+  std::vector<std::string> started;
+  std::vector<ProgressSetup> stages;
+  int steps = 0, progressEnded = 0;
   std::vector<PortScanRow> rows;
+  std::vector<PortScanEnd> ends;
+  size_t rowsAtEnd = 0;
 };
 
 class PortScanTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::App();
-    gds.mainFrame = &frame;
     scan.InstallHandlers(receiver);
-    scan.SetResultsView(&results);
-    scan.doneObserver = [this](PortScanEnd end) { done.push_back(end == PortScanEnd::Stopped); };
     AddService(21, "ftp", "File Transfer [Control]");
     AddService(22, "ssh", "Secure Shell");
     AddService(80, "http", "World Wide Web HTTP");
   }
-  void TearDown() override { gds.mainFrame = nullptr; }
   void AddService(int port, const char* name, const char* description, uint8_t enabled = 1) {
     std::vector<CItemPScan> all = store.ServiceCopies();
     CItemPScan& s = all.emplace_back();
@@ -81,22 +59,20 @@ class PortScanTest : public ::testing::Test {
   }
 
   CGlobalDataStorage gds;
-  ProgressFrame frame;
   CDataTree store;
   CThreadManager threads;
   CNotifyReceiver receiver;
   CPortScan scan{store, threads};
-  RecordingResults results;
-  std::vector<bool> done;
+  Told told{scan};
 };
 
-TEST_F(PortScanTest, NothingToScanSaysSoAndOpensNoWindow) {
+TEST_F(PortScanTest, NothingToScanSaysSoAndShowsNoProgress) {
   for (int i = 0; i < store.services.Count(); ++i) store.services.At(i)->scanEnabled = 0;
   EXPECT_NE(scan.StartPortScanCommand("192.0.2.9"), 0);
-  ASSERT_EQ(frame.messages.size(), 1u);
-  EXPECT_EQ(frame.messages[0].text, "スキャン対象がありません。");
-  EXPECT_EQ(frame.messages[0].caption, "");
-  EXPECT_EQ(frame.opened, 0);
+  ASSERT_EQ(told.refusals.size(), 1u);
+  EXPECT_EQ(told.refusals[0].reason, PortScanRefusal::Reason::NothingToScan);
+  EXPECT_EQ(told.refusals[0].text, "スキャン対象がありません。");
+  EXPECT_TRUE(told.stages.empty() && told.started.empty());
   EXPECT_FALSE(threads.PortScanExists());
 }
 
@@ -116,36 +92,31 @@ TEST_F(PortScanTest, OpenPortsBecomeRowsAndTheWindowFollowsTheScan) {
     EXPECT_NE(r.port, 9999);
     return std::optional<TcpCheckResult>(result);
   });
-  frame.commands.clear();
   ASSERT_EQ(scan.StartPortScanCommand("192.0.2.9"), 0);
-  EXPECT_EQ(frame.commands[ui::cmd::PortScan], false);
-  EXPECT_EQ(frame.window.caption, "[192.0.2.9] をポートスキャン中...");
-  EXPECT_EQ(frame.window.range, std::make_pair(0, 4));
-  EXPECT_EQ(frame.window.abortId, UM_PSCAN_ABORT);
-  EXPECT_TRUE(frame.window.animating);
-  EXPECT_EQ(results.title, "192.0.2.9");
-  ASSERT_TRUE(test::PumpUntil([this] { return !done.empty(); }));
-  EXPECT_EQ(done, std::vector<bool>{false});
-  EXPECT_EQ(frame.window.position, 4);
-  EXPECT_EQ(frame.progressClosed, 1);
-  EXPECT_EQ(frame.commands[ui::cmd::PortScan], true);
-  EXPECT_EQ(frame.outputTab, 2);
-  EXPECT_TRUE(frame.messages.empty());
-  ASSERT_EQ(results.rows.size(), 3u);
-  std::sort(results.rows.begin(), results.rows.end(),
-            [](const PortScanRow& a, const PortScanRow& b) { return a.port < b.port; });
-  EXPECT_EQ(results.rows[0].port, 21);
-  EXPECT_EQ(results.rows[0].serviceName, "ftp");
-  EXPECT_EQ(results.rows[1].port, 80);
-  EXPECT_EQ(results.rows[1].description, "World Wide Web HTTP");
-  EXPECT_EQ(results.rows[1].received, "HTTP/1.0 200 OK\r\n");
-  EXPECT_EQ(results.rows[2].port, 8080);
-  EXPECT_EQ(results.rows[2].serviceName, "***");
-  EXPECT_EQ(Cp932ToUtf8(results.rows[2].description), "このポート番号に対する情報がありません");
+  ASSERT_EQ(told.stages.size(), 1u);
+  EXPECT_EQ(told.stages[0].caption, "[192.0.2.9] をポートスキャン中...");
+  EXPECT_EQ(told.stages[0].steps, 4);
+  EXPECT_EQ(told.started, std::vector<std::string>{"192.0.2.9"});
+  ASSERT_TRUE(test::PumpUntil([this] { return !told.ends.empty(); }));
+  EXPECT_EQ(told.ends, std::vector<PortScanEnd>{PortScanEnd::Finished});
+  EXPECT_EQ(told.steps, 4);
+  EXPECT_EQ(told.progressEnded, 1);
+  EXPECT_TRUE(told.refusals.empty());
+  std::vector<PortScanRow>& rows = told.rows;
+  ASSERT_EQ(rows.size(), 3u);
+  std::sort(rows.begin(), rows.end(), [](const PortScanRow& a, const PortScanRow& b) { return a.port < b.port; });
+  EXPECT_EQ(rows[0].port, 21);
+  EXPECT_EQ(rows[0].serviceName, "ftp");
+  EXPECT_EQ(rows[1].port, 80);
+  EXPECT_EQ(rows[1].description, "World Wide Web HTTP");
+  EXPECT_EQ(rows[1].received, "HTTP/1.0 200 OK\r\n");
+  EXPECT_EQ(rows[2].port, 8080);
+  EXPECT_EQ(rows[2].serviceName, "***");
+  EXPECT_EQ(Cp932ToUtf8(rows[2].description), "このポート番号に対する情報がありません");
   EXPECT_FALSE(threads.PortScanExists());
 }
 
-TEST_F(PortScanTest, AbortShowsTheMessageOnlyAfterTheBusyChecksReported) {
+TEST_F(PortScanTest, AbortEndsTheScanOnlyAfterTheBusyChecksReported) {
   for (int port = 1000; port < 1100; ++port) AddService(port, "x", "y");
   Settings s = gds.GetSettings();
   s.pscanMaxThreads = 5;
@@ -158,19 +129,11 @@ TEST_F(PortScanTest, AbortShowsTheMessageOnlyAfterTheBusyChecksReported) {
   });
   ASSERT_EQ(scan.StartPortScanCommand("192.0.2.9"), 0);
   ASSERT_TRUE(test::PumpUntil([&busy] { return busy == 5; }));
-  size_t rowsWhenDone = 0;
-  scan.doneObserver = [&](PortScanEnd end) {
-    done.push_back(end == PortScanEnd::Stopped);
-    rowsWhenDone = results.rows.size();
-  };
-  receiver.Send({UM_PSCAN_ABORT, {}});
-  ASSERT_TRUE(test::PumpUntil([this] { return !done.empty(); }));
-  EXPECT_EQ(done, std::vector<bool>{true});
-  EXPECT_EQ(rowsWhenDone, 5u);
-  ASSERT_EQ(frame.messages.size(), 1u);
-  EXPECT_EQ(frame.messages[0].text, "処理を中断しました。");
-  EXPECT_EQ(frame.messages[0].caption, "ポートスキャン");
-  EXPECT_EQ(frame.messages[0].icon, MessageIcon::Warning);
+  scan.Abort();
+  ASSERT_TRUE(test::PumpUntil([this] { return !told.ends.empty(); }));
+  EXPECT_EQ(told.ends, std::vector<PortScanEnd>{PortScanEnd::Stopped});
+  EXPECT_EQ(told.rowsAtEnd, 5u) << "the busy checks reported before the end";
+  EXPECT_EQ(told.progressEnded, 1);
   EXPECT_FALSE(threads.PortScanExists());
 }
 
@@ -182,9 +145,12 @@ TEST_F(PortScanTest, ASecondScanWhileOneRunsIsRefused) {
   });
   ASSERT_EQ(scan.StartPortScanCommand("192.0.2.9"), 0);
   EXPECT_NE(scan.StartPortScanCommand("192.0.2.10"), 0);
-  EXPECT_EQ(frame.opened, 1);
+  ASSERT_EQ(told.refusals.size(), 1u);
+  EXPECT_EQ(told.refusals[0].reason, PortScanRefusal::Reason::ScanRunning);
+  EXPECT_EQ(told.stages.size(), 1u);
+  EXPECT_EQ(told.started, std::vector<std::string>{"192.0.2.9"});
   release = true;
-  ASSERT_TRUE(test::PumpUntil([this] { return !done.empty(); }));
+  ASSERT_TRUE(test::PumpUntil([this] { return !told.ends.empty(); }));
 }
 
 }  // namespace

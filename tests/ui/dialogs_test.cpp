@@ -18,6 +18,7 @@
 #include "ui/interfacebar.h"
 #include "ui/outputview.h"
 #include "ui/progressstrip.h"
+#include "ui/progressfollower.h"
 #include "ui/progresswindow.h"
 #include "ui/settingssheet.h"
 #include "uifixture.h"
@@ -227,42 +228,37 @@ TEST_F(FrameTest, InterfaceBarShowsTheSelectedPairAndLocksDuringCapture) {
   EXPECT_EQ(gds.SelectedIndex(), 0);
   EXPECT_TRUE(text("interfaceAddress").isEmpty());
   EXPECT_TRUE(text("interfaceNetmask").isEmpty());
-  frame->SetInterfaceListEnabled(false);
+  // The interface is fixed while a capture runs.
+  emit threads.CaptureRunning(true);
   EXPECT_FALSE(list->isEnabled());
-  frame->SetInterfaceListEnabled(true);
+  emit threads.CaptureRunning(false);
   EXPECT_TRUE(list->isEnabled());
   // The selection is what the settings file keeps.
   CloseFrame();
   EXPECT_EQ(LoadSettingsFile(Path("hostwarden.ini")).selnic, "hwtest0");
 }
 
-TEST_F(FrameTest, ProgressWindowAbortPostsItsNotificationAndStaysOpen) {
+TEST_F(FrameTest, ProgressWindowAbortRunsTheOperationsAbortAndStaysOpen) {
   OpenFrame();
   frame->show();
   const int ticket = frame->OpenProgressWindow();
-  IProgressWindow* window = frame->ProgressWindow(ticket);
   CProgressWindow* progress = frame->ProgressWindow();
-  ASSERT_EQ(static_cast<IProgressWindow*>(progress), window);
+  ASSERT_EQ(progress, frame->ProgressWindow(ticket));
   EXPECT_EQ(progress->windowTitle(), "Progress");
   EXPECT_FALSE(progress->windowFlags() & Qt::WindowCloseButtonHint);
   EXPECT_FALSE(progress->isModal());
   int aborts = 0;
-  receiver.SetHandler(UM_PSCAN_ABORT, [&](Notification&) { ++aborts; });
-  window->SetAbortNotification(UM_PSCAN_ABORT);
-  window->SetCaption("[192.168.1.20] をポートスキャン中...");
-  window->SetRange(0, 3);
-  window->SetStep(1);
-  window->SetPosition(0);
-  window->StartAnimation();
+  progress->Begin({"[192.168.1.20] をポートスキャン中...", 3}, [&aborts] { ++aborts; });
   EXPECT_TRUE(progress->Animating());
-  window->StepIt();
-  window->StepIt();
+  progress->StepIt();
+  progress->StepIt();
   EXPECT_EQ(progress->Bar()->value(), 2);
+  EXPECT_EQ(progress->Bar()->maximum(), 3);
   EXPECT_EQ(progress->windowTitle(), "[192.168.1.20] をポートスキャン中...");
   auto* abort = progress->findChild<QPushButton*>("abortButton");
   EXPECT_EQ(abort->text(), "中断");
   abort->click();
-  ASSERT_TRUE(PumpUntil([&] { return aborts == 1; }));
+  EXPECT_EQ(aborts, 1);
   EXPECT_TRUE(progress->isVisible());
   QTest::keyClick(progress, Qt::Key_Escape);
   EXPECT_TRUE(progress->isVisible());
@@ -281,29 +277,27 @@ TEST(MessageBoxTexts, StandardButtonsReadInJapanese) {
 TEST_F(FrameTest, AnOlderOperationLeavesTheNewerProgressWindowAlone) {
   OpenFrame();
   frame->show();
-  const int scan = frame->OpenProgressWindow();
-  frame->ProgressWindow(scan)->SetRange(0, 10);
-  const int portScan = frame->OpenProgressWindow();
-  ASSERT_NE(scan, portScan);
-  EXPECT_EQ(frame->ProgressWindow(scan), nullptr);
+  int scanAborts = 0, portScanAborts = 0;
+  CProgressFollower scan(*frame, [&] { ++scanAborts; });
+  CProgressFollower portScan(*frame, [&] { ++portScanAborts; });
+  scan.Begin({"スキャンしています...", 10});
+  portScan.Begin({"[192.168.1.20] をポートスキャン中...", 10});
   CProgressWindow* newer = frame->ProgressWindow();
-  ASSERT_EQ(static_cast<IProgressWindow*>(newer), frame->ProgressWindow(portScan));
-  newer->SetRange(0, 10);
-  newer->SetStep(1);
-  newer->SetPosition(0);
-  // Steps of both operations are queued; only the newer one's move its window.
-  for (int i = 0; i < 3; ++i) CNotifyReceiver::Post({UM_PROGRESS_STEP, ProgressStep{scan}});
-  CNotifyReceiver::Post({UM_PROGRESS_STEP, ProgressStep{portScan}});
-  bool drained = false;
-  QMetaObject::invokeMethod(frame.get(), [&] { drained = true; }, Qt::QueuedConnection);
-  ASSERT_TRUE(PumpUntil([&] { return drained; }));
+  ASSERT_NE(newer, nullptr);
+  // Steps and a new stage of the older operation leave the newer one's window alone.
+  for (int i = 0; i < 3; ++i) scan.Step();
+  scan.Begin({"コンピュータ名を問い合わせ中...", 5});
+  portScan.Step();
   EXPECT_EQ(newer->Bar()->value(), 1);
-  frame->CloseProgressWindow(scan);
+  EXPECT_EQ(newer->windowTitle(), "[192.168.1.20] をポートスキャン中...");
+  newer->findChild<QPushButton*>("abortButton")->click();
+  EXPECT_EQ(portScanAborts, 1);
+  EXPECT_EQ(scanAborts, 0);
+  scan.End();
   EXPECT_EQ(frame->ProgressWindow(), newer);
   EXPECT_TRUE(newer->isVisible());
-  frame->CloseProgressWindow(portScan);
+  portScan.End();
   EXPECT_EQ(frame->ProgressWindow(), nullptr);
-  EXPECT_EQ(frame->ProgressWindow(portScan), nullptr);
 }
 
 TEST_F(FrameTest, StripFollowsItsNotifications) {

@@ -130,7 +130,6 @@ TEST_F(FrameTest, StartStateHidesTheOutputPaneAndListsEveryNode) {
   EXPECT_EQ(frame->NodeTree()->currentItem()->text(0), "全ノード一覧");
   EXPECT_EQ(ListedAddresses(), std::vector<std::string>({"192.168.1.10", "192.168.1.20", "192.168.0.5", "192.168.1.30"}));
   EXPECT_EQ(frame->NodeList()->SelectedNode(), tree.nodes.At(0));
-  EXPECT_EQ(gds.mainFrame, frame.get());
   // Layout: the bar is 55 high, the left column a quarter of the width.
   auto* bar = frame->findChild<CInterfaceBar*>("interfaceBar");
   EXPECT_EQ(bar->height(), 55);

@@ -13,6 +13,8 @@
 #include "ui/nodeoperations.h"
 #include "ui/outputpane.h"
 #include "ui/outputview.h"
+#include <QPushButton>
+
 #include "ui/progresswindow.h"
 #include "uifixture.h"
 
@@ -58,6 +60,7 @@ TEST_F(OperationsTest, NothingToScanWithAnEmptyListOrEveryServiceUnticked) {
     KeepServices(empty ? std::initializer_list<int>{} : std::initializer_list<int>{21, 22});
     for (int i = 0; i < tree.services.Count(); ++i) tree.services.At(i)->scanEnabled = 0;
     frame->RunCommand(cmd::PortScan);
+    ASSERT_TRUE(PumpUntil([this] { return !messages.Shown().empty(); })) << empty;
     ASSERT_EQ(messages.Shown().size(), 1u) << empty;
     EXPECT_EQ(messages.Shown()[0].text, "スキャン対象がありません。");
     EXPECT_EQ(messages.Shown()[0].caption, "");
@@ -95,9 +98,10 @@ TEST_F(OperationsTest, AbortedPortScanSaysSo) {
   KeepServices({21, 23});
   frame->RunCommand(cmd::PortScan);
   ASSERT_NE(frame->ProgressWindow(), nullptr);
-  EXPECT_EQ(frame->ProgressWindow()->AbortNotification(), UM_PSCAN_ABORT);
-  receiver.Send({UM_PSCAN_ABORT, {}});
-  ASSERT_TRUE(PumpUntil([this] { return frame->Commands().IsEnabled(cmd::PortScan); }));
+  EXPECT_FALSE(frame->Commands().IsEnabled(cmd::PortScan));
+  frame->ProgressWindow()->AbortButton()->click();
+  ASSERT_TRUE(PumpUntil([this] { return frame->Commands().IsEnabled(cmd::PortScan) && !messages.Shown().empty(); }));
+  EXPECT_EQ(frame->ProgressWindow(), nullptr);
   ASSERT_EQ(messages.Shown().size(), 1u);
   EXPECT_EQ(messages.Shown()[0].text, "処理を中断しました。");
   EXPECT_EQ(messages.Shown()[0].caption, "ポートスキャン");

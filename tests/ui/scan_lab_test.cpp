@@ -50,15 +50,15 @@ TEST(ScanLab, ScanFromTheWindowListsEveryHostWithItsNames) {
 
   bool finished = false;
   bool lockedWhileScanning = false;
-  frame.Scan().observer = [&](const ScanEvent& e) {
+  QObject::connect(&frame.Scan(), &CNetworkScan::Event, [&](const ScanEvent& e) {
     finished |= e.finished;
     if (e.kind == ScanEvent::Kind::New)
       lockedWhileScanning = !frame.findChild<QComboBox*>("interfaceList")->isEnabled() &&
                             !frame.Commands().IsEnabled(cmd::Scan);
-  };
+  });
   frame.RunCommand(cmd::Scan);
   EXPECT_NE(frame.ProgressWindow(), nullptr);
-  ASSERT_TRUE(PumpUntil([&] { return finished; }, 90000));
+  ASSERT_TRUE(PumpUntil([&] { return finished && !messages.Shown().empty(); }, 90000));
   EXPECT_TRUE(lockedWhileScanning);
 
   const size_t hosts = lab::Hosts().size();  // the scanner and its test hosts

@@ -18,6 +18,13 @@
 #include "ui/mainframe.h"
 #include "ui/messagebox.h"
 
+namespace hw {
+// The window's box types, named as the tests always have.
+using ui::MessageAnswer;
+using ui::MessageButtons;
+using ui::MessageIcon;
+}  // namespace hw
+
 namespace hw::test {
 
 struct NodeSpec {

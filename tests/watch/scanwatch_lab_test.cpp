@@ -36,7 +36,7 @@ class LabScanBesideWatch : public ::testing::Test {
     SetOutputSink([this](const std::string& text) { log += text; });
     scan.InstallHandlers(receiver);
     watch.InstallHandlers(receiver);
-    scan.observer = [this](const ScanEvent& e) { scanEvents.push_back(e); };
+    QObject::connect(&scan, &CNetworkScan::Event, [this](const ScanEvent& e) { scanEvents.push_back(e); });
     watch.observer = [this](const WatchEvent& e) { ++watchEvents[e.kind]; };
   }
   void TearDown() override {
@@ -72,7 +72,6 @@ TEST_F(LabScanBesideWatch, EachScanCountsAndNamesEveryHostItFinds) {
   for (int run = 1; run <= kScans; ++run) {
     RemoveFoundNodes();
     scanEvents.clear();
-    views.frame.messages.clear();
     ASSERT_EQ(scan.StartScanCommand(), 0) << "scan " << run;
     // A sweep of 254 addresses 5 ms apart, then 26 names 50 ms apart: about three seconds.
     ASSERT_TRUE(test::PumpUntil([&] { return !scanEvents.empty() && scanEvents.back().finished; }, 60s))

@@ -367,7 +367,7 @@ class WatchBesideScanTest : public WatchModeTest {
  protected:
   void SetUp() override {
     WatchModeTest::SetUp();
-    scan.observer = [this](const ScanEvent& e) { scanEvents.push_back(e); };
+    QObject::connect(&scan, &CNetworkScan::Event, [this](const ScanEvent& e) { scanEvents.push_back(e); });
   }
   std::string ComputerName(const std::string& ip) {
     const CItemNode* node = store.nodes.FindByKey(ip.c_str());
@@ -433,7 +433,6 @@ TEST_F(WatchBesideScanTest, ScansWhileWatchingReportEveryHostAndAreNeverAborted)
       if (node->watchEnabled != 1) found.push_back(node->recordId);
     store.RemoveNodes(found);
     scanEvents.clear();
-    views.frame.messages.clear();
     log.clear();
     ASSERT_EQ(scan.StartScanCommand(), 0) << "scan " << run;
     // A sweep of 254 addresses 1 ms apart, then 29 names 1 ms apart: well under a second.
@@ -444,8 +443,6 @@ TEST_F(WatchBesideScanTest, ScansWhileWatchingReportEveryHostAndAreNeverAborted)
     EXPECT_EQ(scan.NewNodeCount(), kStrangers + 1) << "scan " << run;
     EXPECT_FALSE(end.stoppedEarly) << "scan " << run;
     EXPECT_EQ(end.message, "29 件の新規ノードを検出しました") << "scan " << run;
-    ASSERT_EQ(views.frame.messages.size(), 1u) << "scan " << run;
-    EXPECT_EQ(views.frame.messages[0].text, "29 件の新規ノードを検出しました") << "scan " << run;
     EXPECT_NE(log.find("新規ノード 28、取得した名前 28"), std::string::npos) << "scan " << run << ": " << log;
     int named = 0;
     for (const std::string& ip : strangers) named += ComputerName(ip) == "HOST" + ip.substr(ip.rfind('.') + 1);
