@@ -66,9 +66,6 @@ class CGlobalDataStorage {
 
   // View references, set and cleared on the UI thread by the views themselves.
   IMainFrame* mainFrame = nullptr;
-  INodeListView* nodeList = nullptr;
-  INodeTreeView* nodeTree = nullptr;
-  INewNodeListView* newNodeList = nullptr;
 
  private:
   mutable std::mutex mutex_;

@@ -86,7 +86,6 @@ int32_t CNetworkScan::StartScanCommand() {
     progress->SetCaption("スキャンしています...");
     progress->StartAnimation();
   }
-  if (gds->newNodeList) gds->newNodeList->DeleteAllRows();
   store_.ClearNewNodes();
   handedOver_.clear();
   state_ = State::Sweeping;
