@@ -13,6 +13,7 @@
 #include "eventpump.h"
 #include "fakenetwork.h"
 #include "fakeviews.h"
+#include "support/storeannouncements.h"
 
 namespace hw {
 namespace {
@@ -71,6 +72,7 @@ class NetworkScanTest : public ::testing::Test {
   test::ViewSet views{gds};
   test::FakeNetwork net;
   CDataTree store;
+  test::StoreAnnouncements heard{store};
   CThreadManager threads;
   CNotifyReceiver receiver;
   CNetworkScan scan{store, threads};
@@ -132,8 +134,8 @@ TEST_F(NetworkScanTest, FirstScanRecordsEveryHostOnceThenAsksTheirNames) {
   EXPECT_EQ(p.aborts, (std::vector<int>{UM_SCAN_ABORT, UM_NAME_QUERY_ABORT}));
   EXPECT_EQ(p.steps, 253 + 5);
   EXPECT_EQ(views.frame.progressClosed, 1);
-  EXPECT_EQ(views.newNodeList.cleared, 1);
-  EXPECT_EQ(views.newNodeList.rows.size(), 5u);
+  EXPECT_EQ(heard.Ids("new nodes cleared").size(), 1u);
+  EXPECT_EQ(heard.Ids("new node added").size(), 5u);
 }
 
 TEST_F(NetworkScanTest, AWindowOpenedDuringTheScanIsNeitherSteppedNorClosedByIt) {
