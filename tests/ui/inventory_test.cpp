@@ -166,8 +166,11 @@ TEST_F(InventoryTest, FilterNarrowsByAnyShownTextOrMemoAndTheCountsFollow) {
     EXPECT_EQ(frame->NodeCountsText(), QString("表示 %1 / 全 4 ノード").arg(c.shown.size()))
         << c.text.toStdString();
   }
-  // The filter narrows the rows shown; the tree's selection still lists all of them.
+  // The filter narrows the rows shown; the tree's selection still lists all of them, and
+  // they come back as the filter is cleared.
   frame->NodeFilter()->setText("alpha");
+  EXPECT_EQ(frame->NodeList()->RowCount(), 1);
+  frame->NodeFilter()->setText("");
   EXPECT_EQ(frame->NodeList()->RowCount(), 4);
 }
 
