@@ -22,7 +22,7 @@ using hw::bench::MacOf;
 constexpr uint32_t kReplies = 40000;
 const std::string kName = "\x83\x65\x83\x58\x83\x67";  // テスト in code page 932
 
-// The views the replies update, registered in the global state as the main window does.
+// The views the replies update, following the store's announcements.
 struct Views {
   explicit Views(hw::CDataTree& store) : nodeList(store, nullptr), newNodeList(store, nullptr) {}
   hw::ui::CNodeListView nodeList;
@@ -33,7 +33,6 @@ struct Views {
 struct ListedProfile {
   ListedProfile() {
     FillProfile(store, 65534, kName);
-    store.ShowAllNodes();
     QCoreApplication::processEvents();
   }
   hw::CGlobalDataStorage gds;

@@ -110,10 +110,10 @@ void ShowDemoNewNodes(CDataTree& store, ui::CMainFrame& frame) {
     CopyText(node->macAddress, d.mac);
     CopyText(node->computerName, d.name);
     CopyText(node->workgroup, d.group);
-    frame.OutputView()->NewNodeList()->AppendRow(*store.AddNewNode(std::move(node)));
+    store.AddNewNode(std::move(node));
   }
-  for (int row : {0, 2}) frame.NodeList()->SetRowState(*frame.NodeList()->NodeAt(row), 1);
-  frame.NodeList()->SetRowState(*frame.NodeList()->NodeAt(1), 3);
+  for (int row : {0, 2}) store.AnnounceWatchStatus(frame.NodeList()->NodeIdAt(row), 1);
+  store.AnnounceWatchStatus(frame.NodeList()->NodeIdAt(1), 3);
   RecordResult(rc::DhcpAddressChanged, "192.168.10.35 -> 192.168.10.22 (00:1A:2B:10:00:16)");
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The one global state object: paths, settings, last result, interfaces and view references.
+// The one global state object: paths, settings, last result and interfaces.
 #include <mutex>
 #include <optional>
 #include <string>
@@ -7,7 +7,6 @@
 
 #include "core/interfacepair.h"
 #include "core/settings.h"
-#include "core/views.h"
 
 namespace hw {
 
@@ -58,11 +57,6 @@ class CGlobalDataStorage {
   // read beside the executable while the data directory holds none (see ReadDirectory).
   void LoadSettings();
   int32_t SaveSettings() const;
-
-  // View references, set and cleared on the UI thread by the views themselves.
-  INodeListView* nodeList = nullptr;
-  INodeTreeView* nodeTree = nullptr;
-  INewNodeListView* newNodeList = nullptr;
 
  private:
   mutable std::mutex mutex_;

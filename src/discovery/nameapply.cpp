@@ -2,8 +2,6 @@
 
 #include <tuple>
 
-#include "core/globaldata.h"
-
 namespace hw {
 namespace {
 
@@ -32,12 +30,6 @@ std::pair<CItemNode*, CItemNewNode*> EditBoth(CDataTree& store, const std::strin
   return edited;
 }
 
-void RefreshRows(CItemNode* node, CItemNewNode* newNode) {
-  CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
-  if (gds && gds->nodeList && node) gds->nodeList->RefreshRow(*node);
-  if (gds && gds->newNodeList && newNode) gds->newNodeList->RefreshRow(*newNode);
-}
-
 }  // namespace
 
 std::optional<AppliedName> ApplyNameEntry(CDataTree& store, const std::string& address,
@@ -48,7 +40,6 @@ std::optional<AppliedName> ApplyNameEntry(CDataTree& store, const std::string& a
       EditBoth(store, address, [&applied](auto& record) { SetName(record, applied); });
   if (!applied.node && !applied.newNode) return std::nullopt;
   if (applied.group) store.FindOrCreateWorkgroup(applied.name.c_str());
-  RefreshRows(applied.node, applied.newNode);
   return applied;
 }
 
@@ -58,7 +49,6 @@ std::optional<std::string> ApplyHostName(CDataTree& store, const std::string& ad
   auto [node, newNode] =
       EditBoth(store, address, [&name](auto& record) { CopyText(record.hostName, name); });
   if (!node && !newNode) return std::nullopt;
-  RefreshRows(node, newNode);
   return std::string(node ? FieldText(node->hostName) : FieldText(newNode->hostName));
 }
 

@@ -77,7 +77,6 @@ int32_t CNetworkScan::StartScanCommand() {
   if (!setup.refusal.empty()) return Refuse(ScanRefusal::Reason::CannotSweep, setup.refusal);
   newNodeCount_ = 0;
   tally_ = {.startTime = std::time(nullptr), .addresses = setup.plan.count};
-  if (gds->newNodeList) gds->newNodeList->DeleteAllRows();
   store_.ClearNewNodes();
   handedOver_.clear();
   state_ = State::Sweeping;

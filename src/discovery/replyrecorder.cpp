@@ -9,10 +9,6 @@
 namespace hw {
 namespace {
 
-CGlobalDataStorage* Gds() { return CGlobalDataStorage::Instance(); }
-INodeListView* NodeList() { return Gds() ? Gds()->nodeList : nullptr; }
-
-
 // Outside a watch a reply is all there is to know of a node, so the node keeps it as its
 // state: its row and every later fill of the list show it up alike, until a watch starts.
 // The reply's time is kept either way: a node seen only by scans shows when it last answered.
@@ -24,7 +20,7 @@ void MarkAnswered(CDataTree& store, const CItemNode& node, bool watching) {
     if (!watching || n.watchEnabled != 1) n.watchState = kStatusUp;
     status = NodeWatchStatus(n);
   });
-  if (INodeListView* list = NodeList()) list->SetRowState(node, status);
+  store.AnnounceWatchStatus(node.recordId, status);
 }
 
 }  // namespace
@@ -49,7 +45,6 @@ DhcpFollowing FollowDhcpNodes(CDataTree& store, const std::vector<CItemNode*>& n
     // with the node.
     store.SetNodeAddress(node->recordId, ip);
     RecordResult(rc::DhcpAddressChanged, DhcpMoveDetail(*node, moved.oldAddress, ip));
-    if (INodeListView* list = NodeList()) list->RefreshRow(*node);
     MarkAnswered(store, *node, watching);
     result.moved.push_back(std::move(moved));
   }
@@ -57,13 +52,10 @@ DhcpFollowing FollowDhcpNodes(CDataTree& store, const std::vector<CItemNode*>& n
 }
 
 CItemNewNode* RecordNewNode(CDataTree& store, const std::string& ip, const std::string& mac) {
-  CGlobalDataStorage* gds = Gds();
-  if (gds && gds->nodeTree) gds->nodeTree->SelectAllNodes();
   auto record = std::make_unique<CItemNewNode>();
   CopyText(record->ipAddress, ip);
   CopyText(record->macAddress, mac);
   CItemNewNode* added = store.AddNewNode(std::move(record));
-  if (gds && gds->newNodeList) gds->newNodeList->AppendRow(*added);
   store.AdoptNewNode(*added);
   return added;
 }

@@ -4,29 +4,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "core/globaldata.h"
-#include "net/addresstext.h"
-
 namespace hw {
-
-namespace {
-
-INodeListView* NodeList() {
-  CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
-  return gds ? gds->nodeList : nullptr;
-}
-
-INodeTreeView* NodeTree() {
-  CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
-  return gds ? gds->nodeTree : nullptr;
-}
-
-// The tree text of a group learnt from nodes: the empty group is the one of non-Windows nodes.
-std::string GroupTextFromNodes(const CItemWinGroup& group) {
-  return group.name[0] ? std::string(FieldText(group.name)) : std::string("None Windows");
-}
-
-}  // namespace
 
 CDataTree::CDataTree() = default;
 CDataTree::~CDataTree() = default;
@@ -49,53 +27,63 @@ std::pair<CItemWinGroup*, bool> CDataTree::FindOrAddWorkgroupLocked(const char* 
   return {added, true};
 }
 
-CItemNode* CDataTree::AddNode(std::unique_ptr<CItemNode> node) {
+CItemNode* CDataTree::AddNodeQuietly(std::unique_ptr<CItemNode> node, CItemWinGroup** newGroup) {
   CItemNode* added = node.get();
-  std::pair<CItemWinGroup*, bool> group;
-  {
-    std::lock_guard lock(mutex_);
-    nodes_.Add(std::move(node));
-    group = FindOrAddWorkgroupLocked(added->workgroup);
-  }
-  if (INodeListView* list = NodeList()) list->AppendRow(*added, -1);
-  if (INodeTreeView* tree = NodeTree(); tree && group.second)
-    tree->AppendWorkgroup(*group.first, GroupTextFromNodes(*group.first));
+  std::lock_guard lock(mutex_);
+  nodes_.Add(std::move(node));
+  auto [group, created] = FindOrAddWorkgroupLocked(added->workgroup);
+  *newGroup = created ? group : nullptr;
+  return added;
+}
+
+void CDataTree::AnnounceNodeAdded(const CItemNode& node, const CItemWinGroup* newGroup) {
+  Q_EMIT NodeAdded(node.recordId);
+  if (newGroup) Q_EMIT WorkgroupAdded(newGroup->recordId, WorkgroupOrigin::Nodes);
+}
+
+CItemNode* CDataTree::AddNode(std::unique_ptr<CItemNode> node) {
+  CItemWinGroup* newGroup;
+  CItemNode* added = AddNodeQuietly(std::move(node), &newGroup);
+  AnnounceNodeAdded(*added, newGroup);
   return added;
 }
 
 CItemNode* CDataTree::AdoptNewNode(const CItemNewNode& newNode) {
-  CItemNode* added;
-  std::pair<CItemWinGroup*, bool> group;
   {
     std::lock_guard lock(mutex_);
     if (CItemNode* known = nodes_.FindByKey(newNode.ipAddress)) return known;
-    auto node = std::make_unique<CItemNode>();
-    CopyText(node->ipAddress, FieldText(newNode.ipAddress));
-    CopyText(node->macAddress, FieldText(newNode.macAddress));
-    CopyText(node->workgroup, FieldText(newNode.workgroup));
-    CopyText(node->computerName, FieldText(newNode.computerName));
-    CopyText(node->hostName, FieldText(newNode.hostName));
-    node->watchState = kStatusUp;  // it has just answered; a later fill shows it so as well
-    node->lastArpReply = std::time(nullptr);
-    added = node.get();
-    nodes_.Add(std::move(node));
-    group = FindOrAddWorkgroupLocked(added->workgroup);
   }
-  if (INodeListView* list = NodeList()) list->AppendRow(*added, kStatusUp);
-  if (INodeTreeView* tree = NodeTree(); tree && group.second)
-    tree->AppendWorkgroup(*group.first, GroupTextFromNodes(*group.first));
+  auto node = std::make_unique<CItemNode>();
+  CopyText(node->ipAddress, FieldText(newNode.ipAddress));
+  CopyText(node->macAddress, FieldText(newNode.macAddress));
+  CopyText(node->workgroup, FieldText(newNode.workgroup));
+  CopyText(node->computerName, FieldText(newNode.computerName));
+  CopyText(node->hostName, FieldText(newNode.hostName));
+  node->watchState = kStatusUp;  // it has just answered; a later fill shows it so as well
+  node->lastArpReply = std::time(nullptr);
+  CItemWinGroup* newGroup;
+  CItemNode* added = AddNodeQuietly(std::move(node), &newGroup);
+  Q_EMIT NodeAdded(added->recordId);
+  Q_EMIT WatchStatusChanged(added->recordId, kStatusUp);
+  if (newGroup) Q_EMIT WorkgroupAdded(newGroup->recordId, WorkgroupOrigin::Nodes);
   return added;
 }
 
-CItemIpSegment* CDataTree::AddSegment(std::unique_ptr<CItemIpSegment> segment) {
-  CItemIpSegment* added = segment.get();
-  {
-    std::lock_guard lock(mutex_);
-    if (CItemIpSegment* known = segments_.FindByKey(segment->networkAddress)) return known;
-    segments_.Add(std::move(segment));
+bool CDataTree::AddSegmentQuietly(std::unique_ptr<CItemIpSegment> segment, CItemIpSegment** kept) {
+  std::lock_guard lock(mutex_);
+  if (CItemIpSegment* known = segments_.FindByKey(segment->networkAddress)) {
+    *kept = known;
+    return false;
   }
-  if (INodeTreeView* tree = NodeTree()) tree->AppendSegment(*added);
-  return added;
+  *kept = segment.get();
+  segments_.Add(std::move(segment));
+  return true;
+}
+
+CItemIpSegment* CDataTree::AddSegment(std::unique_ptr<CItemIpSegment> segment) {
+  CItemIpSegment* kept;
+  if (AddSegmentQuietly(std::move(segment), &kept)) Q_EMIT SegmentAdded(kept->recordId);
+  return kept;
 }
 
 CItemIpSegment* CDataTree::CreateSegment(const char* network, const char* netmask) {
@@ -111,56 +99,11 @@ CItemWinGroup* CDataTree::FindOrCreateWorkgroup(const char* name) {
     std::lock_guard lock(mutex_);
     group = FindOrAddWorkgroupLocked(name);
   }
-  if (INodeTreeView* tree = NodeTree(); tree && group.second)
-    tree->AppendWorkgroup(*group.first, std::string(FieldText(group.first->name)));
+  if (group.second) Q_EMIT WorkgroupAdded(group.first->recordId, WorkgroupOrigin::NameAnswer);
   return group.first;
 }
 
-void CDataTree::ShowNodesWhere(const std::function<bool(const CItemNode&)>& filter) {
-  INodeListView* list = NodeList();
-  if (!list) return;
-  list->DeleteAllRows();
-  std::vector<std::pair<const CItemNode*, int>> rows;
-  bool empty;
-  {
-    // The watch thread changes the states NodeWatchStatus reads.
-    std::lock_guard lock(mutex_);
-    empty = nodes_.Count() == 0;
-    for (CItemNode* node : nodes_.Snapshot())
-      if (filter(*node)) rows.emplace_back(node, NodeWatchStatus(*node));
-  }
-  if (empty) return;
-  for (const auto& [node, status] : rows) list->AppendRow(*node, status);
-  list->SelectFirstRow();
-}
-
-void CDataTree::ShowAllNodes() {
-  ShowNodesWhere([](const CItemNode&) { return true; });
-}
-
-void CDataTree::ShowSegmentNodes(const CItemIpSegment& segment) {
-  ShowNodesWhere([&segment](const CItemNode& node) {
-    std::optional<Segment> own = SegmentOf(FieldText(node.ipAddress), FieldText(segment.netmask));
-    return own && segment.networkAddress[0] &&
-           std::strncmp(own->network.c_str(), segment.networkAddress, 19) == 0;
-  });
-}
-
-void CDataTree::ShowWorkgroupNodes(const CItemWinGroup& group) {
-  ShowNodesWhere([&group](const CItemNode& node) {
-    return std::strncmp(node.workgroup, group.name, 19) == 0;
-  });
-}
-
-void CDataTree::ShowWatchedNodesByStatus(int status) {
-  ShowNodesWhere([status](const CItemNode& node) {
-    return node.watchEnabled == 1 && NodeWatchStatus(node) == status;
-  });
-}
-
-void CDataTree::ShowWatchedNodes() {
-  ShowNodesWhere([](const CItemNode& node) { return node.watchEnabled == 1; });
-}
+void CDataTree::AnnounceWatchStatus(RecordId id, int status) { Q_EMIT WatchStatusChanged(id, status); }
 
 std::vector<CItemPScan*> CDataTree::SortedServices() const {
   std::vector<CItemPScan*> sorted = services_.Snapshot();

@@ -1,6 +1,7 @@
 #pragma once
-// The profile store: five containers, the view updates that keep the node list and tree in
-// step, the watch operations, and the three profile files.
+// The profile store: five containers, the announcements of their changes, the watch
+// operations, and the three profile files.
+#include <QObject>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -19,7 +20,19 @@ struct LoadCounts {
   std::vector<std::string> damagedFiles;  // files cut short: the records before the cut were kept
 };
 
-class CDataTree {
+// Where a new workgroup came from: a group learnt from nodes shows its empty name as the
+// group of non-Windows nodes; one from a name answer shows its name as it came.
+enum class WorkgroupOrigin { Nodes, NameAnswer };
+
+// The store announces each change by record id, never by record: a listener looks the record
+// up again and finds it missing once it has gone. Announcements are made on the thread that
+// made the change, after the lock is released. Records are added and removed on the UI thread,
+// so these reach the views at once; an edit made on a worker thread reaches them queued, as
+// the views are QObjects of the UI thread and Qt delivers a signal from another thread through
+// the receiver's event loop. The watch threads change watch states without announcing: they
+// post notifications, and the UI thread's handlers announce what the rows show.
+class CDataTree : public QObject {
+  Q_OBJECT
   // The containers; outside the store they are read-only (the references below), so every
   // change goes through an operation that takes the lock. Records are added and removed on
   // the UI thread only, so it may look records up without the lock; a stored node's address
@@ -59,11 +72,9 @@ class CDataTree {
   virtual CItemIpSegment* CreateSegment(const char* network, const char* netmask);
   virtual CItemWinGroup* FindOrCreateWorkgroup(const char* name);
 
-  virtual void ShowAllNodes();
-  virtual void ShowSegmentNodes(const CItemIpSegment& segment);
-  virtual void ShowWorkgroupNodes(const CItemWinGroup& group);
-  virtual void ShowWatchedNodesByStatus(int status);
-  virtual void ShowWatchedNodes();
+  // Announces the display state a node's row shows (0..3, as NodeWatchStatus); the watch
+  // and the scan decide when it changes.
+  void AnnounceWatchStatus(RecordId id, int status);
 
   // Watch operations, safe on a worker thread (they take the store's lock).
   virtual std::vector<std::unique_ptr<CItemNode>> SnapshotWatchedNodes();
@@ -109,15 +120,32 @@ class CDataTree {
 
   LoadCounts lastLoad;  // what the latest loads kept
 
+ Q_SIGNALS:
+  void NodeAdded(RecordId id);
+  void NodeChanged(RecordId id);  // its texts or settings
+  void NodesRemoved(const std::vector<RecordId>& ids);
+  void WatchStatusChanged(RecordId id, int status);
+  void NewNodeAdded(RecordId id);
+  void NewNodeChanged(RecordId id);
+  void NewNodesRemoved(const std::vector<RecordId>& ids);
+  void NewNodesCleared();
+  void SegmentAdded(RecordId id);
+  void WorkgroupAdded(RecordId id, WorkgroupOrigin origin);
+  // The containers were loaded anew: everything a view holds is to be read again.
+  void Reset();
+
  private:
+  // Adds without announcing (loads announce once); the group is set when it is new.
+  CItemNode* AddNodeQuietly(std::unique_ptr<CItemNode> node, CItemWinGroup** newGroup);
+  bool AddSegmentQuietly(std::unique_ptr<CItemIpSegment> segment, CItemIpSegment** kept);
+  void AnnounceNodeAdded(const CItemNode& node, const CItemWinGroup* newGroup);
   // Finds the group of that name or creates it; true in second when it is new.
   std::pair<CItemWinGroup*, bool> FindOrAddWorkgroupLocked(const char* name);
   // Runs edit on node, re-filing it when the edit changed its address or MAC.
   void EditLocked(CItemNode& node, const NodeEdit& edit);
+  // Removes the records of these ids; returns the ids of those there were.
   template <class T>
-  static int32_t RemoveLocked(CDataTreeT<T>& container, const std::vector<RecordId>& ids);
-  // Lists the nodes that pass the filter in the node list, each with its status image.
-  void ShowNodesWhere(const std::function<bool(const CItemNode&)>& filter);
+  static std::vector<RecordId> RemoveLocked(CDataTreeT<T>& container, const std::vector<RecordId>& ids);
   void NoteDamage(bool damaged, const std::string& path);
 
   std::string directory_;

@@ -13,18 +13,26 @@ void CDataTree::EditLocked(CItemNode& node, const NodeEdit& edit) {
 }
 
 bool CDataTree::EditNode(const std::string& ip, const NodeEdit& edit) {
-  std::lock_guard lock(mutex_);
-  CItemNode* node = nodes_.FindByKey(ip.c_str());
-  if (!node) return false;
-  EditLocked(*node, edit);
+  RecordId edited;
+  {
+    std::lock_guard lock(mutex_);
+    CItemNode* node = nodes_.FindByKey(ip.c_str());
+    if (!node) return false;
+    EditLocked(*node, edit);
+    edited = node->recordId;
+  }
+  Q_EMIT NodeChanged(edited);
   return true;
 }
 
 bool CDataTree::EditNode(RecordId id, const NodeEdit& edit) {
-  std::lock_guard lock(mutex_);
-  CItemNode* node = nodes_.FindById(id);
-  if (!node) return false;
-  EditLocked(*node, edit);
+  {
+    std::lock_guard lock(mutex_);
+    CItemNode* node = nodes_.FindById(id);
+    if (!node) return false;
+    EditLocked(*node, edit);
+  }
+  Q_EMIT NodeChanged(id);
   return true;
 }
 
@@ -38,18 +46,26 @@ bool CDataTree::ReadNode(RecordId id, const std::function<void(const CItemNode&)
 
 bool CDataTree::EditNewNode(const std::string& ip,
                             const std::function<void(CItemNewNode&)>& edit) {
-  std::lock_guard lock(mutex_);
-  CItemNewNode* node = newNodes_.FindByKey(ip.c_str());
-  if (!node) return false;
-  edit(*node);
+  RecordId edited;
+  {
+    std::lock_guard lock(mutex_);
+    CItemNewNode* node = newNodes_.FindByKey(ip.c_str());
+    if (!node) return false;
+    edit(*node);
+    edited = node->recordId;
+  }
+  Q_EMIT NewNodeChanged(edited);
   return true;
 }
 
 bool CDataTree::SetNodeAddress(RecordId id, const std::string& ip) {
-  std::lock_guard lock(mutex_);
-  CItemNode* node = nodes_.FindById(id);
-  if (!node) return false;
-  nodes_.SetAddress(*node, ip);
+  {
+    std::lock_guard lock(mutex_);
+    CItemNode* node = nodes_.FindById(id);
+    if (!node) return false;
+    nodes_.SetAddress(*node, ip);
+  }
+  Q_EMIT NodeChanged(id);
   return true;
 }
 
@@ -68,31 +84,53 @@ void CDataTree::ReplaceServices(const std::vector<CItemPScan>& services) {
 
 CItemNewNode* CDataTree::AddNewNode(std::unique_ptr<CItemNewNode> node) {
   CItemNewNode* added = node.get();
-  std::lock_guard lock(mutex_);
-  newNodes_.Add(std::move(node));
+  {
+    std::lock_guard lock(mutex_);
+    newNodes_.Add(std::move(node));
+  }
+  Q_EMIT NewNodeAdded(added->recordId);
   return added;
 }
 
 void CDataTree::ClearNewNodes() {
-  std::lock_guard lock(mutex_);
-  newNodes_.DeleteAll();
+  {
+    std::lock_guard lock(mutex_);
+    newNodes_.DeleteAll();
+  }
+  Q_EMIT NewNodesCleared();
 }
 
 template <class T>
-int32_t CDataTree::RemoveLocked(CDataTreeT<T>& container, const std::vector<RecordId>& ids) {
-  for (RecordId id : ids)
-    if (T* record = container.FindById(id)) record->removeMark = 1;
-  return container.PurgeMarked();
+std::vector<RecordId> CDataTree::RemoveLocked(CDataTreeT<T>& container, const std::vector<RecordId>& ids) {
+  std::vector<RecordId> removed;
+  for (RecordId id : ids) {
+    T* record = container.FindById(id);
+    if (!record || record->removeMark) continue;
+    record->removeMark = 1;
+    removed.push_back(id);
+  }
+  container.PurgeMarked();
+  return removed;
 }
 
 int32_t CDataTree::RemoveNodes(const std::vector<RecordId>& ids) {
-  std::lock_guard lock(mutex_);
-  return RemoveLocked(nodes_, ids);
+  std::vector<RecordId> removed;
+  {
+    std::lock_guard lock(mutex_);
+    removed = RemoveLocked(nodes_, ids);
+  }
+  if (!removed.empty()) Q_EMIT NodesRemoved(removed);
+  return static_cast<int32_t>(removed.size());
 }
 
 int32_t CDataTree::RemoveNewNodes(const std::vector<RecordId>& ids) {
-  std::lock_guard lock(mutex_);
-  return RemoveLocked(newNodes_, ids);
+  std::vector<RecordId> removed;
+  {
+    std::lock_guard lock(mutex_);
+    removed = RemoveLocked(newNodes_, ids);
+  }
+  if (!removed.empty()) Q_EMIT NewNodesRemoved(removed);
+  return static_cast<int32_t>(removed.size());
 }
 
 }  // namespace hw

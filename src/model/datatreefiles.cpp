@@ -15,9 +15,11 @@ int32_t CDataTree::LoadNodes() {
   std::optional<std::string> bytes = ReadWholeFile(NodeFilePath());
   if (!bytes) return 0;
   ParsedFile<CItemNode> file = ParseNodeFile(*bytes);
-  for (auto& node : file.records) AddNode(std::move(node));
+  CItemWinGroup* newGroup;
+  for (auto& node : file.records) AddNodeQuietly(std::move(node), &newGroup);
   lastLoad.nodes = static_cast<int32_t>(file.records.size());
   NoteDamage(file.damaged, NodeFilePath());
+  Q_EMIT Reset();
   return 0;
 }
 
@@ -26,11 +28,11 @@ int32_t CDataTree::LoadSegments() {
   std::optional<std::string> bytes = ReadWholeFile(SegmentFilePath());
   if (!bytes) return 0;
   ParsedFile<CItemIpSegment> file = ParseSegmentFile(*bytes);
-  for (auto& segment : file.records) {
-    CItemIpSegment* record = segment.get();
-    if (AddSegment(std::move(segment)) == record) ++lastLoad.segments;
-  }
+  CItemIpSegment* kept;
+  for (auto& segment : file.records)
+    if (AddSegmentQuietly(std::move(segment), &kept)) ++lastLoad.segments;
   NoteDamage(file.damaged, SegmentFilePath());
+  Q_EMIT Reset();
   return 0;
 }
 

@@ -133,6 +133,11 @@ CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager&
   connect(OutputView(), &QTabWidget::currentChanged, this, [this](int tab) {
     if (tab == kTabHistory) RefreshHistory();
   });
+  // A scan's first new node brings its tab forward and lists all nodes, where it is adopted.
+  connect(&tree_, &CDataTree::NewNodeAdded, this, [this] {
+    nodeTree_->SelectAllNodes();
+    ShowOutputTab(kTabNewNodes);
+  });
   AttachHistory(*history_, *watch_);
   AttachNotifier(*notifier_, *watch_);
   tray_ = std::make_unique<CWatchTray>(tree_, *this);
@@ -286,6 +291,7 @@ void CMainFrame::BuildLayout() {
   nodeFilter_->setClearButtonEnabled(true);
   nodeFilter_->setPlaceholderText(Qs("絞り込み（IP、MAC、ベンダー、名前、ワークグループ、メモ）"));
   nodeList_ = new CNodeListView(tree_, listPane);
+  nodeTree_->SetGroupSink([this](const NodeGroup& group) { nodeList_->ShowGroup(group); });
   auto* listLayout = new QVBoxLayout(listPane);
   listLayout->setContentsMargins(0, 0, 0, 0);
   listLayout->setSpacing(2);

@@ -76,7 +76,7 @@ void CMainFrame::ConnectCommands() {
       return view;
     };
     if (!OpenNodeDetail(tree_, id, this, availability)) return;
-    RefreshEditedNode(tree_, id, *nodeList_, *nodeTree_);
+    RefreshEditedNode(id, *nodeList_, *nodeTree_);
     RefreshWatchStatus();  // its rows stood for the replaced watch items
   });
   commands_->SetHandler(cmd::Scan, [this] { scan_->StartScanCommand(); });
@@ -128,20 +128,12 @@ void CMainFrame::FollowWatchedNode(const std::string& address) {
   const CItemNode* node = tree_.nodes.FindByKey(address.c_str());
   if (!node) return;
   int status;
-  bool watched;
   {
     std::lock_guard lock(tree_.Mutex());  // the watch thread writes the states
     status = NodeWatchStatus(*node);
-    watched = node->watchEnabled == 1;
   }
-  nodeList_->SetRowState(*node, status);
-  const int group = nodeTree_->SelectedWatchStatus();
-  if (group != 0 && (watched && status == group) != nodeList_->Lists(node->recordId)) {
-    // A refill starts at the first row; the operator's row stays current where it can.
-    const RecordId current = nodeList_->CurrentNodeId();
-    nodeTree_->ReshowWatchGroup();
-    nodeList_->SelectNode(current);
-  }
+  // A watch state group takes the row in or drops it as its state changes.
+  nodeList_->SetRowState(node->recordId, status);
   if (OutputView()->WatchTitleNode() == address) RefreshWatchStatus();
 }
 

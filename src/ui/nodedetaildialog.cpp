@@ -258,16 +258,9 @@ bool OpenNodeDetail(CDataTree& tree, RecordId node, QWidget* fallbackOwner,
   return dialog.exec() == CNodeDetailDialog::kStored;
 }
 
-void RefreshEditedNode(CDataTree& tree, RecordId node, CNodeListView& list, CNodeTreeView& treeView) {
+void RefreshEditedNode(RecordId node, CNodeListView& list, CNodeTreeView& treeView) {
   // A watch group lists nodes by their watch flag and state, which the edit may have changed.
-  if (treeView.ReshowWatchGroup()) {
-    for (int row = 0; row < list.RowCount(); ++row) {
-      if (list.NodeIdAt(row) != node) continue;
-      list.setCurrentIndex(list.model()->index(row, 0));
-      break;
-    }
-  }
-  if (const CItemNode* edited = tree.nodes.FindById(node)) list.RefreshRow(*edited);
+  if (treeView.ReshowWatchGroup()) list.SelectNode(node);
 }
 
 }  // namespace hw::ui

@@ -63,8 +63,8 @@ class CNodeDetailDialog : public QDialog {
 bool OpenNodeDetail(CDataTree& tree, RecordId node, QWidget* fallbackOwner,
                     const std::function<QWidget*(QWidget* parent)>& section = {});
 
-// Shows an edited node everywhere at once: its list row (icon and state) and, when the tree
-// shows a watch group, that group's rows, which the watch flag decides.
-void RefreshEditedNode(CDataTree& tree, RecordId node, CNodeListView& list, CNodeTreeView& treeView);
+// Lists the tree's watch group again after an edit (the edited node's row redraws on the
+// store's announcement), keeping the edited node current where the group still lists it.
+void RefreshEditedNode(RecordId node, CNodeListView& list, CNodeTreeView& treeView);
 
 }  // namespace hw::ui

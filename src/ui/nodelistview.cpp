@@ -5,9 +5,9 @@
 #include <QCursor>
 #include <QHeaderView>
 #include <QMenu>
+#include <cstring>
 #include <mutex>
 
-#include "core/globaldata.h"
 #include "model/datatree.h"
 #include "net/addresstext.h"
 #include "ui/commands.h"
@@ -50,7 +50,35 @@ CNodeListModel::CNodeListModel(const CDataTree& tree, QObject* parent)
                        {"!", 17, Qt::AlignHCenter},
                        {"ホスト名", 150, Qt::AlignLeft}},
                       parent),
-      tree_(tree) {}
+      tree_(tree) {
+  AppendAll();
+  connect(&tree, &CDataTree::NodeAdded, this, [this](RecordId id) { Append(id); });
+  connect(&tree, &CDataTree::NodeChanged, this, [this](RecordId id) { EmitRowChanged(RowOf(id)); });
+  connect(&tree, &CDataTree::NodesRemoved, this, [this](const std::vector<RecordId>& ids) { RemoveAll(ids); });
+  connect(&tree, &CDataTree::Reset, this, [this] {
+    Clear();
+    AppendAll();
+  });
+}
+
+void CNodeListModel::AppendAll() {
+  for (const CItemNode* node : tree_.nodes.Snapshot()) Append(node->recordId);
+}
+
+void CNodeListModel::RemoveAll(const std::vector<RecordId>& ids) {
+  std::vector<int> rows;
+  for (RecordId id : ids) rows.push_back(RowOf(id));
+  RemoveRows(std::move(rows));
+}
+
+void CNodeListModel::SetAllImages(const std::function<int(const CItemNode&)>& imageOf) {
+  // The watch thread writes the watch states under the store's lock.
+  std::lock_guard lock(tree_.Mutex());
+  CRecordRowModel::SetAllImages([&](RecordId id) {
+    const CItemNode* node = tree_.nodes.FindById(id);
+    return node ? imageOf(*node) : -1;
+  });
+}
 
 const CItemNode* CNodeListModel::Resolve(RecordId id) const { return tree_.nodes.FindById(id); }
 
@@ -93,6 +121,11 @@ void CNodeListProxy::SetFilterText(const QString& text) {
   invalidateFilter();
 }
 
+void CNodeListProxy::SetGroup(const NodeGroup& group) {
+  group_ = group;
+  invalidateFilter();
+}
+
 bool CNodeListProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const {
   if (left.column() == 0) {
     return AddrTextToHost(left.data().toString().toStdString()) <
@@ -104,14 +137,38 @@ bool CNodeListProxy::lessThan(const QModelIndex& left, const QModelIndex& right)
 }
 
 bool CNodeListProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
+  const CItemNode* node = tree_.nodes.FindById(model_->IdAt(sourceRow));
+  return node && InGroup(*node, sourceRow) && HoldsText(*node, sourceRow);
+}
+
+bool CNodeListProxy::InGroup(const CItemNode& node, int sourceRow) const {
+  switch (group_.kind) {
+    case NodeGroup::Kind::All: return true;
+    case NodeGroup::Kind::Segment: {
+      const CItemIpSegment* segment = tree_.segments.FindById(group_.record);
+      if (!segment || !segment->networkAddress[0]) return false;
+      std::optional<Segment> own = SegmentOf(FieldText(node.ipAddress), FieldText(segment->netmask));
+      return own && std::strncmp(own->network.c_str(), segment->networkAddress, 19) == 0;
+    }
+    case NodeGroup::Kind::Workgroup: {
+      const CItemWinGroup* group = tree_.workgroups.FindById(group_.record);
+      return group && std::strncmp(node.workgroup, group->name, 19) == 0;
+    }
+    case NodeGroup::Kind::Watched: return node.watchEnabled == 1;
+    case NodeGroup::Kind::WatchStatus:
+      return node.watchEnabled == 1 && model_->Image(sourceRow) == group_.status;
+  }
+  return false;
+}
+
+bool CNodeListProxy::HoldsText(const CItemNode& node, int sourceRow) const {
   if (filter_.isEmpty()) return true;
   for (int column = 0; column < kAddressColumnCount; ++column) {
     if (model_->index(sourceRow, column).data().toString().contains(filter_, Qt::CaseInsensitive))
       return true;
   }
-  const CItemNode* node = tree_.nodes.FindById(model_->IdAt(sourceRow));
-  return node && (FieldQs(node->hostName).contains(filter_, Qt::CaseInsensitive) ||
-                  MultiLineQs(FieldText(node->memo)).contains(filter_, Qt::CaseInsensitive));
+  return FieldQs(node.hostName).contains(filter_, Qt::CaseInsensitive) ||
+         MultiLineQs(FieldText(node.memo)).contains(filter_, Qt::CaseInsensitive);
 }
 
 CNodeListView::CNodeListView(CDataTree& tree, QWidget* parent)
@@ -129,18 +186,14 @@ CNodeListView::CNodeListView(CDataTree& tree, QWidget* parent)
   connect(this, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
     if (index.isValid()) RunCommand(cmd::NodeDetail);
   });
-  if (CGlobalDataStorage* gds = CGlobalDataStorage::Instance()) gds->nodeList = this;
+  connect(&tree, &CDataTree::WatchStatusChanged, this,
+          [this](RecordId id, int status) { SetRowState(id, status); });
 }
 
-CNodeListView::~CNodeListView() {
-  CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
-  if (gds && gds->nodeList == this) gds->nodeList = nullptr;
-}
-
-void CNodeListView::DeleteAllRows() { model_->Clear(); }
-
-void CNodeListView::AppendRow(const CItemNode& node, int statusImage) {
-  model_->Append(node.recordId, statusImage);
+void CNodeListView::ShowGroup(const NodeGroup& group) {
+  model_->SetAllImages([](const CItemNode& node) { return NodeWatchStatus(node); });
+  proxy_->SetGroup(group);
+  SelectFirstRow();
 }
 
 void CNodeListView::SelectFirstRow() {
@@ -151,25 +204,40 @@ void CNodeListView::SelectFirstRow() {
   scrollTo(first);
 }
 
-void CNodeListView::SetRowState(const CItemNode& node, int statusImage) {
-  model_->SetImage(model_->RowOf(node.recordId), statusImage);
-}
-
-void CNodeListView::RefreshRow(const CItemNode& node) {
-  model_->EmitRowChanged(model_->RowOf(node.recordId));
+void CNodeListView::SetRowState(RecordId id, int statusImage) {
+  const bool current = id != 0 && CurrentNodeId() == id;
+  model_->SetImage(model_->RowOf(id), statusImage);
+  if (current && !Lists(id)) SelectFirstRow();
 }
 
 void CNodeListView::ResetRowStates() {
-  // The watch thread writes the watch states under the store's lock.
-  std::lock_guard lock(tree_.Mutex());
-  model_->SetAllImages([this](RecordId id) {
-    const CItemNode* node = tree_.nodes.FindById(id);
-    return node ? node->watchState : -1;
-  });
+  model_->SetAllImages([](const CItemNode& node) { return int(node.watchState); });
 }
 
+int CNodeListView::ModelRow(int shownRow) {
+  model_->Flush();
+  if (shownRow < 0 || shownRow >= proxy_->rowCount()) return -1;
+  return proxy_->mapToSource(proxy_->index(shownRow, 0)).row();
+}
+
+int CNodeListView::RowCount() {
+  model_->Flush();
+  return proxy_->rowCount();
+}
+
+RecordId CNodeListView::NodeIdAt(int row) { return model_->IdAt(ModelRow(row)); }
+
+const CItemNode* CNodeListView::NodeAt(int row) { return tree_.nodes.FindById(NodeIdAt(row)); }
+
 int CNodeListView::StatusImageAt(int row) {
-  return row >= 0 && row < model_->RowCount() ? model_->Image(row) : -1;
+  const int modelRow = ModelRow(row);
+  return modelRow >= 0 ? model_->Image(modelRow) : -1;
+}
+
+bool CNodeListView::Lists(RecordId id) {
+  model_->Flush();
+  const int row = model_->RowOf(id);
+  return id != 0 && row >= 0 && proxy_->mapFromSource(model_->index(row, 0)).isValid();
 }
 
 std::vector<int> CNodeListView::SelectedModelRows() const {
@@ -227,10 +295,8 @@ void CNodeListView::DeleteSelected() {
                           MessageIcon::Warning, MessageButtons::YesNo};
   if (ShowMessageBox(question) != MessageAnswer::Yes) return;
   if (beforeDelete_) beforeDelete_();
-  std::vector<int> rows = SelectedModelRows();
   std::vector<RecordId> ids;
-  for (int row : rows) ids.push_back(model_->IdAt(row));
-  model_->RemoveRows(rows);
+  for (int row : SelectedModelRows()) ids.push_back(model_->IdAt(row));
   tree_.RemoveNodes(ids);
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 // The node list: one row per known node of the tree's selected group; the node commands act on
-// its selected row.
+// its selected row. The rows follow the store's announcements; the group is the proxy's filter.
 #include <QSortFilterProxyModel>
 #include <QTreeView>
 #include <functional>
 #include <map>
 
-#include "core/views.h"
 #include "model/records.h"
+#include "ui/nodegroup.h"
 #include "ui/recordrowmodel.h"
 
 namespace hw {
@@ -16,9 +16,12 @@ class CDataTree;
 
 namespace hw::ui {
 
+// One row per node of the store, in container order.
 class CNodeListModel : public CRecordRowModel<CItemNode> {
  public:
   CNodeListModel(const CDataTree& tree, QObject* parent);
+  // Every row's status image := imageOf its node, read under the store's lock.
+  void SetAllImages(const std::function<int(const CItemNode&)>& imageOf);
 
  protected:
   const CItemNode* Resolve(RecordId id) const override;
@@ -30,42 +33,50 @@ class CNodeListModel : public CRecordRowModel<CItemNode> {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
  private:
+  void AppendAll();
+  void RemoveAll(const std::vector<RecordId>& ids);
+
   const CDataTree& tree_;
 };
 
 // The node list's order and filter: a clicked header sorts by its column (addresses as
 // numbers, the status column by state, the rest as text in the locale's order); the filter
-// keeps the rows whose shown texts or memo hold the typed text.
+// keeps the rows of the group's nodes whose shown texts or memo hold the typed text. A watch
+// state group goes by the state a row shows, so a row joins or leaves it as its state changes.
 class CNodeListProxy : public QSortFilterProxyModel {
  public:
   CNodeListProxy(CNodeListModel* model, const CDataTree& tree, QObject* parent);
   void SetFilterText(const QString& text);
+  void SetGroup(const NodeGroup& group);
 
  protected:
   bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
   bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
  private:
+  bool InGroup(const CItemNode& node, int sourceRow) const;
+  bool HoldsText(const CItemNode& node, int sourceRow) const;
+
   CNodeListModel* model_;
   const CDataTree& tree_;
   QString filter_;
+  NodeGroup group_;
 };
 
-class CNodeListView : public QTreeView, public INodeListView {
+class CNodeListView : public QTreeView {
  public:
   // A command gets the selected row's node for the length of the call; edits go through the
   // store.
   using NodeCommand = std::function<void(const CItemNode& node)>;
 
   CNodeListView(CDataTree& tree, QWidget* parent);
-  ~CNodeListView() override;
 
-  // INodeListView
-  void DeleteAllRows() override;
-  void AppendRow(const CItemNode& node, int statusImage) override;
-  void SelectFirstRow() override;
-  void SetRowState(const CItemNode& node, int statusImage) override;
-  void RefreshRow(const CItemNode& node) override;
+  // Lists the group's nodes, each row showing its node's display state, from the first row.
+  void ShowGroup(const NodeGroup& group);
+  void SelectFirstRow();
+  // statusImage 0..3 is NodeWatchStatus, -1 none. A current row that leaves the shown group
+  // with it hands the current row to the first one, as a new listing does.
+  void SetRowState(RecordId id, int statusImage);
 
   // Every row's status image := its node's watch state (at the end of watch mode).
   void ResetRowStates();
@@ -76,10 +87,12 @@ class CNodeListView : public QTreeView, public INodeListView {
   RecordId CurrentNodeId();
   // Makes the node's row current and selected; false when the list has no row for it.
   bool SelectNode(RecordId id);
-  bool Lists(RecordId id) const { return model_->RowOf(id) >= 0; }
-  int RowCount() { return model_->RowCount(); }
-  const CItemNode* NodeAt(int row) { return model_->RecordAt(row); }
-  RecordId NodeIdAt(int row) { return model_->IdAt(row); }
+  // Whether a shown row is the node's.
+  bool Lists(RecordId id);
+  // Shown rows, top to bottom.
+  int RowCount();
+  const CItemNode* NodeAt(int row);
+  RecordId NodeIdAt(int row);
   int StatusImageAt(int row);
   // The ids of the rows as shown (filtered and sorted), top to bottom.
   std::vector<RecordId> ShownNodeIds();
@@ -100,6 +113,8 @@ class CNodeListView : public QTreeView, public INodeListView {
   void DeleteSelected();
   // The model rows of the selection, ascending.
   std::vector<int> SelectedModelRows() const;
+  // The model row of a shown row, or -1.
+  int ModelRow(int shownRow);
 
   CDataTree& tree_;
   CNodeListModel* model_;

@@ -2,7 +2,6 @@
 
 #include <QHeaderView>
 
-#include "core/globaldata.h"
 #include "model/datatree.h"
 #include "ui/icons.h"
 #include "ui/uitext.h"
@@ -35,12 +34,11 @@ CNodeTreeView::CNodeTreeView(CDataTree& tree, QWidget* parent) : QTreeWidget(par
   allNodes_->setExpanded(true);
   connect(this, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* current, QTreeWidgetItem*) { OnCurrentChanged(current); });
-  if (CGlobalDataStorage* gds = CGlobalDataStorage::Instance()) gds->nodeTree = this;
-}
-
-CNodeTreeView::~CNodeTreeView() {
-  CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
-  if (gds && gds->nodeTree == this) gds->nodeTree = nullptr;
+  Rebuild();
+  connect(&tree, &CDataTree::SegmentAdded, this, [this](RecordId id) { AppendSegment(id); });
+  connect(&tree, &CDataTree::WorkgroupAdded, this,
+          [this](RecordId id, WorkgroupOrigin origin) { AppendWorkgroup(id, origin); });
+  connect(&tree, &CDataTree::Reset, this, [this] { Rebuild(); });
 }
 
 QTreeWidgetItem* CNodeTreeView::AddItem(QTreeWidgetItem* parent, Group group, const QString& text,
@@ -53,16 +51,28 @@ QTreeWidgetItem* CNodeTreeView::AddItem(QTreeWidgetItem* parent, Group group, co
   return item;
 }
 
-void CNodeTreeView::AppendSegment(const CItemIpSegment& segment) {
-  AddItem(segments_, Group::Segment, FieldQs(segment.networkAddress), Icon(IconId::Segment),
-          segment.recordId);
+void CNodeTreeView::AppendSegment(RecordId id) {
+  const CItemIpSegment* segment = tree_.segments.FindById(id);
+  if (!segment) return;
+  AddItem(segments_, Group::Segment, FieldQs(segment->networkAddress), Icon(IconId::Segment), id);
   segments_->setExpanded(true);
 }
 
-void CNodeTreeView::AppendWorkgroup(const CItemWinGroup& group, const std::string& text) {
-  AddItem(workgroups_, Group::Workgroup, Qs(Cp932ToUtf8(text)), Icon(IconId::Workgroup),
-          group.recordId);
+void CNodeTreeView::AppendWorkgroup(RecordId id, WorkgroupOrigin origin) {
+  const CItemWinGroup* group = tree_.workgroups.FindById(id);
+  if (!group) return;
+  // The empty group learnt from nodes is the one of non-Windows nodes.
+  const bool noneWindows = origin == WorkgroupOrigin::Nodes && !group->name[0];
+  AddItem(workgroups_, Group::Workgroup, noneWindows ? QString("None Windows") : FieldQs(group->name),
+          Icon(IconId::Workgroup), id);
   workgroups_->setExpanded(true);
+}
+
+void CNodeTreeView::Rebuild() {
+  for (QTreeWidgetItem* branch : {segments_, workgroups_}) qDeleteAll(branch->takeChildren());
+  for (const CItemIpSegment* segment : tree_.segments.Snapshot()) AppendSegment(segment->recordId);
+  for (const CItemWinGroup* group : tree_.workgroups.Snapshot())
+    AppendWorkgroup(group->recordId, WorkgroupOrigin::Nodes);
 }
 
 QTreeWidgetItem* CNodeTreeView::Root(Group group) const {
@@ -97,33 +107,26 @@ bool CNodeTreeView::ReshowWatchGroup() {
   }
 }
 
-int CNodeTreeView::SelectedWatchStatus() const {
-  QTreeWidgetItem* item = currentItem();
-  if (item == up_) return kStatusUp;
-  if (item == down_) return kStatusDown;
-  if (item == stopped_) return kStatusServiceStopped;
-  return 0;
-}
-
 void CNodeTreeView::OnCurrentChanged(QTreeWidgetItem* item) {
   if (!item) return;
   // A group item keeps its record's id; the record is looked up again.
   RecordId id = item->data(0, kRecordRole).value<qulonglong>();
+  using Kind = NodeGroup::Kind;
   switch (static_cast<Group>(item->data(0, kGroupRole).toInt())) {
-    case Group::AllNodes: tree_.ShowAllNodes(); break;
+    case Group::AllNodes: ShowGroup(Kind::All); break;
     case Group::Segments:
     case Group::Workgroups: break;  // the list keeps its rows
-    case Group::Segment:
-      if (const CItemIpSegment* segment = tree_.segments.FindById(id)) tree_.ShowSegmentNodes(*segment);
-      break;
-    case Group::Workgroup:
-      if (const CItemWinGroup* group = tree_.workgroups.FindById(id)) tree_.ShowWorkgroupNodes(*group);
-      break;
-    case Group::Watched: tree_.ShowWatchedNodes(); break;
-    case Group::Up: tree_.ShowWatchedNodesByStatus(1); break;
-    case Group::Down: tree_.ShowWatchedNodesByStatus(2); break;
-    case Group::ServiceStopped: tree_.ShowWatchedNodesByStatus(3); break;
+    case Group::Segment: ShowGroup(Kind::Segment, id); break;
+    case Group::Workgroup: ShowGroup(Kind::Workgroup, id); break;
+    case Group::Watched: ShowGroup(Kind::Watched); break;
+    case Group::Up: ShowGroup(Kind::WatchStatus, 0, kStatusUp); break;
+    case Group::Down: ShowGroup(Kind::WatchStatus, 0, kStatusDown); break;
+    case Group::ServiceStopped: ShowGroup(Kind::WatchStatus, 0, kStatusServiceStopped); break;
   }
+}
+
+void CNodeTreeView::ShowGroup(NodeGroup::Kind kind, RecordId record, int status) {
+  if (groupSink_) groupSink_({kind, record, status});
 }
 
 }  // namespace hw::ui

@@ -1,29 +1,30 @@
 #pragma once
 // The node tree: all nodes, the IP segments, the workgroups and the watched nodes by state.
-// Selecting a group refills the node list through the profile store.
+// Its segment and workgroup branches follow the store's announcements; selecting a group hands
+// the group to the node list.
 #include <QTreeWidget>
+#include <functional>
 
-#include "core/views.h"
 #include "model/records.h"
+#include "ui/nodegroup.h"
 
 namespace hw {
 class CDataTree;
+enum class WorkgroupOrigin;
 }
 
 namespace hw::ui {
 
-class CNodeTreeView : public QTreeWidget, public INodeTreeView {
+class CNodeTreeView : public QTreeWidget {
  public:
   // What an item stands for.
   enum class Group { AllNodes, Segments, Workgroups, Segment, Workgroup, Watched, Up, Down, ServiceStopped };
 
   CNodeTreeView(CDataTree& tree, QWidget* parent);
-  ~CNodeTreeView() override;
 
-  // INodeTreeView
-  void AppendSegment(const CItemIpSegment& segment) override;
-  void AppendWorkgroup(const CItemWinGroup& group, const std::string& text) override;
-  void SelectAllNodes() override;
+  // Receives the group of each selection.
+  void SetGroupSink(std::function<void(const NodeGroup&)> sink) { groupSink_ = std::move(sink); }
+  void SelectAllNodes();
 
   void SelectWatchedNodes();
   void Select(Group group);
@@ -31,14 +32,16 @@ class CNodeTreeView : public QTreeWidget, public INodeTreeView {
   // Lists the selected watch group's nodes again (after an edit changed who belongs there);
   // false when no watch group is selected.
   bool ReshowWatchGroup();
-  // The display state whose nodes the selected group lists (Ok, Down, サービス停止); 0 when
-  // another item is selected.
-  int SelectedWatchStatus() const;
 
  private:
   QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, Group group, const QString& text,
                            const QIcon& icon, RecordId record = 0);
   void OnCurrentChanged(QTreeWidgetItem* item);
+  void AppendSegment(RecordId id);
+  void AppendWorkgroup(RecordId id, WorkgroupOrigin origin);
+  // Drops the segment and workgroup items and reads them from the store again.
+  void Rebuild();
+  void ShowGroup(NodeGroup::Kind kind, RecordId record = 0, int status = 0);
 
   CDataTree& tree_;
   QTreeWidgetItem* allNodes_;
@@ -48,6 +51,7 @@ class CNodeTreeView : public QTreeWidget, public INodeTreeView {
   QTreeWidgetItem* up_;
   QTreeWidgetItem* down_;
   QTreeWidgetItem* stopped_;
+  std::function<void(const NodeGroup&)> groupSink_;
 };
 
 }  // namespace hw::ui

@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 #include <mutex>
 
-#include "core/globaldata.h"
 #include "model/datatree.h"
 #include "net/addresstext.h"
 #include "ui/historyview.h"
@@ -52,7 +51,25 @@ CNewNodeListModel::CNewNodeListModel(const CDataTree& tree, QObject* parent)
                        {"ﾄﾞﾒｲﾝ/ﾜｰｸｸﾞﾙｰﾌﾟ", 110, Qt::AlignLeft},
                        {"ホスト名", 150, Qt::AlignLeft}},
                       parent),
-      tree_(tree) {}
+      tree_(tree) {
+  AppendAll();
+  connect(&tree, &CDataTree::NewNodeAdded, this, [this](RecordId id) { Append(id); });
+  connect(&tree, &CDataTree::NewNodeChanged, this, [this](RecordId id) { EmitRowChanged(RowOf(id)); });
+  connect(&tree, &CDataTree::NewNodesRemoved, this, [this](const std::vector<RecordId>& ids) {
+    std::vector<int> rows;
+    for (RecordId id : ids) rows.push_back(RowOf(id));
+    RemoveRows(std::move(rows));
+  });
+  connect(&tree, &CDataTree::NewNodesCleared, this, [this] { Clear(); });
+  connect(&tree, &CDataTree::Reset, this, [this] {
+    Clear();
+    AppendAll();
+  });
+}
+
+void CNewNodeListModel::AppendAll() {
+  for (const CItemNewNode* node : tree_.newNodes.Snapshot()) Append(node->recordId);
+}
 
 const CItemNewNode* CNewNodeListModel::Resolve(RecordId id) const {
   return tree_.newNodes.FindById(id);
@@ -77,27 +94,11 @@ CNewNodeListView::CNewNodeListView(CDataTree& tree, QWidget* parent)
   SetUpReportList(this);
   SetColumns(this, model_->Columns());
   setSelectionMode(QAbstractItemView::ExtendedSelection);
-  if (CGlobalDataStorage* gds = CGlobalDataStorage::Instance()) gds->newNodeList = this;
-}
-
-CNewNodeListView::~CNewNodeListView() {
-  CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
-  if (gds && gds->newNodeList == this) gds->newNodeList = nullptr;
-}
-
-void CNewNodeListView::DeleteAllRows() { model_->Clear(); }
-void CNewNodeListView::AppendRow(const CItemNewNode& node) { model_->Append(node.recordId); }
-
-void CNewNodeListView::RefreshRow(const CItemNewNode& node) {
-  model_->EmitRowChanged(model_->RowOf(node.recordId));
 }
 
 void CNewNodeListView::DeleteSelected() {
-  std::vector<int> rows = SelectedRows(this);
-  if (rows.empty()) return;
   std::vector<RecordId> ids;
-  for (int row : rows) ids.push_back(model_->IdAt(row));
-  model_->RemoveRows(rows);
+  for (int row : SelectedRows(this)) ids.push_back(model_->IdAt(row));
   tree_.RemoveNewNodes(ids);
 }
 

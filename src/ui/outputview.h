@@ -6,7 +6,6 @@
 #include <functional>
 #include <string>
 
-#include "core/views.h"
 #include "model/records.h"
 #include "ui/recordrowmodel.h"
 
@@ -26,6 +25,7 @@ inline constexpr int kTabPortScan = 2;
 inline constexpr int kTabWatchStatus = 3;
 inline constexpr int kTabHistory = 4;
 
+// One row per new node of the store, following its announcements.
 class CNewNodeListModel : public CRecordRowModel<CItemNewNode> {
  public:
   CNewNodeListModel(const CDataTree& tree, QObject* parent);
@@ -37,18 +37,16 @@ class CNewNodeListModel : public CRecordRowModel<CItemNewNode> {
   QVariant CellData(const CItemNewNode& node, int column, int role) const override;
 
  private:
+  void AppendAll();
+
   const CDataTree& tree_;
 };
 
 // The new-node list; its Delete key drops the selected rows from the list and the container.
-class CNewNodeListView : public QTreeView, public INewNodeListView {
+class CNewNodeListView : public QTreeView {
  public:
   CNewNodeListView(CDataTree& tree, QWidget* parent);
-  ~CNewNodeListView() override;
 
-  void DeleteAllRows() override;
-  void AppendRow(const CItemNewNode& node) override;
-  void RefreshRow(const CItemNewNode& node) override;
   int RowCount() { return model_->RowCount(); }
   const CItemNewNode* NodeAt(int row) { return model_->RecordAt(row); }
 

@@ -18,7 +18,6 @@ constexpr int kHandledNotifications[] = {UM_WATCH_ARP_REPLY, UM_WATCH_TCP_RESULT
                                          UM_WATCH_NODE_CHANGED, UM_WATCH_CYCLE_DONE};
 
 CGlobalDataStorage* Gds() { return CGlobalDataStorage::Instance(); }
-INodeListView* NodeList() { return Gds() ? Gds()->nodeList : nullptr; }
 
 // The handlers set the strip's second line themselves, at once.
 void Line2(std::string text) { CNotifyReceiver::Send({UM_STRIP_LINE2, TextPayload{std::move(text)}}); }
@@ -190,7 +189,7 @@ void CWatchMode::OnNodeOffline(const std::string& ip) {
     if (node->watchState != kStatusDown) return;
   }
   Line2(ip + " 応答無し");
-  if (INodeListView* list = NodeList()) list->SetRowState(*node, kStatusDown);
+  store_.AnnounceWatchStatus(node->recordId, kStatusDown);
   Notify({.kind = WatchEvent::Kind::Down, .address = ip, .mac = std::string(FieldText(node->macAddress))});
 }
 
@@ -203,7 +202,7 @@ void CWatchMode::OnNodeChanged(const std::string& ip) {
     std::lock_guard lock(store_.Mutex());
     status = NodeWatchStatus(*node);
   }
-  if (INodeListView* list = NodeList()) list->SetRowState(*node, status);
+  store_.AnnounceWatchStatus(node->recordId, status);
   Notify({.kind = WatchEvent::Kind::NodeChanged, .address = ip,
           .mac = std::string(FieldText(node->macAddress))});
 }

@@ -20,13 +20,13 @@
 #include <set>
 #include <thread>
 
+#include "core/globaldata.h"
 #include "core/clock.h"
 #include "core/outputlog.h"
 #include "core/result.h"
 #include "discovery/networkscan.h"
 #include "model/profilereader.h"
 #include "eventpump.h"
-#include "fakeviews.h"
 #include "labfixture.h"
 #include "net/startup.h"
 
@@ -76,7 +76,6 @@ class LabScan : public ::testing::Test {
 
   QTemporaryDir dir;
   CGlobalDataStorage gds;
-  test::ViewSet views{gds};
   CDataTree store;
   CThreadManager threads;
   CNotifyReceiver receiver;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fakeviews.h"
+#include "support/storeannouncements.h"
 
 namespace hw {
 namespace {
@@ -26,10 +26,11 @@ class NameApplying : public ::testing::Test {
     CopyText(record->ipAddress, "10.77.0.3");
     newNode = store.AddNewNode(std::move(record));
     node = store.AdoptNewNode(fresh);
+    heard.Clear();
   }
   CGlobalDataStorage gds;
-  test::ViewSet views{gds};
   CDataTree store;
+  test::StoreAnnouncements heard{store};
   CItemNode* node = nullptr;
   CItemNewNode* newNode = nullptr;
 };
@@ -54,9 +55,10 @@ TEST_F(NameApplying, WorkstationAndGroupNamesWithSuffixZeroOnly) {
   EXPECT_EQ(FieldText(newNode->workgroup), "WORKGROUP");
   ASSERT_NE(store.workgroups.FindByKey("WORKGROUP"), nullptr);
   EXPECT_EQ(store.workgroups.FindByKey("GROUPX"), nullptr);
-  EXPECT_EQ(views.nodeTree.workgroups.back(), "WORKGROUP");
-  EXPECT_EQ(views.nodeList.refreshed.size(), 2u);
-  EXPECT_EQ(views.newNodeList.refreshed.size(), 2u);
+  EXPECT_EQ(heard.Ids("workgroup from a name"),
+            std::vector<RecordId>{store.workgroups.FindByKey("WORKGROUP")->recordId});
+  EXPECT_EQ(heard.Ids("node changed"), (std::vector<RecordId>{node->recordId, node->recordId}));
+  EXPECT_EQ(heard.Ids("new node changed"), (std::vector<RecordId>{newNode->recordId, newNode->recordId}));
 }
 
 TEST_F(NameApplying, LastUniqueNameWinsAndInnerBlankCuts) {
@@ -78,14 +80,14 @@ TEST_F(NameApplying, UnknownAddressIsDropped) {
   int groups = store.workgroups.Count();
   EXPECT_FALSE(ApplyNameEntry(store, "10.77.0.99", Entry("STRAY", 0x00, true)));
   EXPECT_EQ(store.workgroups.Count(), groups);
-  EXPECT_TRUE(views.nodeList.refreshed.empty());
+  EXPECT_TRUE(heard.Ids("node changed").empty());
 }
 
 TEST_F(NameApplying, KnownNodeAloneStillGetsItsName) {
   store.ClearNewNodes();
   ASSERT_TRUE(ApplyNameEntry(store, "10.77.0.3", Entry("NODE3", 0x00, false)));
   EXPECT_EQ(FieldText(node->computerName), "NODE3");
-  EXPECT_TRUE(views.newNodeList.refreshed.empty());
+  EXPECT_TRUE(heard.Ids("new node changed").empty());
 }
 
 }  // namespace

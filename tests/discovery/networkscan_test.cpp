@@ -12,7 +12,7 @@
 #include "core/result.h"
 #include "eventpump.h"
 #include "fakenetwork.h"
-#include "fakeviews.h"
+#include "support/storeannouncements.h"
 
 namespace hw {
 namespace {
@@ -75,9 +75,9 @@ class NetworkScanTest : public ::testing::Test {
   }
 
   CGlobalDataStorage gds;
-  test::ViewSet views{gds};
   test::FakeNetwork net;
   CDataTree store;
+  test::StoreAnnouncements heard{store};
   CThreadManager threads;
   CNotifyReceiver receiver;
   CNetworkScan scan{store, threads};
@@ -147,8 +147,8 @@ TEST_F(NetworkScanTest, FirstScanRecordsEveryHostOnceThenAsksTheirNames) {
                                                                       {"コンピュータ名を問い合わせ中...", 5}}));
   EXPECT_EQ(steps, 253 + 5);
   EXPECT_EQ(progressEnded, 1);
-  EXPECT_EQ(views.newNodeList.cleared, 1);
-  EXPECT_EQ(views.newNodeList.rows.size(), 5u);
+  EXPECT_EQ(heard.Ids("new nodes cleared").size(), 1u);
+  EXPECT_EQ(heard.Ids("new node added").size(), 5u);
 }
 
 // A scan pressed again while its sweep runs does nothing, and says nothing.

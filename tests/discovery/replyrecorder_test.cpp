@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "core/globaldata.h"
 #include "core/outputlog.h"
 #include "core/result.h"
-#include "fakeviews.h"
+#include "support/storeannouncements.h"
 
 namespace hw {
 namespace {
@@ -36,8 +39,8 @@ class ReplyRecording : public ::testing::TestWithParam<ReplyCase> {
   }
   void TearDown() override { SetOutputSink({}); }
   CGlobalDataStorage gds;
-  test::ViewSet views{gds};
   CDataTree store;
+  test::StoreAnnouncements heard{store};
   std::string log;
 };
 
@@ -52,20 +55,26 @@ TEST_P(ReplyRecording, FollowsTheMacRule) {
     node->dhcpAssigned = k.dhcp;
     known.push_back(store.AddNode(std::move(node)));
   }
-  views.nodeList.rows.clear();
+  heard.Clear();
 
   ScanReplyRecord record = RecordScanReply(store, c.ip, c.mac, /*watching=*/false);
 
   EXPECT_EQ(record.up.size(), c.up) << c.what;
-  EXPECT_EQ(views.nodeList.states.size(), c.up + record.moved.size()) << c.what;
-  for (const auto& [node, state] : views.nodeList.states) EXPECT_EQ(state, kStatusUp) << c.what;
+  const size_t adopted = c.nodesAfter - c.known.size();
+  EXPECT_EQ(heard.states.size(), c.up + record.moved.size() + adopted) << c.what;
+  for (const auto& [node, state] : heard.states) EXPECT_EQ(state, kStatusUp) << c.what;
   // The node keeps the state its row shows, so a later fill of the list shows it too.
   for (const CItemNode* node : record.up) EXPECT_EQ(NodeWatchStatus(*node), kStatusUp) << c.what;
   for (const MovedNode& moved : record.moved) EXPECT_EQ(NodeWatchStatus(*moved.node), kStatusUp) << c.what;
   for (size_t i = 0; i < known.size(); ++i)
     EXPECT_EQ(FieldText(known[i]->ipAddress), c.addressesAfter[i]) << c.what;
   EXPECT_EQ(record.moved.size(), c.log.size()) << c.what;
-  EXPECT_EQ(views.nodeList.refreshed.size(), c.log.size()) << c.what;
+  // The rows to redraw: the nodes that answered or moved, none other.
+  std::set<RecordId> touched;
+  for (const CItemNode* node : record.up) touched.insert(node->recordId);
+  for (const MovedNode& moved : record.moved) touched.insert(moved.node->recordId);
+  const std::vector<RecordId> changed = heard.Ids("node changed");
+  EXPECT_EQ(std::set<RecordId>(changed.begin(), changed.end()), touched) << c.what;
   std::string expectedLog;
   for (const std::string& line : c.log)
     expectedLog += "DHCPノードのIPアドレスが変更されました。\r\n  " + line + "\r\n";
@@ -77,17 +86,16 @@ TEST_P(ReplyRecording, FollowsTheMacRule) {
     EXPECT_EQ(FieldText(record.newNode->ipAddress), c.ip) << c.what;
     EXPECT_EQ(FieldText(record.newNode->macAddress), c.mac) << c.what;
     EXPECT_EQ(record.newNode->sequence, 1) << c.what;
-    ASSERT_EQ(views.newNodeList.rows.size(), 1u) << c.what;
-    EXPECT_EQ(views.newNodeList.rows[0], record.newNode->recordId) << c.what;
-    EXPECT_EQ(views.nodeTree.allSelected, 1) << c.what;
+    EXPECT_EQ(heard.Ids("new node added"), std::vector<RecordId>{record.newNode->recordId}) << c.what;
     CItemNode* adopted = store.nodes.FindByKey(c.ip.c_str());
     ASSERT_NE(adopted, nullptr) << c.what;
     if (c.nodesAfter > static_cast<int>(c.known.size())) {
       EXPECT_EQ(FieldText(adopted->macAddress), c.mac) << c.what;
-      EXPECT_EQ(views.nodeList.rows.back(), std::make_pair(adopted->recordId, int(kStatusUp))) << c.what;
+      EXPECT_EQ(heard.Ids("node added"), std::vector<RecordId>{adopted->recordId}) << c.what;
+      EXPECT_EQ(heard.states.back(), std::make_pair(adopted->recordId, int(kStatusUp))) << c.what;
     }
   } else {
-    EXPECT_TRUE(views.newNodeList.rows.empty()) << c.what;
+    EXPECT_TRUE(heard.Ids("new node added").empty()) << c.what;
   }
 }
 
@@ -114,11 +122,11 @@ TEST_F(ReplyRecording, DuringAWatchTheWatchedNodesKeepTheWatchsState) {
     node->watchState = c.stateBefore;
     node->dhcpAssigned = c.dhcpMove;
     CItemNode* known = fresh.AddNode(std::move(node));
-    views.nodeList.states.clear();
+    test::StoreAnnouncements freshHeard(fresh);
     RecordScanReply(fresh, c.dhcpMove ? "10.77.0.9" : "10.77.0.5", kMacA, /*watching=*/true);
     EXPECT_EQ(NodeWatchStatus(*known), c.shown) << c.what;
-    ASSERT_EQ(views.nodeList.states.size(), 1u) << c.what;
-    EXPECT_EQ(views.nodeList.states.front().second, c.shown) << c.what << ": the row shows the node's state";
+    ASSERT_EQ(freshHeard.states.size(), 1u) << c.what;
+    EXPECT_EQ(freshHeard.states.front().second, c.shown) << c.what << ": the row shows the node's state";
   }
 }
 

@@ -6,7 +6,6 @@
 
 #include "discovery/eventpump.h"
 #include "discovery/fakenetwork.h"
-#include "discovery/fakeviews.h"
 #include "history/availability.h"
 #include "history/eventrecording.h"
 #include "historytemp.h"
@@ -58,7 +57,6 @@ class WatchRowsTest : public test::HistoryDirTest {
   }
 
   CGlobalDataStorage gds;
-  test::ViewSet views{gds};
   test::FakeNetwork net;
   CDataTree store;
   CThreadManager threads;

@@ -5,15 +5,17 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <thread>
 
 #include "core/globaldata.h"
 #include "core/result.h"
-#include "fakeviews.h"
 #include "model/defaultservices.h"
 #include "model/profilereader.h"
 #include "model/profilewriter.h"
 #include "net/notify.h"
 #include "support/qtapp.h"
+#include "support/storeannouncements.h"
 
 namespace hw {
 namespace {
@@ -22,8 +24,6 @@ class DataTreeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    gds.nodeList = &list;
-    gds.nodeTree = &tree;
     store.SetDirectory(dir.path().toStdString());
   }
 
@@ -40,10 +40,11 @@ class DataTreeTest : public ::testing::Test {
 
   QTemporaryDir dir;
   CGlobalDataStorage gds;
-  test::FakeNodeList list;
-  test::FakeNodeTree tree;
   CDataTree store;
+  test::StoreAnnouncements heard{store};
 };
+
+using Log = std::vector<std::pair<std::string, RecordId>>;
 
 TEST_F(DataTreeTest, SavedNodesReloadWithTheirWorkgroups) {
   AddNode(store, "10.77.0.1", "OFFICE");
@@ -51,18 +52,20 @@ TEST_F(DataTreeTest, SavedNodesReloadWithTheirWorkgroups) {
   AddNode(store, "10.77.0.3", "OFFICE");
   ASSERT_EQ(store.SaveAll(), 0);
 
-  list = {};
-  tree = {};
   CDataTree reloaded;
+  test::StoreAnnouncements reloadHeard(reloaded);
   reloaded.SetDirectory(dir.path().toStdString());
   ASSERT_EQ(reloaded.LoadAll(), 0);
   EXPECT_EQ(reloaded.nodes.Count(), 3);
   EXPECT_EQ(reloaded.lastLoad.nodes, 3);
-  EXPECT_EQ(tree.WorkgroupTexts(), (std::vector<std::string>{"OFFICE", "None Windows"}));
   ASSERT_EQ(reloaded.workgroups.Count(), 2);
+  EXPECT_STREQ(reloaded.workgroups.At(0)->name, "OFFICE");
   EXPECT_STREQ(reloaded.workgroups.At(1)->name, "");
-  EXPECT_EQ(list.Addresses(), (std::vector<std::string>{"10.77.0.1", "10.77.0.2", "10.77.0.3"}));
-  for (const auto& [node, status] : list.rows) EXPECT_EQ(status, -1);
+  std::vector<std::string> addresses;
+  for (const CItemNode* node : reloaded.nodes.Snapshot()) addresses.emplace_back(node->ipAddress);
+  EXPECT_EQ(addresses, (std::vector<std::string>{"10.77.0.1", "10.77.0.2", "10.77.0.3"}));
+  // A load is announced as a whole (once per file read), not record by record.
+  EXPECT_EQ(reloadHeard.log, (Log{{"reset", 0}, {"reset", 0}}));
   EXPECT_TRUE(reloaded.lastLoad.damagedFiles.empty());
 }
 
@@ -147,22 +150,22 @@ TEST_F(DataTreeTest, SegmentsAreKeptOncePerNetwork) {
   CItemIpSegment* other = store.CreateSegment("10.78.0.0", "255.255.0.0");
   EXPECT_NE(other, first);
   EXPECT_EQ(store.segments.Count(), 2);
-  EXPECT_EQ(tree.segments, (std::vector<RecordId>{first->recordId, other->recordId}));
+  EXPECT_EQ(heard.Ids("segment added"), (std::vector<RecordId>{first->recordId, other->recordId}));
 
   // A file that holds the same network twice loads the first one only.
   CItemIpSegment again;
   CopyText(again.networkAddress, "10.77.0.0");
   CopyText(again.netmask, "255.255.0.0");
   ASSERT_EQ(SaveFileAtomically(Path("ipseg.hwd"), EncodeSegmentFile({first, other, &again})), 0);
-  tree = {};
   CDataTree reloaded;
+  test::StoreAnnouncements reloadHeard(reloaded);
   reloaded.SetDirectory(dir.path().toStdString());
   reloaded.LoadSegments();
   ASSERT_EQ(reloaded.segments.Count(), 2);
   EXPECT_STREQ(reloaded.segments.At(0)->netmask, "255.255.255.0");
   EXPECT_EQ(reloaded.segments.At(1)->sequence, 2);
   EXPECT_EQ(reloaded.lastLoad.segments, 2);
-  EXPECT_EQ(tree.segments.size(), 2u);
+  EXPECT_EQ(reloadHeard.log, (Log{{"reset", 0}}));
 }
 
 TEST_F(DataTreeTest, AdoptNewNodeAddsUnknownAddressesOnly) {
@@ -177,78 +180,114 @@ TEST_F(DataTreeTest, AdoptNewNodeAddsUnknownAddressesOnly) {
   EXPECT_STREQ(adopted->computerName, "PC20");
   EXPECT_STREQ(adopted->hostName, "pc20.local");
   EXPECT_STREQ(adopted->remoteCommand, "xfreerdp /v:%IP");
-  EXPECT_EQ(list.rows, (std::vector<std::pair<RecordId, int>>{{adopted->recordId, kStatusUp}}));
-  EXPECT_EQ(tree.WorkgroupTexts(), std::vector<std::string>{"None Windows"});
+  EXPECT_EQ(heard.log, (Log{{"node added", adopted->recordId},
+                             {"workgroup from nodes", store.workgroups.FindByKey("")->recordId}}));
+  EXPECT_EQ(heard.states, (std::vector<std::pair<RecordId, int>>{{adopted->recordId, kStatusUp}}));
 
+  heard.Clear();
   CopyText(found.macAddress, "02:00:00:00:00:99");
   EXPECT_EQ(store.AdoptNewNode(found), adopted);
   EXPECT_EQ(store.nodes.Count(), 1);
-  EXPECT_EQ(list.rows.size(), 1u);
+  EXPECT_TRUE(heard.log.empty());
+  EXPECT_TRUE(heard.states.empty());
 }
 
 TEST_F(DataTreeTest, WorkgroupsFromTheNameQueryKeepTheirOwnText) {
   CItemWinGroup* office = store.FindOrCreateWorkgroup("OFFICE");
   EXPECT_EQ(store.FindOrCreateWorkgroup("OFFICE"), office);
-  store.FindOrCreateWorkgroup("");
-  EXPECT_EQ(tree.WorkgroupTexts(), (std::vector<std::string>{"OFFICE", ""}));
+  CItemWinGroup* empty = store.FindOrCreateWorkgroup("");
+  EXPECT_EQ(heard.Ids("workgroup from a name"), (std::vector<RecordId>{office->recordId, empty->recordId}));
   AddNode(store, "10.77.0.1", "OFFICE");  // known group: no new tree item
-  EXPECT_EQ(tree.workgroups.size(), 2u);
+  EXPECT_TRUE(heard.Ids("workgroup from nodes").empty());
 }
 
-TEST_F(DataTreeTest, ShowOperationsFilterInContainerOrder) {
-  CItemNode* a = AddNode(store, "10.77.0.1", "OFFICE", 1);
-  CItemNode* b = AddNode(store, "10.77.1.2", "LAB", 1);
-  CItemNode* c = AddNode(store, "10.77.0.3", "OFFICE", 0);
-  CItemNode* d = AddNode(store, "", "OFFICE", 1);
-  a->watchState = 2;
-  b->watchState = 1;
-  c->watchState = 2;
-  d->watchState = 2;
-  CItemIpSegment* segment = store.CreateSegment("10.77.0.0", "255.255.255.0");
-  CItemWinGroup* office = store.workgroups.FindByKey("OFFICE");
+TEST_F(DataTreeTest, WithoutListenersOnlyTheDataChanges) {
+  CDataTree alone;
+  alone.AddNode(std::make_unique<CItemNode>());
+  alone.CreateSegment("10.77.0.0", "255.255.255.0");
+  EXPECT_EQ(alone.nodes.Count(), 1);
+  EXPECT_EQ(alone.workgroups.Count(), 1);
+  EXPECT_EQ(alone.segments.Count(), 1);
+}
 
+// Each change reaches the listeners once, by record id, in the order made.
+TEST_F(DataTreeTest, EachKindOfChangeIsAnnounced) {
+  const RecordId known = AddNode(store, "10.77.0.1", "OFFICE")->recordId;
+  auto newNode = [](const char* ip) {
+    auto node = std::make_unique<CItemNewNode>();
+    CopyText(node->ipAddress, ip);
+    return node;
+  };
+  const RecordId fresh = store.AddNewNode(newNode("10.77.0.8"))->recordId;
+  auto memo = [](CItemNode& n) { CopyText(n.memo, "edited"); };
+  RecordId added = 0, segment = 0, group = 0;
   struct Case {
     const char* what;
-    std::function<void()> show;
-    std::vector<std::string> expected;
+    std::function<void()> change;
+    std::function<Log()> expected;
   };
   const Case cases[] = {
-      {"all", [&] { store.ShowAllNodes(); }, {"10.77.0.1", "10.77.1.2", "10.77.0.3", ""}},
-      {"segment", [&] { store.ShowSegmentNodes(*segment); }, {"10.77.0.1", "10.77.0.3"}},
-      {"workgroup", [&] { store.ShowWorkgroupNodes(*office); }, {"10.77.0.1", "10.77.0.3", ""}},
-      {"watched", [&] { store.ShowWatchedNodes(); }, {"10.77.0.1", "10.77.1.2", ""}},
-      {"down", [&] { store.ShowWatchedNodesByStatus(kStatusDown); }, {"10.77.0.1", ""}},
-      {"up", [&] { store.ShowWatchedNodesByStatus(kStatusUp); }, {"10.77.1.2"}},
+      {"node added to a new group", [&] { added = AddNode(store, "10.77.0.2", "LAB")->recordId; },
+       [&] { return Log{{"node added", added}, {"workgroup from nodes", store.workgroups.FindByKey("LAB")->recordId}}; }},
+      {"node added to a known group", [&] { added = AddNode(store, "10.77.0.3", "OFFICE")->recordId; },
+       [&] { return Log{{"node added", added}}; }},
+      {"node edited by address", [&] { store.EditNode("10.77.0.1", memo); },
+       [&] { return Log{{"node changed", known}}; }},
+      {"node edited by id", [&] { store.EditNode(known, memo); },
+       [&] { return Log{{"node changed", known}}; }},
+      {"node edit that finds nothing", [&] { store.EditNode("10.77.9.9", memo); }, [] { return Log{}; }},
+      {"node moved", [&] { store.SetNodeAddress(known, "10.77.0.9"); },
+       [&] { return Log{{"node changed", known}}; }},
+      {"watch items replaced", [&] { store.SetWatchItems(known, {WatchItem{}}); },
+       [&] { return Log{{"node changed", known}}; }},
+      {"new node edited",
+       [&] { store.EditNewNode("10.77.0.8", [](CItemNewNode& n) { CopyText(n.hostName, "h"); }); },
+       [&] { return Log{{"new node changed", fresh}}; }},
+      {"new node added", [&] { added = store.AddNewNode(newNode("10.77.0.7"))->recordId; },
+       [&] { return Log{{"new node added", added}}; }},
+      {"new node removed", [&] { store.RemoveNewNodes({fresh, fresh, 987654321}); },
+       [&] { return Log{{"new node removed", fresh}}; }},
+      {"new nodes cleared", [&] { store.ClearNewNodes(); }, [] { return Log{{"new nodes cleared", 0}}; }},
+      {"segment added", [&] { segment = store.CreateSegment("10.77.0.0", "255.255.255.0")->recordId; },
+       [&] { return Log{{"segment added", segment}}; }},
+      {"segment known", [&] { store.CreateSegment("10.77.0.0", "255.255.255.0"); }, [] { return Log{}; }},
+      {"workgroup from a name", [&] { group = store.FindOrCreateWorkgroup("NAMED")->recordId; },
+       [&] { return Log{{"workgroup from a name", group}}; }},
+      {"workgroup known", [&] { store.FindOrCreateWorkgroup("OFFICE"); }, [] { return Log{}; }},
+      {"node removed", [&] { store.RemoveNodes({known, 987654321}); },
+       [&] { return Log{{"node removed", known}}; }},
+      {"nothing removed", [&] { store.RemoveNodes({987654321}); }, [] { return Log{}; }},
+      {"profile loaded",
+       [&] {
+         ASSERT_EQ(store.SaveNodes(), 0);
+         store.LoadNodes();
+       },
+       [] { return Log{{"reset", 0}}; }},
   };
   for (const Case& c : cases) {
-    list = {};
-    c.show();
-    EXPECT_EQ(list.clears, 1) << c.what;
-    EXPECT_EQ(list.Addresses(), c.expected) << c.what;
-    EXPECT_EQ(list.selections, 1) << c.what;
+    heard.Clear();
+    c.change();
+    EXPECT_EQ(heard.log, c.expected()) << c.what;
+    EXPECT_TRUE(heard.states.empty()) << c.what;
   }
-  list = {};
-  store.ShowAllNodes();
-  EXPECT_EQ(list.rows[0].second, kStatusDown);
-  EXPECT_EQ(list.rows[1].second, kStatusUp);
-
-  CDataTree empty;
-  list = {};
-  empty.ShowAllNodes();
-  EXPECT_EQ(list.clears, 1);
-  EXPECT_EQ(list.selections, 0);
+  store.AnnounceWatchStatus(added, kStatusDown);
+  EXPECT_EQ(heard.states, (std::vector<std::pair<RecordId, int>>{{added, kStatusDown}}));
 }
 
-TEST_F(DataTreeTest, WithoutViewsOnlyTheDataChanges) {
-  gds.nodeList = nullptr;
-  gds.nodeTree = nullptr;
-  AddNode(store, "10.77.0.1", "OFFICE");
-  store.CreateSegment("10.77.0.0", "255.255.255.0");
-  store.ShowAllNodes();
-  EXPECT_EQ(store.nodes.Count(), 1);
-  EXPECT_EQ(store.workgroups.Count(), 1);
-  EXPECT_TRUE(list.rows.empty());
-  EXPECT_TRUE(tree.workgroups.empty());
+// A listener of the UI thread hears an edit made on another thread through its own event loop.
+TEST_F(DataTreeTest, AnEditOnAWorkerThreadReachesAListenerOnItsOwnThread) {
+  test::App();
+  const RecordId id = AddNode(store, "10.77.0.1")->recordId;
+  QObject listener;
+  std::vector<std::pair<RecordId, bool>> heardOn;
+  QObject::connect(&store, &CDataTree::NodeChanged, &listener, [&](RecordId changed) {
+    heardOn.emplace_back(changed, QThread::currentThread() == listener.thread());
+  });
+  std::thread worker([&] { store.EditNode(id, [](CItemNode& n) { n.nodeType = 2; }); });
+  worker.join();
+  EXPECT_TRUE(heardOn.empty()) << "delivered on the worker";
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(heardOn, (std::vector<std::pair<RecordId, bool>>{{id, true}}));
 }
 
 TEST_F(DataTreeTest, SortedServicesIsAStableSortByPort) {

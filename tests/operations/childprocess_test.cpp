@@ -17,7 +17,6 @@
 
 #include "discovery/eventpump.h"
 #include "discovery/fakenetwork.h"
-#include "discovery/fakeviews.h"
 #include "discovery/networkscan.h"
 #include "operations/childprocess.h"
 #include "operations/externalcommand.h"
@@ -79,7 +78,6 @@ class ChildDescriptorTest : public ::testing::Test {
   std::string Path(const char* name) const { return dir.filePath(name).toStdString(); }
 
   CGlobalDataStorage gds;
-  test::ViewSet views{gds};
   test::FakeNetwork net;
   CDataTree store;
   CThreadManager threads;

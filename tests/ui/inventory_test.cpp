@@ -102,7 +102,6 @@ TEST_F(InventoryTest, HostNameColumnComesLastInBothListsAndTheFilterFindsIt) {
   EXPECT_EQ(hostColumn, 6);
   EXPECT_EQ(Shown()->headerData(hostColumn, Qt::Horizontal).toString(), "ホスト名");
   tree.EditNode("10.0.0.100", [](CItemNode& n) { CopyText(n.hostName, "nas-2f.local"); });
-  frame->NodeList()->RefreshRow(*tree.nodes.FindByKey("10.0.0.100"));
   EXPECT_EQ(Cell(RowOf("10.0.0.100"), hostColumn), "nas-2f.local");
   EXPECT_EQ(Cell(RowOf("10.0.0.10"), hostColumn), "");
   frame->NodeFilter()->setText("NAS-2F");
@@ -114,7 +113,6 @@ TEST_F(InventoryTest, HostNameColumnComesLastInBothListsAndTheFilterFindsIt) {
   CopyText(record->hostName, "printer.lab.internal");
   fresh = tree.AddNewNode(std::move(record));
   CNewNodeListView* newList = frame->OutputView()->NewNodeList();
-  newList->AppendRow(*fresh);
   QAbstractItemModel* newNodes = newList->model();
   ASSERT_EQ(newNodes->columnCount(), 6);
   EXPECT_EQ(newNodes->headerData(5, Qt::Horizontal).toString(), "ホスト名");
@@ -168,8 +166,11 @@ TEST_F(InventoryTest, FilterNarrowsByAnyShownTextOrMemoAndTheCountsFollow) {
     EXPECT_EQ(frame->NodeCountsText(), QString("表示 %1 / 全 4 ノード").arg(c.shown.size()))
         << c.text.toStdString();
   }
-  // The filter narrows the rows shown; the tree's selection still lists all of them.
+  // The filter narrows the rows shown; the tree's selection still lists all of them, and
+  // they come back as the filter is cleared.
   frame->NodeFilter()->setText("alpha");
+  EXPECT_EQ(frame->NodeList()->RowCount(), 1);
+  frame->NodeFilter()->setText("");
   EXPECT_EQ(frame->NodeList()->RowCount(), 4);
 }
 

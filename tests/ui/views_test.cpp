@@ -92,9 +92,73 @@ TEST_F(FrameTest, TreeSelectionsFillTheList) {
 TEST_F(FrameTest, ReselectingTheCurrentGroupDoesNotRefill) {
   OpenFrame();
   CNodeTreeView* t = frame->NodeTree();
-  frame->NodeList()->DeleteAllRows();
+  CNodeListView* list = frame->NodeList();
+  list->setCurrentIndex(list->model()->index(2, 0));
+  tree.nodes.At(0)->watchState = kStatusDown;  // a new listing would show it
   t->SelectAllNodes();
-  EXPECT_TRUE(ListedAddresses().empty());
+  EXPECT_EQ(list->StatusImageAt(0), kStatusUnknown);
+  EXPECT_EQ(list->CurrentNodeId(), tree.nodes.At(2)->recordId);
+}
+
+// Each tree selection lists its group's nodes in container order, from the first row; the
+// watch state groups go by the display state the rows show.
+TEST(NodeListGroups, EachSelectionListsItsGroupsNodes) {
+  CDataTree store;
+  auto add = [&](const char* ip, const char* workgroup, uint8_t watched, int8_t state) {
+    auto node = std::make_unique<CItemNode>();
+    CopyText(node->ipAddress, ip);
+    CopyText(node->workgroup, workgroup);
+    node->watchEnabled = watched;
+    node->watchState = state;
+    store.AddNode(std::move(node));
+  };
+  add("10.77.0.1", "OFFICE", 1, kStatusDown);
+  add("10.77.1.2", "LAB", 1, kStatusUp);
+  add("10.77.0.3", "OFFICE", 0, kStatusDown);
+  add("", "OFFICE", 1, kStatusDown);
+  const RecordId segment = store.CreateSegment("10.77.0.0", "255.255.255.0")->recordId;
+  const RecordId office = store.workgroups.FindByKey("OFFICE")->recordId;
+  CNodeListView list(store, nullptr);
+  using Kind = NodeGroup::Kind;
+  struct Case {
+    const char* what;
+    NodeGroup group;
+    Addresses expected;
+  };
+  const Case cases[] = {
+      {"all", {Kind::All}, {"10.77.0.1", "10.77.1.2", "10.77.0.3", ""}},
+      {"segment", {Kind::Segment, segment}, {"10.77.0.1", "10.77.0.3"}},
+      {"workgroup", {Kind::Workgroup, office}, {"10.77.0.1", "10.77.0.3", ""}},
+      {"watched", {Kind::Watched}, {"10.77.0.1", "10.77.1.2", ""}},
+      {"down", {Kind::WatchStatus, 0, kStatusDown}, {"10.77.0.1", ""}},
+      {"up", {Kind::WatchStatus, 0, kStatusUp}, {"10.77.1.2"}},
+      {"stopped", {Kind::WatchStatus, 0, kStatusServiceStopped}, {}},
+      {"a segment that is gone", {Kind::Segment, 987654321}, {}},
+  };
+  for (const Case& c : cases) {
+    list.setCurrentIndex({});
+    list.ShowGroup(c.group);
+    Addresses listed;
+    for (int row = 0; row < list.RowCount(); ++row) listed.emplace_back(FieldText(list.NodeAt(row)->ipAddress));
+    EXPECT_EQ(listed, c.expected) << c.what;
+    EXPECT_EQ(list.CurrentNodeId(), c.expected.empty() ? 0 : list.NodeIdAt(0)) << c.what;
+  }
+  list.ShowGroup({Kind::All});
+  EXPECT_EQ(list.StatusImageAt(0), kStatusDown);
+  EXPECT_EQ(list.StatusImageAt(1), kStatusUp);
+
+  // A row joins or leaves a state group as its shown state changes; a node added later is
+  // listed where it belongs.
+  list.ShowGroup({Kind::WatchStatus, 0, kStatusUp});
+  store.AnnounceWatchStatus(store.nodes.At(0)->recordId, kStatusUp);
+  store.AnnounceWatchStatus(store.nodes.At(1)->recordId, kStatusDown);
+  EXPECT_EQ(list.RowCount(), 1);
+  EXPECT_STREQ(list.NodeAt(0)->ipAddress, "10.77.0.1");
+  list.ShowGroup({Kind::Segment, segment});
+  add("10.77.0.4", "", 0, kStatusUnknown);
+  add("10.77.2.5", "", 0, kStatusUnknown);
+  EXPECT_EQ(list.RowCount(), 3);
+  EXPECT_STREQ(list.NodeAt(2)->ipAddress, "10.77.0.4");
 }
 
 TEST_F(FrameTest, ListShowsRecordTextsIconsAndStates) {
@@ -112,23 +176,23 @@ TEST_F(FrameTest, ListShowsRecordTextsIconsAndStates) {
   EXPECT_EQ(m->index(0, 1).data().toString(), "00:11:22:33:44:01");
   // Row image: the category; status column: the display state.
   EXPECT_FALSE(m->index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
-  list->SetRowState(*tree.nodes.At(1), 2);
+  list->SetRowState(tree.nodes.At(1)->recordId, 2);
   EXPECT_EQ(list->StatusImageAt(1), 2);
   EXPECT_FALSE(m->index(1, 5).data(Qt::DecorationRole).value<QIcon>().isNull());
-  list->AppendRow(*tree.nodes.At(0), -1);
+  tree.AddNode(std::make_unique<CItemNode>());  // a new row shows no state until one is known
+  ASSERT_EQ(list->RowCount(), 5);
   EXPECT_TRUE(m->index(4, 5).data(Qt::DecorationRole).value<QIcon>().isNull());
 }
 
 TEST_F(FrameTest, ThousandsOfNodesAreInsertedInOneBatch) {
   OpenFrame();
+  QSignalSpy inserts(frame->NodeList()->model(), &QAbstractItemModel::rowsInserted);
   for (int i = 0; i < 3000; ++i) {
     auto node = std::make_unique<CItemNode>();
     std::string ip = "10.1." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1);
     CopyText(node->ipAddress, ip);
     tree.AddNode(std::move(node));
   }
-  QSignalSpy inserts(frame->NodeList()->model(), &QAbstractItemModel::rowsInserted);
-  tree.ShowAllNodes();
   EXPECT_EQ(frame->NodeList()->RowCount(), 3004);
   EXPECT_EQ(inserts.count(), 1);
   EXPECT_EQ(frame->NodeList()->SelectedNode(), tree.nodes.At(0));
@@ -164,7 +228,8 @@ TEST_F(FrameTest, DeleteAsksAndRemovesOnlyOnYes) {
 TEST_F(FrameTest, NodeCommandsOnAnEmptyListDoNothing) {
   OpenFrame();
   CNodeListView* list = frame->NodeList();
-  list->DeleteAllRows();
+  frame->NodeTree()->Select(Group::ServiceStopped);  // a group without nodes
+  ASSERT_EQ(list->RowCount(), 0);
   for (int id : cmd::kNodeCommands) frame->RunCommand(id);
   QTest::keyClick(list, Qt::Key_Delete);
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
@@ -238,7 +303,7 @@ TEST_F(FrameTest, NewNodeDeleteKeyDropsSelectedRowsFromListAndContainer) {
   for (const char* ip : {"10.0.0.1", "10.0.0.2", "10.0.0.3"}) {
     auto node = std::make_unique<CItemNewNode>();
     CopyText(node->ipAddress, ip);
-    list->AppendRow(*tree.AddNewNode(std::move(node)));
+    tree.AddNewNode(std::move(node));
   }
   QTest::keyClick(list, Qt::Key_Delete);  // nothing selected
   EXPECT_EQ(list->RowCount(), 3);
@@ -260,7 +325,7 @@ TEST_F(FrameTest, NewNodeDeleteRemovesRunsOfRowsKeepingTheOthersInOrder) {
   for (int i = 0; i < 10; ++i) {
     auto node = std::make_unique<CItemNewNode>();
     CopyText(node->ipAddress, "10.0.0." + std::to_string(i));
-    list->AppendRow(*tree.AddNewNode(std::move(node)));
+    tree.AddNewNode(std::move(node));
   }
   ASSERT_EQ(list->RowCount(), 10);
   auto* sel = list->selectionModel();
@@ -340,28 +405,40 @@ TEST_F(FrameTest, WatchStatusRowsLookTheirItemUpAgain) {
   EXPECT_EQ(tree.nodes.FindById(id), nullptr);
 }
 
-// Rows keep record ids: a node removed behind the list's back leaves an empty row that no
-// command reaches, and the rows of the others still find their nodes.
-TEST_F(FrameTest, NodeListRowsFindARemovedNodeMissing) {
+// Rows keep record ids: a removed node takes its row with it, no command reaches it, and the
+// rows of the others still find their nodes.
+TEST_F(FrameTest, NodeListRowsFollowARemovedNode) {
   OpenFrame();
   CNodeListView* list = frame->NodeList();
   ASSERT_EQ(list->RowCount(), 4);
   const RecordId gone = list->NodeIdAt(1);
   list->setCurrentIndex(list->model()->index(1, 0));
   ASSERT_EQ(tree.RemoveNodes({gone}), 1);
-  EXPECT_EQ(list->NodeAt(1), nullptr);
-  EXPECT_EQ(list->SelectedNode(), nullptr);
-  EXPECT_FALSE(list->model()->index(1, 0).data().isValid());
-  EXPECT_EQ(list->model()->index(2, 0).data().toString(), "192.168.0.5");
+  EXPECT_EQ(list->RowCount(), 3);
+  EXPECT_FALSE(list->Lists(gone));
+  EXPECT_EQ(list->model()->index(1, 0).data().toString(), "192.168.0.5");
   int ran = 0;
-  list->SetCommandHandler(cmd::Ping, [&](const CItemNode&) { ++ran; });
+  list->SetCommandHandler(cmd::Ping, [&](const CItemNode& node) { ran += node.recordId == gone; });
   frame->RunCommand(cmd::Ping);
   EXPECT_EQ(ran, 0);
-  list->SetRowState(*tree.nodes.At(1), 2);  // the node that is now second in the store
-  EXPECT_EQ(list->StatusImageAt(2), 2);
+  list->SetRowState(tree.nodes.At(1)->recordId, 2);  // the node that is now second in the store
+  EXPECT_EQ(list->StatusImageAt(1), 2);
   list->ResetRowStates();
-  EXPECT_EQ(list->StatusImageAt(1), -1);
-  EXPECT_EQ(list->StatusImageAt(2), 0);
+  EXPECT_EQ(list->StatusImageAt(1), 0);
+}
+
+// A scan's new node brings the new-node tab forward and lists all nodes.
+TEST_F(FrameTest, ANewNodeShowsItsTabAndAllNodes) {
+  OpenFrame();
+  frame->NodeTree()->Select(Group::Watched);
+  frame->ShowOutputTab(kTabOutput);
+  auto node = std::make_unique<CItemNewNode>();
+  CopyText(node->ipAddress, "10.0.0.1");
+  tree.AddNewNode(std::move(node));
+  EXPECT_EQ(frame->OutputView()->currentIndex(), kTabNewNodes);
+  EXPECT_EQ(frame->NodeTree()->currentItem(), frame->NodeTree()->Root(Group::AllNodes));
+  EXPECT_EQ(frame->NodeList()->RowCount(), 4);
+  EXPECT_EQ(frame->OutputView()->NewNodeList()->RowCount(), 1);
 }
 
 // Whole-list state changes reach the view as one change of every row; single updates find
@@ -370,7 +447,7 @@ TEST_F(FrameTest, NodeListStateChangesAreBatched) {
   OpenFrame();
   CNodeListView* list = frame->NodeList();
   QSignalSpy changes(list->model(), &QAbstractItemModel::dataChanged);
-  for (int row = 0; row < list->RowCount(); ++row) list->SetRowState(*list->NodeAt(row), 1);
+  for (int row = 0; row < list->RowCount(); ++row) list->SetRowState(list->NodeIdAt(row), 1);
   EXPECT_EQ(changes.count(), 4);
   changes.clear();
   list->ResetRowStates();
@@ -382,7 +459,7 @@ TEST_F(FrameTest, NodeListStateChangesAreBatched) {
   auto node = std::make_unique<CItemNode>();
   CopyText(node->ipAddress, "192.168.1.99");
   CItemNode* added = tree.AddNode(std::move(node));  // appended, not yet inserted
-  list->SetRowState(*added, 3);
+  list->SetRowState(added->recordId, 3);
   EXPECT_EQ(list->RowCount(), 5);
   EXPECT_EQ(list->StatusImageAt(4), 3);
 }

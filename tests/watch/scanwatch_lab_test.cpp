@@ -9,7 +9,6 @@
 
 #include "core/outputlog.h"
 #include "discovery/eventpump.h"
-#include "discovery/fakeviews.h"
 #include "labfixture.h"
 #include "watch/watchmode.h"
 #include "watchlab.h"
@@ -52,7 +51,6 @@ class LabScanBesideWatch : public ::testing::Test {
 
   QTemporaryDir dir;
   CGlobalDataStorage gds;
-  test::ViewSet views{gds};
   CDataTree store;
   CThreadManager threads;
   CNotifyReceiver receiver;

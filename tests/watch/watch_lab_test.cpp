@@ -12,7 +12,7 @@
 #include "core/outputlog.h"
 #include "core/result.h"
 #include "discovery/eventpump.h"
-#include "discovery/fakeviews.h"
+#include "support/storeannouncements.h"
 #include "labfixture.h"
 #include "net/addresstext.h"
 #include "watch/watchmode.h"
@@ -135,8 +135,8 @@ class LabWatch : public ::testing::Test {
   };
   QTemporaryDir dir;
   CGlobalDataStorage gds;
-  test::ViewSet views{gds};
   CDataTree store;
+  test::StoreAnnouncements heard{store};
   CThreadManager threads;
   CNotifyReceiver receiver;
   CNetworkScan scan{store, threads};
@@ -323,7 +323,11 @@ TEST_F(LabWatch, HostsThatAppearDuringTheWatchBecomeNewNodesWithTheirNames) {
   ASSERT_TRUE(WaitFor("changed " + replaced, Find("changed " + replaced, later) + 1));
   EXPECT_EQ(Count("new " + replaced), 1) << TimelineText();
   std::map<std::string, int> rows;
-  for (RecordId row : views.newNodeList.rows) ++rows[store.newNodes.FindById(row)->ipAddress];
+  // The new-node list's rows: the new nodes announced since the latest scan cleared them.
+  for (const auto& [kind, id] : heard.log) {
+    if (kind == "new nodes cleared") rows.clear();
+    if (kind == "new node added") ++rows[store.newNodes.FindById(id)->ipAddress];
+  }
   EXPECT_EQ(rows[replaced], 1);
   EXPECT_EQ(rows[announcing], 1);
   for (auto [ip, n] : rows) std::printf("new-node row %s x%d\n", ip.c_str(), n);

@@ -11,7 +11,7 @@
 #include "core/outputlog.h"
 #include "discovery/eventpump.h"
 #include "discovery/fakenetwork.h"
-#include "discovery/fakeviews.h"
+#include "support/storeannouncements.h"
 #include "model/profilewriter.h"
 #include "watchclock.h"
 
@@ -124,10 +124,10 @@ class WatchModeTest : public ::testing::Test {
   }
 
   CGlobalDataStorage gds;
-  test::ViewSet views{gds};
   test::FakeNetwork net;
   FakeChecks checks;
   CDataTree store;
+  test::StoreAnnouncements heard{store};
   CThreadManager threads;
   CNotifyReceiver receiver;
   CNetworkScan scan{store, threads};
@@ -209,7 +209,7 @@ TEST_F(WatchModeTest, ServicesStopAndAnswerAgainOnTheFirstItemWithTheirPort) {
     EXPECT_EQ(node.watchItems[1].state, 0) << "only the first item with the port";
     EXPECT_EQ(NodeWatchStatus(node), kStatusServiceStopped);
   }
-  EXPECT_EQ(views.nodeList.states.back().second, kStatusServiceStopped);
+  EXPECT_EQ(heard.states.back().second, kStatusServiceStopped);
   checks.Set(80, 1, std::string("HTTP/1.0 200 OK\r\n\0tail", 22));
   ASSERT_TRUE(Seen(Kind::ServiceAnswering, "10.77.0.5"));
   EXPECT_EQ(Count(Kind::ServiceStopped), 1) << "one event per change, not per check";
@@ -303,7 +303,7 @@ TEST_F(WatchModeTest, ANewNodeFoundWhileWatchingGetsItsHostNameToo) {
 TEST_F(WatchModeTest, ResultsForANodeDeletedOrReaddressedMeanwhileAreDropped) {
   for (bool deleted : {true, false}) {
     RemoveAllNodes();
-    views.nodeList.states.clear();
+    heard.states.clear();
     AddWatched("10.77.0.7", 7, {Item(21)});  // a host that never answers ARP
     std::promise<void> checking;
     std::promise<void> release;
@@ -328,7 +328,7 @@ TEST_F(WatchModeTest, ResultsForANodeDeletedOrReaddressedMeanwhileAreDropped) {
     // The check's result and the node's end of cycle find no node at the old address.
     ASSERT_TRUE(test::PumpUntil([&] { return !line1.empty() && line1.back().rfind("アイドル中", 0) == 0; }));
     held.Stop();
-    EXPECT_TRUE(views.nodeList.states.empty()) << (deleted ? "deleted" : "re-addressed");
+    EXPECT_TRUE(heard.states.empty()) << (deleted ? "deleted" : "re-addressed");
     if (!deleted) {
       EXPECT_EQ(store.nodes.FindByKey("10.77.0.77")->watchItems[0].state, 0);
     }
