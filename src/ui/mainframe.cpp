@@ -15,6 +15,7 @@
 #include "core/globaldata.h"
 #include "core/outputlog.h"
 #include "core/result.h"
+#include "core/uiqueue.h"
 #include "core/version.h"
 #include "discovery/networkscan.h"
 #include "history/eventrecording.h"
@@ -201,6 +202,7 @@ CMainFrame::~CMainFrame() {
   progress_.reset();
   SetOutputSink({});
   if (gds_.mainFrame == this) gds_.mainFrame = nullptr;
+  DropPostedCalls(this);  // a close still queued
   // The window is going: the box has no owner, and the log line had nowhere to go.
   if (!SaveSettingsAndLayout()) ShowSettingsNotSaved(nullptr);
 }
