@@ -11,6 +11,7 @@
 #include "messageframe.h"
 #include "core/outputlog.h"
 #include "core/result.h"
+#include "core/uiqueue.h"
 #include "discovery/networkscan.h"
 #include "export/recordrows.h"
 #include "model/datatree.h"
@@ -166,7 +167,7 @@ int CmdScan(CliContext& ctx) {
   if (exitCode == kExitOk && ctx.options.Has("--save") && !SaveProfile(ctx, store))
     exitCode = kExitFileError;
   history.reset();  // its last commit, and a failure's log line, before the frame goes
-  QCoreApplication::sendPostedEvents();  // the log lines still queued, while the frame lives
+  FlushPostedCalls();  // the log lines still queued, while the frame lives
   SetOutputSink(PrintLogText);
   gds.mainFrame = nullptr;
   return exitCode;

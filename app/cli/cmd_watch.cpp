@@ -14,6 +14,7 @@
 #include "commands.h"
 #include "core/cp932.h"
 #include "core/outputlog.h"
+#include "core/uiqueue.h"
 #include "export/recordwriter.h"
 #include "history/eventrecording.h"
 #include "alerts/desktopnotifier.h"
@@ -185,7 +186,7 @@ int CmdWatch(CliContext& ctx) {
     exitCode = kExitFileError;
   history.reset();  // its last commit, and a failure's log line, before the frame goes
   FlushSessionBus();
-  QCoreApplication::sendPostedEvents();  // the log lines still queued, while the frame lives
+  FlushPostedCalls();  // the log lines still queued, while the frame lives
   gds.mainFrame = nullptr;
   return exitCode;
 }

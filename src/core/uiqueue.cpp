@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <algorithm>
 #include <deque>
+#include <limits>
 #include <mutex>
 
 namespace hw {
@@ -25,7 +26,7 @@ std::deque<PostedCall> g_batch;  // appended by any thread
 std::deque<PostedCall> g_taken;
 bool g_wakePending = false;
 
-void RunPostedCalls();
+bool RunPostedCalls(int share);
 
 // Invoked by name, so that the queued event Qt builds holds nothing of ours: a functor's slot
 // object would be freed by whichever thread drops Qt's last reference, out of the thread
@@ -33,7 +34,7 @@ void RunPostedCalls();
 class CCallRunner : public QObject {
   Q_OBJECT
  public:
-  Q_INVOKABLE void Run() { RunPostedCalls(); }
+  Q_INVOKABLE void Run() { RunPostedCalls(kCallsPerWake); }
 };
 
 // Called with g_mutex held: the sanitizer, which does not see through Qt's event queue, sees
@@ -62,15 +63,22 @@ std::function<void()> TakeNext(int& left) {
   return call;
 }
 
-void RunPostedCalls() {
+// Takes the batch behind the calls taken before and runs at most share of them; false when
+// there was nothing to run.
+bool RunPostedCalls(int share) {
   {
     std::lock_guard lock(g_mutex);
     g_wakePending = false;
     std::move(g_batch.begin(), g_batch.end(), std::back_inserter(g_taken));
     g_batch.clear();
   }
-  int left = kCallsPerWake;
-  while (std::function<void()> call = TakeNext(left)) call();
+  int left = share;
+  bool ran = false;
+  while (std::function<void()> call = TakeNext(left)) {
+    call();
+    ran = true;
+  }
+  return ran;
 }
 
 void DropFrom(std::deque<PostedCall>& calls, const void* owner) {
@@ -88,6 +96,11 @@ void PostCall(std::function<void()> call, const void* owner) {
   std::lock_guard lock(g_mutex);
   g_batch.push_back({std::move(call), owner});
   if (!g_wakePending) WakeLocked(app);
+}
+
+void FlushPostedCalls() {
+  while (RunPostedCalls(std::numeric_limits<int>::max())) {
+  }
 }
 
 void DropPostedCalls(const void* owner) {

@@ -9,6 +9,10 @@ namespace hw {
 // an application, at once. owner tags the call for DropPostedCalls (none: never dropped).
 void PostCall(std::function<void()> call, const void* owner = nullptr);
 
+// UI thread: runs every call posted so far and those they post, not only a wake's share; for a
+// program about to end, so that no log line is left behind.
+void FlushPostedCalls();
+
 // UI thread: forgets owner's calls that have not run yet, before owner goes away.
 void DropPostedCalls(const void* owner);
 

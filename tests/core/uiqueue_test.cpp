@@ -84,6 +84,17 @@ TEST(UiQueue, ALargeBatchRunsOverSeveralWakes) {
   EXPECT_EQ(ran, Sequence(kCalls));
 }
 
+// A program about to end runs all that is queued, also what those calls post.
+TEST(UiQueue, FlushRunsTheWholeBatch) {
+  test::App();
+  static constexpr int kCalls = 20000;
+  std::vector<int> ran;
+  for (int i = 0; i < kCalls; ++i) PostCall([&ran, i] { ran.push_back(i); });
+  PostCall([&ran] { PostCall([&ran] { ran.push_back(kCalls); }); });
+  FlushPostedCalls();
+  EXPECT_EQ(ran, Sequence(kCalls + 1));
+}
+
 // Calls of an owner that goes away never run, also when they were already taken for running.
 TEST(UiQueue, DroppedCallsOfAnOwnerNeverRun) {
   test::App();
