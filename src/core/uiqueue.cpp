@@ -49,28 +49,26 @@ void WakeLocked(QCoreApplication* app) {
   QMetaObject::invokeMethod(runner, "Run", Qt::QueuedConnection);
 }
 
-// The next taken call; none once they are all run or this wake's share is done, the rest
-// then waiting for the next wake.
+// The next taken call; none once they are all run or this run's share is done.
 std::function<void()> TakeNext(int& left) {
   std::lock_guard lock(g_mutex);
-  if (g_taken.empty()) return {};
-  if (left-- == 0) {
-    if (!g_wakePending) WakeLocked(QCoreApplication::instance());
-    return {};
-  }
+  if (left == 0 || g_taken.empty()) return {};
+  --left;
   std::function<void()> call = std::move(g_taken.front().call);
   g_taken.pop_front();
   return call;
 }
 
 // Takes the batch behind the calls taken before and runs at most share of them; false when
-// there was nothing to run.
+// there was nothing to run. The wake for the rest is posted before any of them runs, so that
+// work they defer to the thread's event queue (a queued invoke) also waits for the next share.
 bool RunPostedCalls(int share) {
   {
     std::lock_guard lock(g_mutex);
     g_wakePending = false;
     std::move(g_batch.begin(), g_batch.end(), std::back_inserter(g_taken));
     g_batch.clear();
+    if (g_taken.size() > static_cast<size_t>(share)) WakeLocked(QCoreApplication::instance());
   }
   int left = share;
   bool ran = false;
