@@ -1,14 +1,22 @@
 // What the UI thread spends on the replies of a large sweep: recording each reply in the
 // profile together with the node list and new-node list updates of the real Qt list models,
-// and painting a screenful of the node list over a large profile.
+// painting a screenful of the node list over a large profile, and the UI thread's share of a
+// sweep whose replies a worker posts: time spent delivering them and the longest stall.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QPixmap>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <memory>
+#include <thread>
 
 #include "core/globaldata.h"
 #include "discovery/replyrecorder.h"
+#include "net/addresstext.h"
+#include "net/notify.h"
 #include "sweepprofile.h"
 #include "ui/nodelistview.h"
 #include "ui/outputview.h"
@@ -84,11 +92,104 @@ void BM_PaintNodeList(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintNodeList)->Unit(benchmark::kMillisecond);
 
+using Clock = std::chrono::steady_clock;
+
+// Times every event the UI thread delivers from its loop (nested deliveries count in the
+// outermost one): their sum and the longest.
+class CTimedApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    if (depth_++ > 0) {
+      bool handled = QApplication::notify(receiver, event);
+      --depth_;
+      return handled;
+    }
+    const Clock::time_point start = Clock::now();
+    bool handled = QApplication::notify(receiver, event);
+    const Clock::duration spent = Clock::now() - start;
+    --depth_;
+    busy += spent;
+    longest = std::max(longest, spent);
+    ++events;
+    return handled;
+  }
+  void Reset() {
+    busy = longest = {};
+    events = 0;
+  }
+  Clock::duration busy{};
+  Clock::duration longest{};
+  int64_t events = 0;
+
+ private:
+  int depth_ = 0;
+};
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// A repeated sweep of the listed /16 as the scan runs it: a worker posts the 40,000 replies
+// while the UI thread records each one. Reported time is the UI thread's time in events; the
+// processor time the UI thread used over the sweep, waiting included, is ui_cpu_ms, which
+// other load on the machine does not stretch.
+void BM_SweepRepliesPostedByWorker(benchmark::State& state) {
+  auto* app = static_cast<CTimedApplication*>(QCoreApplication::instance());
+  ListedProfile profile;
+  hw::CNotifyReceiver receiver;
+  uint32_t recorded = 0;
+  receiver.SetHandler(hw::UM_SCAN_ARP_REPLY, [&](hw::Notification& n) {
+    const auto& reply = std::get<hw::ArpReply>(n.payload);
+    hw::RecordScanReply(profile.store, hw::AddrToText(reply.address.data()),
+                        hw::MacToText(reply.mac.data()), false);
+    ++recorded;
+  });
+  QTimer tick;  // lets the loop look at the deadline while no reply comes
+  tick.start(100);
+  Clock::duration longest{};
+  int64_t events = 0;
+  double cpuMs = 0;
+  for (auto _ : state) {
+    recorded = 0;
+    app->Reset();
+    const double cpuStart = ThreadCpuMs();
+    std::thread worker([] {
+      for (uint32_t i = 1; i <= kReplies; ++i) {
+        hw::ArpReply reply;
+        hw::TextToAddr(AddressOf(i), reply.address.data());
+        hw::TextToMac(MacOf(i), reply.mac.data());
+        hw::CNotifyReceiver::Post({hw::UM_SCAN_ARP_REPLY, reply});
+      }
+    });
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(120);
+    while (recorded < kReplies && Clock::now() < deadline)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    cpuMs += ThreadCpuMs() - cpuStart;
+    worker.join();
+    if (recorded < kReplies) {
+      state.SkipWithError("the replies were not all delivered within two minutes");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(app->busy).count());
+    longest = std::max(longest, app->longest);
+    events += app->events;
+  }
+  state.counters["longest_stall_ms"] = std::chrono::duration<double, std::milli>(longest).count();
+  const double sweeps = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+  state.counters["events_per_sweep"] = static_cast<double>(events) / sweeps;
+  state.counters["ui_cpu_ms"] = cpuMs / sweeps;
+  state.SetItemsProcessed(state.iterations() * kReplies);
+}
+BENCHMARK(BM_SweepRepliesPostedByWorker)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  CTimedApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -10,6 +10,7 @@
 #include "history/eventrecording.h"
 #include "core/outputlog.h"
 #include "core/result.h"
+#include "core/uiqueue.h"
 #include "discovery/networkscan.h"
 #include "export/recordrows.h"
 #include "model/datatree.h"
@@ -164,7 +165,7 @@ int CmdScan(CliContext& ctx) {
   if (exitCode == kExitOk && ctx.options.Has("--save") && !SaveProfile(ctx, store))
     exitCode = kExitFileError;
   history.reset();  // its last commit, and a failure's log line, while the progress line lives
-  QCoreApplication::sendPostedEvents();  // the log lines still queued
+  FlushPostedCalls();  // the log lines still queued
   SetOutputSink(PrintLogText);
   return exitCode;
 }

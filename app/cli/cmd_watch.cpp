@@ -14,6 +14,7 @@
 #include "commands.h"
 #include "core/cp932.h"
 #include "core/outputlog.h"
+#include "core/uiqueue.h"
 #include "export/recordwriter.h"
 #include "history/eventrecording.h"
 #include "alerts/desktopnotifier.h"
@@ -183,7 +184,7 @@ int CmdWatch(CliContext& ctx) {
     exitCode = kExitFileError;
   history.reset();  // its last commit, and a failure's log line
   FlushSessionBus();
-  QCoreApplication::sendPostedEvents();  // the log lines still queued
+  FlushPostedCalls();  // the log lines still queued
   return exitCode;
 }
 

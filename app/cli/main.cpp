@@ -16,6 +16,7 @@
 #include "core/globaldata.h"
 #include "core/outputlog.h"
 #include "core/result.h"
+#include "core/uiqueue.h"
 #include "core/version.h"
 #include "model/profilelocation.h"
 #include "net/interfaces.h"
@@ -183,6 +184,6 @@ int main(int argc, char** argv) {
     hw::PostOutputText(note);
 
   int code = command->run(ctx);
-  QCoreApplication::sendPostedEvents();  // flush queued log lines
+  hw::FlushPostedCalls();  // the log lines still queued
   return code;
 }

@@ -12,12 +12,7 @@ using OutputSink = std::function<void(const std::string& text)>;
 void SetOutputSink(OutputSink sink);
 
 // Queues text for the sink. With an application object the text is delivered on its thread by
-// a queued call, so a worker never waits for the UI thread; without one it is delivered at once.
+// a posted call, so a worker never waits for the UI thread; without one it is delivered at once.
 void PostOutputText(std::string text);
-
-// Runs call on the application's thread by a queued call; without an application, at once.
-// The calls wait in a queue of our own whose lock orders their hand-over, also for the thread
-// sanitizer, which does not see through Qt's event queue.
-void PostCall(std::function<void()> call);
 
 }  // namespace hw

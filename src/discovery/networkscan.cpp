@@ -1,6 +1,5 @@
 #include "discovery/networkscan.h"
 
-#include <QMetaObject>
 #include <algorithm>
 #include <ctime>
 #include <mutex>
@@ -9,6 +8,7 @@
 #include "core/globaldata.h"
 #include "core/outputlog.h"
 #include "core/result.h"
+#include "core/uiqueue.h"
 #include "discovery/arpsender.h"
 #include "discovery/nameapply.h"
 #include "discovery/replyrecorder.h"
@@ -41,6 +41,7 @@ CNetworkScan::CNetworkScan(CDataTree& store, CThreadManager& threads)
 CNetworkScan::~CNetworkScan() {
   // No run of the name query outlives the handlers of its answers.
   threads_.JoinNameQuery();
+  DropPostedCalls(this);  // a sweep's end still queued
   if (receiver_)
     for (int id : kHandledNotifications) receiver_->SetHandler(id, nullptr);
 }
@@ -160,8 +161,7 @@ void CNetworkScan::OnSweepDone(const DoneInfo& done) {
   StopReplies();
   // Replies the processor posted after this notification are still queued; the outcome is
   // decided once they have been recorded.
-  QMetaObject::invokeMethod(&sequencer_, [this, done] { FinishSweep(done); },
-                            Qt::QueuedConnection);
+  PostCall([this, done] { FinishSweep(done); }, this);
 }
 
 void CNetworkScan::FinishSweep(const DoneInfo& done) {

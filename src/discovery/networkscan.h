@@ -149,8 +149,6 @@ class CNetworkScan : public QObject {
   bool scanQueued_ = false;  // the scan's new nodes are in the queue
   bool scanRun_ = false;     // the run going asks the scan's new nodes
   uint32_t nameGeneration_ = 0;  // of the latest run started
-  // Lives on the UI thread; steps queued on it run after every notification already posted.
-  QObject sequencer_;
 };
 
 }  // namespace hw

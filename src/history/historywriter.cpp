@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "core/outputlog.h"
+#include "core/uiqueue.h"
 #include "history/historydatabase.h"
 
 namespace hw {

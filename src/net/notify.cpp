@@ -1,19 +1,11 @@
 #include "net/notify.h"
 
-#include <QCoreApplication>
 #include <mutex>
 
+#include "core/uiqueue.h"
 
 namespace hw {
 namespace {
-
-const QEvent::Type kNotifyEventType = static_cast<QEvent::Type>(QEvent::registerEventType());
-
-class CNotifyEvent : public QEvent {
- public:
-  explicit CNotifyEvent(Notification n) : QEvent(kNotifyEventType), notification(std::move(n)) {}
-  Notification notification;
-};
 
 std::mutex g_mutex;
 CNotifyReceiver* g_receiver = nullptr;
@@ -28,6 +20,7 @@ CNotifyReceiver::CNotifyReceiver() {
 CNotifyReceiver::~CNotifyReceiver() {
   std::lock_guard lock(g_mutex);
   if (g_receiver == this) g_receiver = nullptr;
+  DropPostedCalls(this);
 }
 
 void CNotifyReceiver::SetHandler(int id, Handler handler) {
@@ -38,8 +31,10 @@ void CNotifyReceiver::SetHandler(int id, Handler handler) {
 bool CNotifyReceiver::Post(Notification n) {
   std::lock_guard lock(g_mutex);
   if (!g_receiver) return false;
-  // postEvent is thread-safe and takes ownership; pending events die with the receiver.
-  QCoreApplication::postEvent(g_receiver, new CNotifyEvent(std::move(n)));
+  // In the one queue with the posted calls, so that both keep the order they were posted in;
+  // pending notifications die with the receiver.
+  CNotifyReceiver* receiver = g_receiver;
+  PostCall([receiver, n = std::move(n)]() mutable { receiver->Dispatch(n); }, receiver);
   return true;
 }
 
@@ -55,15 +50,6 @@ void CNotifyReceiver::Send(Notification n) {
 bool CNotifyReceiver::Exists() {
   std::lock_guard lock(g_mutex);
   return g_receiver != nullptr;
-}
-
-bool CNotifyReceiver::event(QEvent* e) {
-  // Pairs with the lock held while posting: Qt's own queue locking is invisible to the
-  // thread sanitizer, this makes the hand-over of the event visible to it.
-  { std::lock_guard lock(g_mutex); }
-  if (e->type() != kNotifyEventType) return QObject::event(e);
-  Dispatch(static_cast<CNotifyEvent*>(e)->notification);
-  return true;
 }
 
 void CNotifyReceiver::Dispatch(Notification& n) {

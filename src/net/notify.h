@@ -1,7 +1,6 @@
 #pragma once
 // Worker notifications: a value with typed, owned payload, posted from any thread to the one
 // receiver on the UI thread, which hands each value to exactly one handler.
-#include <QEvent>
 #include <QObject>
 #include <array>
 #include <cstdint>
@@ -126,9 +125,6 @@ class CNotifyReceiver : public QObject {
   static void Send(Notification n);
 
   static bool Exists();
-
- protected:
-  bool event(QEvent* e) override;
 
  private:
   void Dispatch(Notification& n);

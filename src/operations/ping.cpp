@@ -7,12 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QMetaObject>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
 
 #include "core/result.h"
+#include "core/uiqueue.h"
 #include "operations/childprocess.h"
 
 extern char** environ;
@@ -106,6 +106,7 @@ CPing::CPing(CThreadManager& threads) : threads_(threads), commandLine_(PingComm
 CPing::~CPing() {
   threads_.AbortPing();
   threads_.JoinPing();
+  DropPostedCalls(this);
   if (receiver_) receiver_->SetHandler(UM_PING_DONE, nullptr);
 }
 
@@ -129,33 +130,19 @@ int32_t CPing::StartPing(const std::string& ipText) {
 }
 
 void CPing::Queue(PingOutputEvent event) {
-  std::lock_guard lock(mutex_);
-  bool first = pending_.empty();
-  pending_.push_back(std::move(event));
-  // One drain per batch: the UI thread takes everything queued so far.
-  if (first) QMetaObject::invokeMethod(&sequencer_, [this] { Drain(); }, Qt::QueuedConnection);
+  // Posted like the done notification, so all of it is shown before the command comes back.
+  PostCall([this, e = std::move(event)] { Show(e); }, this);
 }
 
-void CPing::Drain() {
-  std::vector<PingOutputEvent> events;
-  {
-    std::lock_guard lock(mutex_);
-    events.swap(pending_);
-  }
-  for (const PingOutputEvent& e : events) {
-    if (e.exitStatus)
-      programStatus_ = e.exitStatus;
-    else if (e.clear)
-      emit OutputCleared();
-    else
-      emit OutputAppended(e.text);
-  }
+void CPing::Show(const PingOutputEvent& e) {
+  if (e.exitStatus)
+    programStatus_ = e.exitStatus;
+  else if (e.clear)
+    emit OutputCleared();
+  else
+    emit OutputAppended(e.text);
 }
 
-void CPing::OnDone() {
-  // Output queued just before the end is shown before the command comes back.
-  Drain();
-  emit Finished(threads_.JoinPing());
-}
+void CPing::OnDone() { emit Finished(threads_.JoinPing()); }
 
 }  // namespace hw

@@ -1,9 +1,7 @@
 #pragma once
 // Ping: the system's ping program against one node, its output shown in the output tab.
-#include <QObject>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,17 +68,13 @@ class CPing : public QObject {
 
  private:
   void Queue(PingOutputEvent event);
-  void Drain();
+  void Show(const PingOutputEvent& e);
   void OnDone();
 
   CThreadManager& threads_;
   CNotifyReceiver* receiver_ = nullptr;
   std::function<std::vector<std::string>(const std::string&)> commandLine_;
-  std::mutex mutex_;
-  std::vector<PingOutputEvent> pending_;  // guarded by mutex_
   std::optional<int> programStatus_;
-  // Lives on the UI thread; the worker's output is drained on it.
-  QObject sequencer_;
 };
 
 }  // namespace hw

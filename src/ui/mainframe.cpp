@@ -16,6 +16,7 @@
 #include "core/globaldata.h"
 #include "core/outputlog.h"
 #include "core/result.h"
+#include "core/uiqueue.h"
 #include "core/version.h"
 #include "discovery/networkscan.h"
 #include "history/eventrecording.h"
@@ -212,6 +213,7 @@ CMainFrame::~CMainFrame() {
   if (watch_->On()) watch_->Stop();
   progress_.reset();
   SetOutputSink({});
+  DropPostedCalls(this);  // a close still queued
   // The window is going: the box has no owner, and the log line had nowhere to go.
   if (!SaveSettingsAndLayout()) ShowSettingsNotSaved(nullptr);
 }

@@ -11,6 +11,7 @@
 #include "core/globaldata.h"
 #include "history/historywriter.h"
 #include "core/result.h"
+#include "core/uiqueue.h"
 #include "discovery/networkscan.h"
 #include "model/datatree.h"
 #include "ui/aboutdialog.h"
@@ -51,7 +52,7 @@ void CMainFrame::ConnectCommands() {
   commands_->SetHandler(cmd::AppExit, [this] {
     if (!ConfirmExit()) return;
     closeApproved_ = true;
-    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    PostCall([this] { close(); }, this);
   });
   commands_->SetHandler(cmd::ViewToolbar, [this] { ToggleToolbar(); });
   commands_->SetHandler(cmd::ViewStatusBar, [this] { ToggleStatusBar(); });

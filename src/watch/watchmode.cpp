@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "core/globaldata.h"
-#include "core/outputlog.h"
+#include "core/uiqueue.h"
 #include "core/result.h"
 #include "discovery/replyrecorder.h"
 #include "discovery/scanreceiver.h"

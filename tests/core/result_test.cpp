@@ -8,6 +8,7 @@
 
 #include "core/globaldata.h"
 #include "core/outputlog.h"
+#include "core/uiqueue.h"
 #include "support/qtapp.h"
 
 namespace hw {
@@ -21,7 +22,7 @@ class ResultTest : public ::testing::Test {
   }
   void TearDown() override { SetOutputSink(nullptr); }
   std::string Flush() {
-    QCoreApplication::sendPostedEvents();
+    FlushPostedCalls();  // all the queued lines, more than one wake runs
     return log;
   }
   CGlobalDataStorage gds;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/globaldata.h"
+
 #include "support/storeannouncements.h"
 
 namespace hw {

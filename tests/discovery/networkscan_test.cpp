@@ -9,6 +9,7 @@
 #include <set>
 
 #include "core/outputlog.h"
+#include "core/uiqueue.h"
 #include "core/result.h"
 #include "eventpump.h"
 #include "fakenetwork.h"

@@ -5,6 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/uiqueue.h"
+#include "discovery/eventpump.h"
 #include "support/qtapp.h"
 
 namespace hw {
@@ -68,6 +70,51 @@ TEST(Notify, PendingNotificationsDieWithTheReceiver) {
   }
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(handled, 0);
+}
+
+// Workers post notifications and calls in turn while the UI thread drains: each arrives once,
+// on the UI thread, in the order its worker posted it whatever its kind.
+TEST(Notify, ManyWorkersPostingNotificationsAndCallsKeepEachOnesOrder) {
+  test::App();
+  CNotifyReceiver receiver;
+  constexpr int kWorkers = 4;
+  constexpr int kEach = 3000;
+  const std::thread::id ui = std::this_thread::get_id();
+  std::vector<std::vector<int>> seen(kWorkers);
+  int received = 0;
+  bool offThread = false;
+  auto record = [&](int worker, int i) {
+    seen[worker].push_back(i);
+    ++received;
+    offThread |= std::this_thread::get_id() != ui;
+  };
+  receiver.SetHandler(UM_SCAN_ARP_REPLY, [&](Notification& n) {
+    const auto& a = std::get<ArpReply>(n.payload).address;
+    record(a[0], a[2] * 256 + a[3]);
+  });
+  std::vector<std::thread> workers;
+  for (int w = 0; w < kWorkers; ++w) {
+    workers.emplace_back([&record, w] {
+      for (int i = 0; i < kEach; ++i) {
+        if (i % 2) {
+          ArpReply r;
+          r.address = {uint8_t(w), 0, uint8_t(i >> 8), uint8_t(i & 255)};
+          CNotifyReceiver::Post({UM_SCAN_ARP_REPLY, r});
+        } else {
+          PostCall([&record, w, i] { record(w, i); });
+        }
+      }
+    });
+  }
+  const bool all = test::PumpUntil([&] { return received >= kWorkers * kEach; });
+  for (std::thread& t : workers) t.join();
+  ASSERT_TRUE(all) << received << " of " << kWorkers * kEach << " arrived";
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(received, kWorkers * kEach) << "some arrived twice";
+  std::vector<int> expected(kEach);
+  for (int i = 0; i < kEach; ++i) expected[i] = i;
+  for (int w = 0; w < kWorkers; ++w) EXPECT_EQ(seen[w], expected) << "worker " << w;
+  EXPECT_FALSE(offThread);
 }
 
 }  // namespace
