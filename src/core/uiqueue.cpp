@@ -37,16 +37,25 @@ class CCallRunner : public QObject {
   Q_INVOKABLE void Run() { RunPostedCalls(kCallsPerWake); }
 };
 
+// Lives as long as the process. Made on the application's thread as the application starts,
+// before any worker can post, so that the UI thread never reads an object a worker built.
+CCallRunner* g_runner = nullptr;
+
+void MakeRunner() {
+  std::lock_guard lock(g_mutex);
+  if (!g_runner) g_runner = new CCallRunner;
+}
+Q_COREAPP_STARTUP_FUNCTION(MakeRunner)
+
 // Called with g_mutex held: the sanitizer, which does not see through Qt's event queue, sees
 // the wake built before the lock that the run takes first.
 void WakeLocked(QCoreApplication* app) {
-  static CCallRunner* runner = [app] {
-    auto* r = new CCallRunner;  // lives as long as the process
-    r->moveToThread(app->thread());
-    return r;
-  }();
+  if (!g_runner) {  // an application made before this library was loaded
+    g_runner = new CCallRunner;
+    g_runner->moveToThread(app->thread());
+  }
   g_wakePending = true;
-  QMetaObject::invokeMethod(runner, "Run", Qt::QueuedConnection);
+  QMetaObject::invokeMethod(g_runner, "Run", Qt::QueuedConnection);
 }
 
 // The next taken call; none once they are all run or this run's share is done.

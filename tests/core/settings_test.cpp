@@ -1,4 +1,5 @@
 #include "core/settings.h"
+#include "core/uiqueue.h"
 
 #include <gtest/gtest.h>
 
@@ -100,12 +101,12 @@ TEST_F(SettingsFileTest, FailedWritesAreRecordedAndLogged) {
        unwritable + ": the file could not be written"},
   };
   for (const Case& c : cases) {
-    QCoreApplication::sendPostedEvents();  // lines an earlier test left queued
+    FlushPostedCalls();  // lines an earlier test left queued
     log.clear();
     EXPECT_EQ(c.write(), rc::SettingsWriteFailed) << c.name;
     EXPECT_EQ(gds.GetLastResult().code, rc::SettingsWriteFailed) << c.name;
     EXPECT_EQ(gds.GetLastResult().detail, c.detail) << c.name;
-    QCoreApplication::sendPostedEvents();
+    FlushPostedCalls();
     EXPECT_EQ(log, "設定ファイルの書き込みに失敗しました\r\n  " + c.detail + "\r\n") << c.name;
   }
   SetOutputSink(nullptr);

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "core/globaldata.h"
+#include "core/uiqueue.h"
 #include "model/datatree.h"
 #include "net/notify.h"
 #include "support/qtapp.h"
@@ -49,7 +50,7 @@ TEST(DataTreeThreads, WatchOperationsAndSnapshotsRunBesideAdditions) {
   }
   adding = false;
   watch.join();
-  QCoreApplication::sendPostedEvents();
+  FlushPostedCalls();  // every notification of the busy phase, however many wakes it takes
 
   EXPECT_EQ(store.nodes.Count(), kNodes);
   EXPECT_LE(watchedSeen, static_cast<size_t>(kNodes));
@@ -61,7 +62,7 @@ TEST(DataTreeThreads, WatchOperationsAndSnapshotsRunBesideAdditions) {
   store.CountDownMisses();
   store.CountDownMisses();
   store.CountDownMisses();
-  QCoreApplication::sendPostedEvents();
+  FlushPostedCalls();
   EXPECT_EQ(offline, kNodes);
 }
 
@@ -120,7 +121,7 @@ TEST(DataTreeThreads, EditsAndRemovalsRunBesideTheWatch) {
   }
   running = false;
   watch.join();
-  QCoreApplication::sendPostedEvents();
+  FlushPostedCalls();
 
   EXPECT_GE(rounds.load(), 20);
   EXPECT_GT(repliesApplied.load(), 0);
