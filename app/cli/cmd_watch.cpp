@@ -160,7 +160,8 @@ int CmdWatch(CliContext& ctx) {
     if (e.kind == ScanEvent::Kind::NameApplied || e.kind == ScanEvent::Kind::HostNameApplied)
       changes.Print(e);
   });
-  QObject::connect(&scan, &CNetworkScan::WorkerFailed, PrintMessage);
+  QObject::connect(&scan, &CNetworkScan::WorkerFailed,
+                   [](const std::string& text, const std::string& caption) { PrintMessage(caption, text); });
   std::unique_ptr<CHistoryWriter> history = OpenHistory(ctx);
   AttachHistory(*history, watch);
   AttachHistory(*history, scan);
