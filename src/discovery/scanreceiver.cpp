@@ -7,10 +7,13 @@
 namespace hw {
 
 int32_t RunScanReplyProcessor(RunFlag& run, CFrameQueue& queue) {
-  return RunArpReplyProcessor(run, queue, UM_SCAN_ARP_REPLY, rc::ScanReceiverQueueFailed);
+  auto post = [](const ArpSender& reply) {
+    CNotifyReceiver::Post({UM_SCAN_ARP_REPLY, ArpReply{reply.address, reply.mac}});
+  };
+  return RunArpReplyProcessor(run, queue, post, rc::ScanReceiverQueueFailed);
 }
 
-int32_t RunArpReplyProcessor(RunFlag& run, CFrameQueue& queue, int notification,
+int32_t RunArpReplyProcessor(RunFlag& run, CFrameQueue& queue, const ArpReplySink& onReply,
                              int32_t queueFailure) {
   CPacket packet;
   QueueMessage message;
@@ -23,7 +26,7 @@ int32_t RunArpReplyProcessor(RunFlag& run, CFrameQueue& queue, int notification,
     ArpSender sender;
     if (packet.Parse(message.frame.data(), message.frame.size()) == 0 &&
         IsArpReply(packet, sender))
-      CNotifyReceiver::Post({notification, ArpReply{sender.address, sender.mac}});
+      onReply(sender);
   } while (run.load());
   return 0;
 }

@@ -2,8 +2,10 @@
 // The reply processors of the scan and of the watch: keep the ARP replies among the captured
 // frames.
 #include <cstdint>
+#include <functional>
 
 #include "net/framequeue.h"
+#include "net/frames.h"
 #include "net/threadmanager.h"
 
 namespace hw {
@@ -12,9 +14,10 @@ namespace hw {
 // until the quit message, the queue's end or a cleared run flag.
 int32_t RunScanReplyProcessor(RunFlag& run, CFrameQueue& queue);
 
-// The same for any notification: posts `notification` with each reply; a queue message that is
-// not a frame is recorded with queueFailure and skipped.
-int32_t RunArpReplyProcessor(RunFlag& run, CFrameQueue& queue, int notification,
+// Calls onReply, on the consumer's thread, with each reply; a queue message that is not a frame
+// is recorded with queueFailure and skipped.
+using ArpReplySink = std::function<void(const ArpSender& reply)>;
+int32_t RunArpReplyProcessor(RunFlag& run, CFrameQueue& queue, const ArpReplySink& onReply,
                              int32_t queueFailure);
 
 }  // namespace hw

@@ -84,7 +84,10 @@ int32_t CWatchMode::Start() {
     return result;
   };
   auto replies = [](CRunFlag& run, CFrameQueue& queue) {
-    return RunArpReplyProcessor(run, queue, UM_WATCH_ARP_REPLY, rc::ScanReceiverQueueFailed);
+    auto post = [](const ArpSender& reply) {
+      CNotifyReceiver::Post({UM_WATCH_ARP_REPLY, ArpReply{reply.address, reply.mac}});
+    };
+    return RunArpReplyProcessor(run, queue, post, rc::ScanReceiverQueueFailed);
   };
   int32_t result = threads_.StartWatch(replies, loop);
   if (result == 0) Notify({.kind = WatchEvent::Kind::Started});
