@@ -108,7 +108,10 @@ std::string DirectoryProblem(const std::string& dir) {
 
 // The start-up with an explicit directory: it is read and written as given, never swapped for
 // the per-user directory the way the program's own directory is when it cannot be written.
-int32_t InitialiseWithDirectory(hw::CGlobalDataStorage& gds, const std::string& dir) {
+int32_t InitialiseWithDirectory(hw::CGlobalDataStorage& gds, std::string dir) {
+  // "DIR/" and "DIR" are one directory: a doubled slash would read as another and bring a note
+  // that DIR could not be written.
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   gds.SetPaths(dir + "/hostwarden", dir);
   if (int32_t code = hw::DiscoverInterfaces(gds); code != hw::rc::Ok) return code;
   gds.LoadSettings();

@@ -48,6 +48,7 @@ case_ "--dir naming a file" 2 "" "--dir \"$rw/node.hwd\": Not a directory" -- "$
 # A writable --dir is read and written.
 case_ "writable --dir: nodes" 0 "^10\.77\.0\.7$tab" "" -- "$cli" --dir "$rw" nodes
 case_ "writable --dir: repair" 0 "^nodes 1$" "" -- "$cli" --dir "$rw" repair
+case_ "writable --dir with a trailing slash: no note of another directory" 0 "^10\.77\.0\.7$tab" "" -- "$cli" --dir "$rw/" nodes
 
 # Table shapes: tsv stays the default; csv and json carry a header or keys.
 case_ "nodes --format csv" 0 "^ip,mac,vendor,name,workgroup,type,dhcp,watched,state,lastReply,memo,items,hostName.$" "" \
