@@ -1,19 +1,16 @@
 // The watch command: watch mode on the profile, each change of state printed with its local
-// time and offset (as history prints its rows), until the given number of cycles or a SIGINT or SIGTERM, or until the interface
-// turns out not to open.
+// time and offset (as history prints its rows), until the given number of cycles, a SIGINT,
+// SIGTERM or SIGHUP, or until the interface turns out not to open.
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QSocketNotifier>
 #include <algorithm>
-#include <fcntl.h>
-#include <csignal>
 #include <cstdio>
 #include <ctime>
-#include <unistd.h>
 
 #include "commands.h"
 #include "core/cp932.h"
 #include "core/outputlog.h"
+#include "core/terminationsignals.h"
 #include "core/uiqueue.h"
 #include "export/recordwriter.h"
 #include "history/eventrecording.h"
@@ -24,41 +21,6 @@
 
 namespace hw::cli {
 namespace {
-
-int g_signalPipe[2] = {-1, -1};
-
-void OnSignal(int) {
-  const char byte = 1;
-  [[maybe_unused]] ssize_t n = write(g_signalPipe[1], &byte, 1);
-}
-
-// Quits the loop on SIGINT or SIGTERM for as long as it lives; the handler only writes to a
-// pipe, which the loop reads.
-class CSignalQuit {
- public:
-  explicit CSignalQuit(QEventLoop& loop) {
-    if (pipe2(g_signalPipe, O_CLOEXEC) != 0) return;
-    notifier_ = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, &loop, [&loop] { loop.quit(); });
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    sigaction(SIGINT, &action, &formerInt_);
-    sigaction(SIGTERM, &action, &formerTerm_);
-  }
-  ~CSignalQuit() {
-    if (!notifier_) return;
-    sigaction(SIGINT, &formerInt_, nullptr);
-    sigaction(SIGTERM, &formerTerm_, nullptr);
-    notifier_.reset();
-    close(g_signalPipe[0]);
-    close(g_signalPipe[1]);
-  }
-
- private:
-  std::unique_ptr<QSocketNotifier> notifier_;
-  struct sigaction formerInt_ {};
-  struct sigaction formerTerm_ {};
-};
 
 // Prints each change as it happens: tab-separated lines as before, or a table of time, event,
 // address, MAC and detail (a port, the former address or a name) for --format csv|json.
@@ -168,7 +130,8 @@ int CmdWatch(CliContext& ctx) {
   CDesktopNotifier notifier(store);
   notifier.SetEnabled(!gds.GetSettings().hideNotifications);
   AttachNotifier(notifier, watch);
-  CSignalQuit quitOnSignal(loop);
+  CTerminationSignals quitOnSignal;
+  quitOnSignal.Connect(&loop, [&loop] { loop.quit(); });
   int exitCode = kExitOk;
   if (watch.Start() != 0) {
     std::fprintf(stderr, "hostwarden-cli: watch mode did not start\n");

@@ -9,6 +9,7 @@
 #include "core/instancelock.h"
 #include "core/outputlog.h"
 #include "core/result.h"
+#include "core/terminationsignals.h"
 #include "core/version.h"
 #include "model/datatree.h"
 #include "model/profilelocation.h"
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
       std::printf("hostwarden %s\n", hw::kVersion);
       return 0;
     }
+  // First, so that a signal from now on waits for the window instead of ending the program.
+  hw::CTerminationSignals endOnSignal;
   QApplication app(argc, argv);
   hw::ui::UseJapaneseFont(app);
   hw::ui::UseJapaneseQtTexts(app);
@@ -58,6 +61,7 @@ int main(int argc, char** argv) {
 
   hw::ui::CMainFrame frame(gds, tree, threads, receiver);
   tree.SetDirectory(gds.programDirectory);
+  endOnSignal.Connect(&frame, [&frame] { frame.EndOnSignal(); });
   frame.show();
   QTimer::singleShot(0, &frame, [&frame] { hw::ui::NoticeMissingCapture(&frame); });
   return app.exec();

@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <cstdio>
 #include <QVBoxLayout>
 
 #include "alerts/desktopnotifier.h"
@@ -215,7 +216,11 @@ CMainFrame::~CMainFrame() {
   SetOutputSink({});
   DropPostedCalls(this);  // a close still queued
   // The window is going: the box has no owner, and the log line had nowhere to go.
-  if (!SaveSettingsAndLayout()) ShowSettingsNotSaved(nullptr);
+  if (SaveSettingsAndLayout()) return;
+  if (endedBySignal_)
+    std::fprintf(stderr, "hostwarden: 設定ファイルを保存できませんでした。\n%s\n", ResultBoxText().c_str());
+  else
+    ShowSettingsNotSaved(nullptr);
 }
 
 bool CMainFrame::SaveSettingsAndLayout() const {

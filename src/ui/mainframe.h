@@ -61,6 +61,9 @@ class CMainFrame : public QMainWindow {
 
   // Runs a command as if chosen from the menu.
   void RunCommand(int id);
+  // Ends the program for a termination signal (logout, shutdown, kill): nobody is there to
+  // answer, so nothing asks; the profile is saved as the answer "Yes" would save it.
+  void EndOnSignal();
   CCommandTable& Commands() const { return *commands_; }
   bool WatchMode() const;
   // Lists the watch status of the node list's current node on the watch-status tab.
@@ -162,6 +165,7 @@ class CMainFrame : public QMainWindow {
   bool interfaceBarVisible_ = true;
   bool outputVisible_ = true;
   bool closeApproved_ = false;
+  bool endedBySignal_ = false;  // failures go to stderr then, as no box can be answered
   bool shownOnce_ = false;
   uint64_t historyRequest_ = 0;  // only the latest request's rows are shown
 };

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QCloseEvent>
+#include <cstdio>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -226,6 +227,19 @@ bool CMainFrame::ConfirmExit() {
     case MessageAnswer::No: return true;
     default: return false;
   }
+}
+
+void CMainFrame::EndOnSignal() {
+  endedBySignal_ = true;
+  closeApproved_ = true;
+  // Writing over a profile that was damaged when read would drop what could not be read.
+  if (!damagedProfile_.empty()) {
+    std::fprintf(stderr, "hostwarden: 次のファイルは壊れていたため、プロファイルを保存せずに終了します。\n");
+    for (const DamagedFile& f : damagedProfile_) std::fprintf(stderr, "  %s\n", f.path.c_str());
+  } else if (tree_.SaveAll() != rc::Ok)
+    std::fprintf(stderr, "hostwarden: ネットワークプロファイルを保存できませんでした。\n%s\n",
+                 ResultBoxText().c_str());
+  close();  // ends the boxes and dialogs still open with the program
 }
 
 void CMainFrame::closeEvent(QCloseEvent* e) {
