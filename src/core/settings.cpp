@@ -109,10 +109,6 @@ Settings LoadSettingsFile(const std::string& iniPath) {
 }
 
 int32_t SaveSettingsFile(const std::string& iniPath, const Settings& s) {
-  // QSettings replaces the file with one of the same mode, so the mode is set beforehand.
-  if (!MakeFilePrivate(iniPath, true))
-    return RecordResult(rc::SettingsWriteFailed,
-                        iniPath + ": " + std::system_category().message(errno));
   QSettings ini(QString::fromStdString(iniPath), QSettings::IniFormat);
   ini.setValue("NIC/SELNIC", QString::fromStdString(s.selnic));
   for (const Key& k : kKeys) ini.setValue(KeyPath(k), QString::number(ValueOf(k, s)));
@@ -120,6 +116,11 @@ int32_t SaveSettingsFile(const std::string& iniPath, const Settings& s) {
 }
 
 int32_t CommitSettings(QSettings& ini) {
+  // QSettings replaces the file with one of the same mode, so the mode is set beforehand, for
+  // every writer of the file (settings, window layout, export folder).
+  const std::string path = ini.fileName().toStdString();
+  if (!MakeFilePrivate(path, true))
+    return RecordResult(rc::SettingsWriteFailed, path + ": " + std::system_category().message(errno));
   ini.sync();
   if (ini.status() == QSettings::NoError) return rc::Ok;
   const char* reason = ini.status() == QSettings::FormatError ? "the file is not in INI format"

@@ -2,6 +2,7 @@
 #include "core/uiqueue.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -98,7 +99,7 @@ TEST_F(SettingsFileTest, FailedWritesAreRecordedAndLogged) {
          ini.setValue("Window/ExportFolder", "/tmp");
          return CommitSettings(ini);
        },
-       unwritable + ": the file could not be written"},
+       unwritable + ": Not a directory"},
   };
   for (const Case& c : cases) {
     FlushPostedCalls();  // lines an earlier test left queued
@@ -110,6 +111,26 @@ TEST_F(SettingsFileTest, FailedWritesAreRecordedAndLogged) {
     EXPECT_EQ(log, "設定ファイルの書き込みに失敗しました\r\n  " + c.detail + "\r\n") << c.name;
   }
   SetOutputSink(nullptr);
+}
+
+// Every writer of the file (the settings, the window's layout, the export folder) leaves it
+// readable by its owner only, whatever the umask, and tightens one an earlier version left open.
+TEST_F(SettingsFileTest, EveryWriteLeavesTheFilePrivate) {
+  auto modeOf = [](const std::string& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+  };
+  const mode_t formerUmask = ::umask(022);
+  const std::string fresh = dir.filePath("fresh.ini").toStdString();
+  const std::string open = Write("[Window]\nExportFolder=/tmp\n");
+  ASSERT_EQ(::chmod(open.c_str(), 0644), 0);
+  for (const std::string& p : {fresh, open}) {
+    QSettings ini(QString::fromStdString(p), QSettings::IniFormat);
+    ini.setValue("Window/ExportFolder", "/srv");
+    EXPECT_EQ(CommitSettings(ini), rc::Ok) << p;
+    EXPECT_EQ(modeOf(p), 0600u) << p;
+  }
+  ::umask(formerUmask);
 }
 
 TEST(SettingsListing, TableOrderInMilliseconds) {
