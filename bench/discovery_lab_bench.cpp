@@ -50,10 +50,8 @@ struct ScanTimes {
 ScanTimes TimedScan(const std::optional<NameQueryOptions>& options) {
   CDataTree store;
   CThreadManager threads;
-  CNotifyReceiver receiver;
   CNetworkScan scan(store, threads);
   if (options) scan.SetNameQueryOptions(*options);
-  scan.InstallHandlers(receiver);
   Clock::time_point sweepEnd, queryEnd;
   bool finished = false;
   QObject::connect(&scan, &CNetworkScan::Event, [&](const ScanEvent& e) {
@@ -65,7 +63,7 @@ ScanTimes TimedScan(const std::optional<NameQueryOptions>& options) {
   EXPECT_EQ(scan.StartScanCommand(), 0);
   while (!finished) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   return {Ms(sweepEnd - start), Ms(queryEnd - sweepEnd), scan.NewNodeCount(),
-          double(threads.namePacingMs.load())};
+          double(NameQueryOptions{}.pacing.count())};
 }
 
 // Asks every lab address for its reverse name by multicast DNS at once and waits for the

@@ -16,7 +16,8 @@
 #include "core/globaldata.h"
 #include "discovery/replyrecorder.h"
 #include "net/addresstext.h"
-#include "net/notify.h"
+#include "core/uiqueue.h"
+#include "net/frames.h"
 #include "sweepprofile.h"
 #include "ui/nodelistview.h"
 #include "ui/outputview.h"
@@ -139,14 +140,16 @@ double ThreadCpuMs() {
 void BM_SweepRepliesPostedByWorker(benchmark::State& state) {
   auto* app = static_cast<CTimedApplication*>(QCoreApplication::instance());
   ListedProfile profile;
-  hw::CNotifyReceiver receiver;
   uint32_t recorded = 0;
-  receiver.SetHandler(hw::UM_SCAN_ARP_REPLY, [&](hw::Notification& n) {
-    const auto& reply = std::get<hw::ArpReply>(n.payload);
-    hw::RecordScanReply(profile.store, hw::AddrToText(reply.address.data()),
-                        hw::MacToText(reply.mac.data()), false);
-    ++recorded;
-  });
+  // What the scan's reply processor hands each reply to: a call posted to the UI thread, owned
+  // by the scan, that records it.
+  auto onReply = [&](const hw::ArpSender& reply) {
+    hw::PostCall([&, reply] {
+      hw::RecordScanReply(profile.store, hw::AddrToText(reply.address.data()),
+                          hw::MacToText(reply.mac.data()), false);
+      ++recorded;
+    }, &profile);
+  };
   QTimer tick;  // lets the loop look at the deadline while no reply comes
   tick.start(100);
   Clock::duration longest{};
@@ -156,12 +159,12 @@ void BM_SweepRepliesPostedByWorker(benchmark::State& state) {
     recorded = 0;
     app->Reset();
     const double cpuStart = ThreadCpuMs();
-    std::thread worker([] {
+    std::thread worker([&onReply] {
       for (uint32_t i = 1; i <= kReplies; ++i) {
-        hw::ArpReply reply;
+        hw::ArpSender reply;
         hw::TextToAddr(AddressOf(i), reply.address.data());
         hw::TextToMac(MacOf(i), reply.mac.data());
-        hw::CNotifyReceiver::Post({hw::UM_SCAN_ARP_REPLY, reply});
+        onReply(reply);
       }
     });
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(120);

@@ -24,6 +24,7 @@ constexpr double kBudgetMs = 100.0;  // a stop should be felt within this
 struct World {
   hw::test::FakeNetwork net;
   hw::CThreadManager threads;
+  hw::NameQueryState state;
   std::mutex mutex;
   std::condition_variable changed;
   bool sent = false;
@@ -94,10 +95,9 @@ void BM_StopArpSenderInItsTail(benchmark::State& state) {
 // The query asks nodes that never answer; its receiver waits up to a minute for each answer.
 Body NameQuery(int pacingMs, int tailMs) {
   return [pacingMs, tailMs](World& w, CRunFlag& run) {
-    w.threads.namePacingMs = pacingMs;
     hw::NameQueryOptions options{.openSocket = w.net.NameSockets(), .receiveTimeoutMs = 60000,
-                                 .tailMs = tailMs};
-    return hw::RunNameQuerySender(run, w.threads, [] {
+                                 .tailMs = tailMs, .pacing = std::chrono::milliseconds(pacingMs)};
+    return hw::RunNameQuerySender(run, w.threads, w.state, [] {
       return std::vector<std::string>{"10.77.0.2", "10.77.0.3", "10.77.0.4"};
     }, options);
   };
@@ -122,7 +122,7 @@ void BM_StopReceiverOnTheLiveSocket(benchmark::State& state) {
         std::unique_ptr<hw::INameSocket> socket = hw::OpenUdpSocket();
         socket->SetReceiveTimeout(500);
         hw::CStopCallback interrupt(run, [&s = *socket] { s.Interrupt(); });
-        return hw::RunNameQueryReceiver(run, *socket);
+        return hw::RunNameQueryReceiver(run, *socket, {});
       },
       [](World&) {}, 500);
 }

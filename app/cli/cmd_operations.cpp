@@ -7,7 +7,6 @@
 #include "core/result.h"
 #include "model/datatree.h"
 #include "net/addresstext.h"
-#include "net/notify.h"
 #include "net/threadmanager.h"
 #include "operations/ping.h"
 #include "operations/portscan.h"
@@ -16,10 +15,9 @@
 namespace hw::cli {
 namespace {
 
-// The program state every operation needs: threads and the notification receiver.
+// The program state every operation needs: threads and the loop that waits for the end.
 struct OperationRun {
   CThreadManager threads;
-  CNotifyReceiver receiver;
   QEventLoop loop;
 };
 
@@ -30,7 +28,6 @@ int CmdPortScan(CliContext& ctx) {
   if (!LoadProfile(ctx, store)) return kExitFileError;
   OperationRun run;
   CPortScan scan(store, run.threads);
-  scan.InstallHandlers(run.receiver);
   PortScanEnd end = PortScanEnd::Finished;
   QObject::connect(&scan, &CPortScan::Refused, [](const PortScanRefusal& refusal) {
     if (!refusal.text.empty()) PrintMessage({}, refusal.text);
@@ -58,7 +55,6 @@ int CmdPortScan(CliContext& ctx) {
 int CmdPing(CliContext& ctx) {
   OperationRun run;
   CPing ping(run.threads);
-  ping.InstallHandlers(run.receiver);
   QObject::connect(&ping, &CPing::OutputAppended, [](const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);

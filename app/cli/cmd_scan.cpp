@@ -118,9 +118,7 @@ int CmdScan(CliContext& ctx) {
     PrintLogText(text);
   });
   CThreadManager threads;
-  CNotifyReceiver receiver;
   CNetworkScan scan(store, threads);
-  scan.InstallHandlers(receiver);
   std::unique_ptr<CHistoryWriter> history = OpenHistory(ctx);
   AttachHistory(*history, scan);
   QEventLoop loop;

@@ -106,7 +106,6 @@ int CmdWatch(CliContext& ctx) {
   CThreadManager threads;
   CNotifyReceiver receiver;
   CNetworkScan scan(store, threads);
-  scan.InstallHandlers(receiver);
   CWatchMode watch(store, threads, scan);
   watch.InstallHandlers(receiver);
   QEventLoop loop;

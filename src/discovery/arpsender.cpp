@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "core/result.h"
-#include "net/notify.h"
 
 namespace hw {
 namespace {
@@ -28,7 +27,7 @@ uint32_t SendRequests(RunFlag& run, const ArpSweepPlan& plan, IFrameDevice& devi
     frame = BuildArpRequest(plan.sourceMac, plan.sourceAddress, HostToBytes(plan.base + i + 1));
     pacer.Wait(run);  // a stop ends the wait; the loop test then ends the sweep
     ++i;
-    CNotifyReceiver::Post({UM_PROGRESS_STEP, ProgressStep{plan.progressStage}});
+    plan.reports.step();
   }
   return i;
 }
@@ -45,8 +44,7 @@ int32_t RunArpSender(RunFlag& run, const ArpSweepPlan& plan, IFrameDeviceOpener&
   } else {
     result = RecordResult(rc::SenderOpenFailed, error + ": " + plan.device);
   }
-  const int32_t stoppedEarly = i < plan.count ? 1 : 0;
-  CNotifyReceiver::Post({UM_ARP_SWEEP_DONE, DoneInfo{stoppedEarly, result}});
+  plan.reports.done(i < plan.count, result);
   return result;
 }
 

@@ -12,6 +12,12 @@
 
 namespace hw {
 
+// What the sender tells, on its own thread; nothing unless set.
+struct ArpSweepReports {
+  std::function<void()> step = [] {};  // a request other than the last went out
+  std::function<void(bool stoppedEarly, int32_t result)> done = [](bool, int32_t) {};
+};
+
 struct ArpSweepPlan {
   std::string device;     // capture device to send on
   MacBytes sourceMac{};   // the adapter's hardware address
@@ -21,12 +27,12 @@ struct ArpSweepPlan {
   int32_t delayMs = 15;   // ARP_DELAY, read once when the sender starts
   int32_t tailMs = 500;   // late replies still arrive through the capture
   int32_t promiscuous = 0;
-  int progressStage = 0;  // the scan stage the steps count for; 0: none
   std::reference_wrapper<IClock> clock = SystemClock();  // paces and ends the sweep
+  ArpSweepReports reports;
 };
 
-// The sender's body. Posts UM_PROGRESS_STEP after each request but the last and
-// UM_ARP_SWEEP_DONE (stopped-early flag, result) as its last act; returns the result: 0,
+// The sender's body. Reports a step after each request but the last and its end (stopped-early
+// flag, result) as its last act; returns the result: 0,
 // rc::SenderOpenFailed (device did not open) or rc::SenderSendFailed (a request did not go
 // out). A stop ends the pacing and the tail wait at once.
 int32_t RunArpSender(RunFlag& run, const ArpSweepPlan& plan, IFrameDeviceOpener& opener);

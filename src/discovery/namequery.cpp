@@ -6,7 +6,6 @@
 #include <set>
 
 #include "core/result.h"
-#include "net/notify.h"
 
 namespace hw {
 namespace {
@@ -15,15 +14,16 @@ constexpr size_t kReceiveBufferLength = 4096;
 
 // A fatal socket error is logged with its reason and shown in a box by the UI thread, so the
 // worker never waits for someone to press OK.
-void ReportSocketError(const std::string& text, const std::string& caption,
-                       const std::string& detail) {
+void ReportSocketError(const NameQueryReports& reports, const std::string& text,
+                       const std::string& caption, const std::string& detail) {
   RecordResult(rc::Failure, text + detail);
-  CNotifyReceiver::Post({UM_WORKER_ERROR, ErrorBox{text, caption}});
+  reports.failure(text, caption);
 }
 
-void PostNameEntries(const uint8_t* data, size_t length, const std::string& from) {
-  for (const NameEntry& entry : ParseNodeStatusAnswer(data, length))
-    CNotifyReceiver::Post({UM_NAME_ANSWER, NameAnswer{from, entry}});
+DatagramHandler NameEntryReporter(const NameQueryReports& reports) {
+  return [&reports](const uint8_t* data, size_t length, const std::string& from) {
+    for (const NameEntry& entry : ParseNodeStatusAnswer(data, length)) reports.name(from, entry);
+  };
 }
 
 struct Round {
@@ -33,24 +33,25 @@ struct Round {
 
 // One request per address, paced, with a receiver on the socket from the first send on (the
 // first send binds the socket); after the tail the receiver is stopped and joined.
-Round RunPacedRound(RunFlag& run, CThreadManager& threads, INameSocket& socket,
-                    const std::vector<std::string>& addresses,
+Round RunPacedRound(RunFlag& run, CThreadManager& threads, NameQueryState& state,
+                    INameSocket& socket, const std::vector<std::string>& addresses,
                     const std::function<void(const std::string&)>& send, DatagramHandler handle,
                     int tailMs, const NameQueryOptions& options) {
   IClock& clock = options.clock;
   // The receiver blocks in its socket, where no clock wait reaches it.
   CStopCallback interruptReceiver(run, [&socket] { socket.Interrupt(); });
-  CPacer pacer(clock, std::chrono::milliseconds(threads.namePacingMs.load()));
+  CPacer pacer(clock, options.pacing);
   Round round;
   for (; round.sent < addresses.size() && run.load(); ++round.sent) {
     send(addresses[round.sent]);
     if (round.sent == 0) {
-      threads.sharedSocket.store(socket.Handle());
-      threads.StartNameReceiver([&socket, handle = std::move(handle)](RunFlag& r) {
-        return RunDatagramReceiver(r, socket, handle);
-      });
+      state.socket.store(socket.Handle());
+      threads.StartNameReceiver(
+          [&socket, handle = std::move(handle), &reports = options.reports](RunFlag& r) {
+            return RunDatagramReceiver(r, socket, handle, reports);
+          });
     }
-    CNotifyReceiver::Post({UM_PROGRESS_STEP, ProgressStep{options.progressStage}});
+    options.reports.step();
     pacer.Wait(run);
   }
   clock.WaitFor(run, std::chrono::milliseconds(tailMs));
@@ -59,19 +60,18 @@ Round RunPacedRound(RunFlag& run, CThreadManager& threads, INameSocket& socket,
 }
 
 // Multicast DNS for every address, with reverse DNS running meanwhile; a node multicast DNS
-// names keeps that name. Every UM_HOST_NAME is posted before this returns; false when a stop
+// names keeps that name. Every host name is reported before this returns; false when a stop
 // cut it short.
-bool AskHostNames(RunFlag& run, CThreadManager& threads, const std::vector<std::string>& addresses,
-                  const NameQueryOptions& options) {
+bool AskHostNames(RunFlag& run, CThreadManager& threads, NameQueryState& state,
+                  const std::vector<std::string>& addresses, const NameQueryOptions& options) {
   if (addresses.empty()) return run.load() != 0;
   const auto reverseDeadline = std::chrono::steady_clock::now() + options.reverseBudget;
   std::shared_ptr<CReverseLookup::Batch> reverse =
       options.reverseLookup ? options.reverseLookup->Start(addresses) : nullptr;
   const std::set<std::string> asked(addresses.begin(), addresses.end());
   std::set<std::string> named;  // the receiver's until it is joined
-  auto post = [&named](const std::string& address, const std::string& name) {
-    if (named.insert(address).second)
-      CNotifyReceiver::Post({UM_HOST_NAME, HostNameAnswer{address, name}});
+  auto post = [&named, &options](const std::string& address, const std::string& name) {
+    if (named.insert(address).second) options.reports.hostName(address, name);
   };
   std::unique_ptr<INameSocket> socket =
       options.openMdnsSocket ? options.openMdnsSocket(options.interfaceAddress) : nullptr;
@@ -89,7 +89,7 @@ bool AskHostNames(RunFlag& run, CThreadManager& threads, const std::vector<std::
         if (record.address == from && asked.count(record.address))
           post(record.address, record.name);
     };
-    RunPacedRound(run, threads, *socket, addresses, send, handle, options.mdnsTailMs, options);
+    RunPacedRound(run, threads, state, *socket, addresses, send, handle, options.mdnsTailMs, options);
     // Unlike a silent node, a question that never left says something about the interface.
     if (sendErrors > 0)
       RecordResult(rc::Failure, "マルチキャストDNSの問い合わせを " + std::to_string(sendErrors) +
@@ -100,7 +100,7 @@ bool AskHostNames(RunFlag& run, CThreadManager& threads, const std::vector<std::
                                                                     : options.interfaceAddress));
   }
   socket.reset();
-  threads.sharedSocket.store(-1);
+  state.socket.store(-1);
   if (reverse)
     for (const auto& [address, name] : reverse->Collect(run, reverseDeadline)) post(address, name);
   return run.load() != 0;
@@ -108,7 +108,8 @@ bool AskHostNames(RunFlag& run, CThreadManager& threads, const std::vector<std::
 
 }  // namespace
 
-int32_t RunDatagramReceiver(RunFlag& run, INameSocket& socket, const DatagramHandler& handle) {
+int32_t RunDatagramReceiver(RunFlag& run, INameSocket& socket, const DatagramHandler& handle,
+                            const NameQueryReports& reports) {
   std::vector<uint8_t> buffer(kReceiveBufferLength);
   while (run.load()) {
     size_t length = 0;
@@ -120,7 +121,7 @@ int32_t RunDatagramReceiver(RunFlag& run, INameSocket& socket, const DatagramHan
       case INameSocket::ReceiveStatus::Interrupted:
         return 0;
       case INameSocket::ReceiveStatus::Error:
-        ReportSocketError("recvfrom エラー (WSAGetLastError = " + std::to_string(error) + ")",
+        ReportSocketError(reports, "recvfrom エラー (WSAGetLastError = " + std::to_string(error) + ")",
                           "致命的エラー", std::string(": ") + std::strerror(error));
         return 0;
       case INameSocket::ReceiveStatus::Datagram:
@@ -131,11 +132,11 @@ int32_t RunDatagramReceiver(RunFlag& run, INameSocket& socket, const DatagramHan
   return 0;
 }
 
-int32_t RunNameQueryReceiver(RunFlag& run, INameSocket& socket) {
-  return RunDatagramReceiver(run, socket, PostNameEntries);
+int32_t RunNameQueryReceiver(RunFlag& run, INameSocket& socket, const NameQueryReports& reports) {
+  return RunDatagramReceiver(run, socket, NameEntryReporter(reports), reports);
 }
 
-int32_t RunNameQuerySender(RunFlag& run, CThreadManager& threads,
+int32_t RunNameQuerySender(RunFlag& run, CThreadManager& threads, NameQueryState& state,
                            const std::function<std::vector<std::string>()>& targets,
                            const NameQueryOptions& options) {
   const NodeStatusRequest request = BuildNodeStatusRequest();
@@ -145,24 +146,23 @@ int32_t RunNameQuerySender(RunFlag& run, CThreadManager& threads,
   int32_t result = 0;
   size_t sent = 0;
   if (!socket || !socket->SetReceiveTimeout(options.receiveTimeoutMs)) {
-    ReportSocketError("setsockopt エラー!", "致命的なエラー", "");
+    ReportSocketError(options.reports, "setsockopt エラー!", "致命的なエラー", "");
   } else {
     auto send = [&](const std::string& address) {
       socket->SendTo(address, options.port, request.data(), request.size());
     };
-    Round round =
-        RunPacedRound(run, threads, *socket, addresses, send, PostNameEntries, options.tailMs, options);
+    Round round = RunPacedRound(run, threads, state, *socket, addresses, send,
+                                NameEntryReporter(options.reports), options.tailMs, options);
     sent = round.sent;
     result = round.result;
   }
   socket.reset();
-  threads.sharedSocket.store(-1);
+  state.socket.store(-1);
   bool complete = sent == n;
-  if (complete && run.load()) complete = AskHostNames(run, threads, addresses, options);
+  if (complete && run.load()) complete = AskHostNames(run, threads, state, addresses, options);
   // Only a stop makes the query end early; a socket that could not be set up sends nothing
   // and ends it normally.
-  const int32_t stoppedEarly = !complete && run.load() == 0 ? 1 : 0;
-  CNotifyReceiver::Post({UM_NAME_QUERY_DONE, DoneInfo{stoppedEarly, result, options.generation}});
+  options.reports.done(!complete && run.load() == 0, result);
   return result;
 }
 

@@ -2,7 +2,8 @@
 // The workers of the name query. The sender asks every new node for its NetBIOS names on one
 // UDP socket, then for its host name: by multicast DNS on a second socket, and by reverse DNS
 // through the system resolver at the same time. A receiver on each socket, started by the
-// sender, posts what is answered.
+// sender, reports what is answered.
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -19,13 +20,32 @@
 
 namespace hw {
 
+// What a run tells, on its sender's and receivers' threads; nothing unless set.
+struct NameQueryReports {
+  std::function<void()> step = [] {};  // a request (NetBIOS or multicast DNS) went out
+  // One name entry of a NetBIOS answer from address.
+  std::function<void(const std::string& address, const NameEntry& entry)> name =
+      [](const std::string&, const NameEntry&) {};
+  // A node's host name as the network gave it (UTF-8 text as sent).
+  std::function<void(const std::string& address, const std::string& name)> hostName =
+      [](const std::string&, const std::string&) {};
+  // A socket failed: the text and caption of the box the operator is shown.
+  std::function<void(const std::string& text, const std::string& caption)> failure =
+      [](const std::string&, const std::string&) {};
+  std::function<void(bool stoppedEarly, int32_t result)> done = [](bool, int32_t) {};  // the last
+};
+
+// What a run shares with its owner while it goes.
+struct NameQueryState {
+  std::atomic<int> socket{-1};  // the handle of the socket being asked on; -1 when none
+};
+
 struct NameQueryOptions {
   NameSocketFactory openSocket = OpenUdpSocket;
   uint16_t port = kNetbiosNamePort;
   int receiveTimeoutMs = 500;
   int tailMs = 100;  // after the last request, before the receiver is stopped
-  int progressStage = 0;  // the scan stage the steps count for; 0: none
-  uint32_t generation = 0;  // the run's number, given back with UM_NAME_QUERY_DONE
+  std::chrono::milliseconds pacing{50};  // between two requests
   std::reference_wrapper<IClock> clock = SystemClock();  // paces the requests and the tail
   // The host-name part; each half is left out while its seam is empty (so tests never reach
   // a real network through a default).
@@ -36,25 +56,27 @@ struct NameQueryOptions {
   int mdnsTailMs = 250;
   std::shared_ptr<CReverseLookup> reverseLookup;
   std::chrono::milliseconds reverseBudget{1000};  // from the first multicast question on
+  NameQueryReports reports;
 };
 
 // The sender's body. targets is called once, on the worker, for the addresses to ask (copies
-// taken under the store's lock). Posts one UM_PROGRESS_STEP per request (NetBIOS and multicast
-// DNS), UM_NAME_ANSWER and UM_HOST_NAME as answers come, and UM_NAME_QUERY_DONE as its last
-// act; returns the NetBIOS receiver's exit code. A stop ends the pacing, the tails and the
+// taken under the store's lock). Reports one step per request (NetBIOS and multicast DNS), the
+// names and host names as answers come, and its end as its last act; returns the NetBIOS
+// receiver's exit code. A stop ends the pacing, the tails and the
 // wait for reverse DNS at once and interrupts the receivers' waits; without a stop a receiver
 // still takes the answer it is waiting for when it is told to end.
-int32_t RunNameQuerySender(RunFlag& run, CThreadManager& threads,
+int32_t RunNameQuerySender(RunFlag& run, CThreadManager& threads, NameQueryState& state,
                            const std::function<std::vector<std::string>()>& targets,
                            const NameQueryOptions& options = {});
 
 // A receiver's body: hands every datagram to handle until its run flag is cleared, the
-// socket is interrupted, or a receive fails for another reason than a time-out.
+// socket is interrupted, or a receive fails for another reason than a time-out (reported).
 using DatagramHandler =
     std::function<void(const uint8_t* data, size_t length, const std::string& from)>;
-int32_t RunDatagramReceiver(RunFlag& run, INameSocket& socket, const DatagramHandler& handle);
+int32_t RunDatagramReceiver(RunFlag& run, INameSocket& socket, const DatagramHandler& handle,
+                            const NameQueryReports& reports);
 
-// The NetBIOS receiver: one UM_NAME_ANSWER per name entry of every valid answer.
-int32_t RunNameQueryReceiver(RunFlag& run, INameSocket& socket);
+// The NetBIOS receiver: one name report per name entry of every valid answer.
+int32_t RunNameQueryReceiver(RunFlag& run, INameSocket& socket, const NameQueryReports& reports);
 
 }  // namespace hw

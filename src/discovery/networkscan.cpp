@@ -18,10 +18,6 @@
 namespace hw {
 namespace {
 
-constexpr int kHandledNotifications[] = {UM_ARP_SWEEP_DONE, UM_SCAN_ARP_REPLY, UM_PROGRESS_STEP,
-                                         UM_NAME_QUERY_DONE, UM_NAME_ANSWER, UM_HOST_NAME,
-                                         UM_WORKER_ERROR};
-
 const char kAborted[] = "処理を中断しました。";
 const char kNothingNew[] = "新たなノードは見つかりませんでした。";
 const char kQueryStillRunning[] =
@@ -39,33 +35,17 @@ CNetworkScan::CNetworkScan(CDataTree& store, CThreadManager& threads)
 }
 
 CNetworkScan::~CNetworkScan() {
-  // No run of the name query outlives the handlers of its answers.
+  threads_.JoinArpSweep();
+  threads_.StopScanReceiver();
   threads_.JoinNameQuery();
-  DropPostedCalls(this);  // a sweep's end still queued
-  if (receiver_)
-    for (int id : kHandledNotifications) receiver_->SetHandler(id, nullptr);
+  DropPostedCalls(this);
 }
 
-void CNetworkScan::InstallHandlers(CNotifyReceiver& receiver) {
-  receiver_ = &receiver;
-  receiver.SetHandler(UM_SCAN_ARP_REPLY,
-                      [this](Notification& n) { OnScanReply(std::get<ArpReply>(n.payload)); });
-  receiver.SetHandler(UM_ARP_SWEEP_DONE,
-                      [this](Notification& n) { OnSweepDone(std::get<DoneInfo>(n.payload)); });
-  receiver.SetHandler(UM_PROGRESS_STEP, [this](Notification& n) {
-    const int stage = std::get<ProgressStep>(n.payload).stage;
-    if (stage != 0 && stage == progressStage_) emit ProgressStepped();
-  });
-  receiver.SetHandler(UM_NAME_ANSWER,
-                      [this](Notification& n) { OnNameAnswer(std::get<NameAnswer>(n.payload)); });
-  receiver.SetHandler(UM_HOST_NAME,
-                      [this](Notification& n) { OnHostName(std::get<HostNameAnswer>(n.payload)); });
-  receiver.SetHandler(UM_NAME_QUERY_DONE,
-                      [this](Notification& n) { OnNameQueryDone(std::get<DoneInfo>(n.payload)); });
-  receiver.SetHandler(UM_WORKER_ERROR, [this](Notification& n) {
-    const ErrorBox& error = std::get<ErrorBox>(n.payload);
-    emit WorkerFailed(error.text, error.caption);
-  });
+void CNetworkScan::Post(std::function<void()> call) { PostCall(std::move(call), this); }
+
+void CNetworkScan::OnProgressStep(int stage) {
+  // Steps of an ended stage still queued are not this stage's.
+  if (stage != 0 && stage == progressStage_) emit ProgressStepped();
 }
 
 int32_t CNetworkScan::StartScanCommand() {
@@ -97,7 +77,12 @@ int32_t CNetworkScan::StartArpSweep(const SweepSetup& setup) {
   BeginProgress({"スキャンしています...", static_cast<int>((setup.plan.count + 1) % 65536)});
   ArpSweepPlan plan = setup.plan;
   plan.tailMs = sweepTailMs_;
-  plan.progressStage = progressStage_;
+  const int stage = progressStage_;
+  plan.reports = {
+      .step = [this, stage] { Post([this, stage] { OnProgressStep(stage); }); },
+      .done = [this](bool stoppedEarly, int32_t result) {
+        Post([this, stoppedEarly, result] { OnSweepDone(stoppedEarly, result); });
+      }};
   CConsumerTable& consumers = threads_.Consumers();
   int32_t result = threads_.StartArpSender(plan.base, plan.count, [plan, &consumers](RunFlag& run) {
     // Replies to the first requests would be lost while the capture is still opening.
@@ -106,13 +91,17 @@ int32_t CNetworkScan::StartArpSweep(const SweepSetup& setup) {
   });
   if (result != 0) return result;
   // The local interface is recorded first, before any reply from the wire.
-  tally_.own = ArpReply{plan.sourceAddress, plan.sourceMac};
-  CNotifyReceiver::Send({UM_SCAN_ARP_REPLY, tally_.own});
+  tally_.own = ArpSender{plan.sourceAddress, plan.sourceMac};
+  OnScanReply(tally_.own);
   return 0;
 }
 
 void CNetworkScan::StartReplies() {
-  threads_.StartScanReceiver(RunScanReplyProcessor);
+  threads_.StartScanReceiver([this](RunFlag& run, CFrameQueue& queue) {
+    return RunScanReplyProcessor(run, queue, [this](const ArpSender& reply) {
+      Post([this, reply] { OnScanReply(reply); });
+    });
+  });
   emit SweepRunning(true);
 }
 
@@ -137,7 +126,7 @@ void CNetworkScan::EndProgress() {
   emit ProgressEnded();
 }
 
-void CNetworkScan::OnScanReply(const ArpReply& reply) {
+void CNetworkScan::OnScanReply(const ArpSender& reply) {
   const std::string ip = AddrToText(reply.address.data());
   const std::string mac = MacToText(reply.mac.data());
   ScanReplyRecord record = RecordScanReply(store_, ip, mac, threads_.WatchExists());
@@ -156,19 +145,18 @@ void CNetworkScan::OnScanReply(const ArpReply& reply) {
   }
 }
 
-void CNetworkScan::OnSweepDone(const DoneInfo& done) {
+void CNetworkScan::OnSweepDone(bool stoppedEarly, int32_t result) {
   threads_.JoinArpSweep();
   StopReplies();
-  // Replies the processor posted after this notification are still queued; the outcome is
-  // decided once they have been recorded.
-  PostCall([this, done] { FinishSweep(done); }, this);
+  // Replies the processor posted after this end are still queued; the outcome is decided once
+  // they have been recorded.
+  Post([this, stoppedEarly, result] { FinishSweep(stoppedEarly, result); });
 }
 
-void CNetworkScan::FinishSweep(const DoneInfo& done) {
+void CNetworkScan::FinishSweep(bool stoppedEarly, int32_t result) {
   RecordMissedReplies();
-  ScanEvent event{.kind = ScanEvent::Kind::SweepDone, .stoppedEarly = done.stoppedEarly != 0,
-                  .result = done.result};
-  if (done.stoppedEarly) {
+  ScanEvent event{.kind = ScanEvent::Kind::SweepDone, .stoppedEarly = stoppedEarly, .result = result};
+  if (stoppedEarly) {
     EndProgress();
     EndScan(event, kAborted);
   } else if (newNodeCount_ >= 1) {
@@ -185,13 +173,13 @@ void CNetworkScan::FinishSweep(const DoneInfo& done) {
 
 void CNetworkScan::RecordMissedReplies() {
   // A reply watch mode saw may have come after the scan's processor had stopped.
-  for (const ArpReply& reply : handedOver_)
+  for (const ArpSender& reply : handedOver_)
     if (!ReplyRecorded(store_, AddrToText(reply.address.data()), MacToText(reply.mac.data())))
       OnScanReply(reply);
   handedOver_.clear();
 }
 
-bool CNetworkScan::TakeReply(const ArpReply& reply) {
+bool CNetworkScan::TakeReply(const ArpSender& reply) {
   if (state_ != State::Sweeping) return false;
   handedOver_.push_back(reply);
   return true;
@@ -213,15 +201,33 @@ void CNetworkScan::StartNameRun() {
     BeginProgress({"コンピュータ名を問い合わせ中...", static_cast<int>(targets.size() * rounds) & 0xFFFF});
   }
   NameQueryOptions options = nameOptions_;
-  options.progressStage = scanRun_ ? progressStage_ : 0;
-  options.generation = ++nameGeneration_;
+  const uint32_t generation = ++nameGeneration_;
+  options.reports = ReportsOfNameRun(generation, scanRun_ ? progressStage_ : 0);
   if (CGlobalDataStorage* gds = CGlobalDataStorage::Instance())
     if (std::optional<InterfacePair> pair = gds->SelectedPair()) options.interfaceAddress = pair->deviceAddress;
   CThreadManager& threads = threads_;
-  const int32_t result = threads_.StartNameQuery([&threads, targets, options](RunFlag& run) {
-    return RunNameQuerySender(run, threads, [&targets] { return targets; }, options);
+  NameQueryState& state = nameState_;
+  const int32_t result = threads_.StartNameQuery([&threads, &state, targets, options](RunFlag& run) {
+    return RunNameQuerySender(run, threads, state, [&targets] { return targets; }, options);
   });
-  if (result != 0) OnNameQueryDone({0, result, options.generation});
+  if (result != 0) OnNameQueryDone(generation, false, result);
+}
+
+NameQueryReports CNetworkScan::ReportsOfNameRun(uint32_t generation, int stage) {
+  return {
+      .step = [this, stage] { Post([this, stage] { OnProgressStep(stage); }); },
+      .name = [this](const std::string& address, const NameEntry& entry) {
+        Post([this, address, entry] { OnNameAnswer(address, entry); });
+      },
+      .hostName = [this](const std::string& address, const std::string& name) {
+        Post([this, address, name] { OnHostName(address, name); });
+      },
+      .failure = [this](const std::string& text, const std::string& caption) {
+        Post([this, text, caption] { emit WorkerFailed(text, caption); });
+      },
+      .done = [this, generation](bool stoppedEarly, int32_t result) {
+        Post([this, generation, stoppedEarly, result] { OnNameQueryDone(generation, stoppedEarly, result); });
+      }};
 }
 
 void CNetworkScan::Abort() {
@@ -231,28 +237,27 @@ void CNetworkScan::Abort() {
     threads_.AbortNameQuery();
 }
 
-void CNetworkScan::OnNameAnswer(const NameAnswer& answer) {
-  std::optional<AppliedName> applied = ApplyNameEntry(store_, answer.address, answer.entry);
+void CNetworkScan::OnNameAnswer(const std::string& address, const NameEntry& entry) {
+  std::optional<AppliedName> applied = ApplyNameEntry(store_, address, entry);
   if (!applied) return;
   if (scanRun_) ++tally_.names;
-  emit Event({.kind = ScanEvent::Kind::NameApplied, .address = answer.address,
+  emit Event({.kind = ScanEvent::Kind::NameApplied, .address = address,
           .name = Cp932ToUtf8(applied->name), .group = applied->group});
 }
 
-void CNetworkScan::OnHostName(const HostNameAnswer& answer) {
-  std::optional<std::string> kept = ApplyHostName(store_, answer.address, answer.name);
+void CNetworkScan::OnHostName(const std::string& address, const std::string& name) {
+  std::optional<std::string> kept = ApplyHostName(store_, address, name);
   if (!kept) return;
   if (scanRun_) ++tally_.names;
-  emit Event({.kind = ScanEvent::Kind::HostNameApplied, .address = answer.address,
+  emit Event({.kind = ScanEvent::Kind::HostNameApplied, .address = address,
           .name = Cp932ToUtf8(*kept)});
 }
 
-void CNetworkScan::OnNameQueryDone(const DoneInfo& done) {
+void CNetworkScan::OnNameQueryDone(uint32_t generation, bool stoppedEarly, int32_t result) {
   // The end of a run stopped and joined meanwhile; the run going now is another.
-  if (done.generation != nameGeneration_) return;
+  if (generation != nameGeneration_) return;
   threads_.JoinNameQuery();
-  ScanEvent event{.kind = ScanEvent::Kind::QueryDone, .stoppedEarly = done.stoppedEarly != 0,
-                  .result = done.result};
+  ScanEvent event{.kind = ScanEvent::Kind::QueryDone, .stoppedEarly = stoppedEarly, .result = result};
   const bool scanRun = std::exchange(scanRun_, false);
   if (!nameQueue_.empty()) StartNameRun();
   // A run for watch mode ends quietly; the count belongs to the last scan.
@@ -261,7 +266,7 @@ void CNetworkScan::OnNameQueryDone(const DoneInfo& done) {
     return;
   }
   EndProgress();
-  if (done.stoppedEarly)
+  if (stoppedEarly)
     EndScan(event, kAborted);
   else if (newNodeCount_ >= 1)
     EndScan(event, CountMessage(newNodeCount_));

@@ -12,7 +12,7 @@
 #include "discovery/namequery.h"
 #include "discovery/sweepplan.h"
 #include "model/datatree.h"
-#include "net/notify.h"
+#include "net/frames.h"
 #include "net/threadmanager.h"
 
 namespace hw {
@@ -56,11 +56,9 @@ class CNetworkScan : public QObject {
 
  public:
   CNetworkScan(CDataTree& store, CThreadManager& threads);
-  ~CNetworkScan();
-
-  // Sets this object's handlers for UM_ARP_SWEEP_DONE, UM_SCAN_ARP_REPLY, UM_PROGRESS_STEP,
-  // UM_NAME_QUERY_DONE, UM_NAME_ANSWER, UM_HOST_NAME and UM_WORKER_ERROR.
-  void InstallHandlers(CNotifyReceiver& receiver);
+  // Stops and joins the workers it started (sweep, reply processor, name query) before it
+  // forgets what they posted, so that none posts into a scan that has gone.
+  ~CNetworkScan() override;
 
   // The scan command: 0, or non-zero when nothing could be swept (Refused tells why).
   int32_t StartScanCommand();
@@ -73,7 +71,7 @@ class CNetworkScan : public QObject {
   // While the sweep runs, the new nodes and moves among the replies are the scan's: watch mode
   // hands over each reply it saw that is no answer for one of its nodes (true: taken). The
   // scan records at the sweep's end any of them its own processor missed.
-  bool TakeReply(const ArpReply& reply);
+  bool TakeReply(const ArpSender& reply);
 
   int NewNodeCount() const { return newNodeCount_; }
   // The line the output log gets when a scan ends: its start and end, the addresses swept, the
@@ -85,6 +83,11 @@ class CNetworkScan : public QObject {
   // set here without the host-name seams ask no host names.
   void SetNameQueryOptions(NameQueryOptions options) { nameOptions_ = std::move(options); }
   void SetSweepTail(int32_t milliseconds) { sweepTailMs_ = milliseconds; }
+  // What the run of the name query numbered generation reports, on any thread, into this scan
+  // through the UI thread; steps count for the progress stage given (0: none).
+  NameQueryReports ReportsOfNameRun(uint32_t generation, int stage);
+  // The socket a run of the name query asks on; -1 when none is open.
+  int NameQuerySocket() const { return nameState_.socket.load(); }
 
  signals:
   void Refused(const hw::ScanRefusal& refusal);
@@ -105,17 +108,20 @@ class CNetworkScan : public QObject {
   int32_t StartArpSweep(const SweepSetup& setup);
   int32_t Refuse(ScanRefusal::Reason reason, std::string text);
   void BeginProgress(ProgressSetup setup);
-  void OnScanReply(const ArpReply& reply);
-  void OnSweepDone(const DoneInfo& done);
-  void FinishSweep(const DoneInfo& done);
+  // Runs call on the UI thread after every report posted before it, unless this scan has gone.
+  void Post(std::function<void()> call);
+  void OnProgressStep(int stage);
+  void OnScanReply(const ArpSender& reply);
+  void OnSweepDone(bool stoppedEarly, int32_t result);
+  void FinishSweep(bool stoppedEarly, int32_t result);
   void RecordMissedReplies();
   void StartReplies();
   void StopReplies();
   // Starts a run of the name query over the queued addresses; no run may exist.
   void StartNameRun();
-  void OnNameAnswer(const NameAnswer& answer);
-  void OnHostName(const HostNameAnswer& answer);
-  void OnNameQueryDone(const DoneInfo& done);
+  void OnNameAnswer(const std::string& address, const NameEntry& entry);
+  void OnHostName(const std::string& address, const std::string& name);
+  void OnNameQueryDone(uint32_t generation, bool stoppedEarly, int32_t result);
   void EndScan(ScanEvent event, const std::string& message);
   void EndProgress();
 
@@ -125,7 +131,7 @@ class CNetworkScan : public QObject {
   struct Tally {
     int64_t startTime = 0;
     uint32_t addresses = 0;
-    ArpReply own;
+    ArpSender own;
     int replies = 0;
     int newNodes = 0;
     int names = 0;
@@ -134,15 +140,15 @@ class CNetworkScan : public QObject {
 
   CDataTree& store_;
   CThreadManager& threads_;
-  CNotifyReceiver* receiver_ = nullptr;
   NameQueryOptions nameOptions_;
+  NameQueryState nameState_;
   int32_t sweepTailMs_ = 500;
   // The progress stage going (0: none); steps of an earlier stage are not counted.
   int progressStage_ = 0;
   int lastStage_ = 0;
   int newNodeCount_ = 0;
   State state_ = State::Idle;
-  std::vector<ArpReply> handedOver_;  // by watch mode during the sweep
+  std::vector<ArpSender> handedOver_;  // by watch mode during the sweep
   // The name query: one run at a time. Addresses queued while one runs are asked by the next;
   // a run is never restarted or cut short for them, and each end is matched to its run.
   std::vector<std::string> nameQueue_;

@@ -2,15 +2,11 @@
 
 #include "core/result.h"
 #include "net/frames.h"
-#include "net/notify.h"
 
 namespace hw {
 
-int32_t RunScanReplyProcessor(RunFlag& run, CFrameQueue& queue) {
-  auto post = [](const ArpSender& reply) {
-    CNotifyReceiver::Post({UM_SCAN_ARP_REPLY, ArpReply{reply.address, reply.mac}});
-  };
-  return RunArpReplyProcessor(run, queue, post, rc::ScanReceiverQueueFailed);
+int32_t RunScanReplyProcessor(RunFlag& run, CFrameQueue& queue, const ArpReplySink& onReply) {
+  return RunArpReplyProcessor(run, queue, onReply, rc::ScanReceiverQueueFailed);
 }
 
 int32_t RunArpReplyProcessor(RunFlag& run, CFrameQueue& queue, const ArpReplySink& onReply,

@@ -84,8 +84,6 @@ class CThreadManager : public QObject {
   bool NameQueryExists() const { return nameSender_.Exists(); }
   int32_t StartNameReceiver(WorkerBody body);
   int32_t JoinNameReceiver();
-  std::atomic<int> sharedSocket{-1};
-  std::atomic<int32_t> namePacingMs{50};
 
   // Port-scan manager over the target's services; -1 when one is already running.
   int32_t StartPortScan(const std::string& target, WorkerBody body);

@@ -107,12 +107,6 @@ CPing::~CPing() {
   threads_.AbortPing();
   threads_.JoinPing();
   DropPostedCalls(this);
-  if (receiver_) receiver_->SetHandler(UM_PING_DONE, nullptr);
-}
-
-void CPing::InstallHandlers(CNotifyReceiver& receiver) {
-  receiver_ = &receiver;
-  receiver.SetHandler(UM_PING_DONE, [this](Notification&) { OnDone(); });
 }
 
 int32_t CPing::StartPing(const std::string& ipText) {
@@ -122,7 +116,7 @@ int32_t CPing::StartPing(const std::string& ipText) {
   std::vector<std::string> argv = commandLine_(ipText);
   const int32_t started = threads_.StartPing([this, argv](RunFlag& run) {
     int32_t result = RunPingProgram(run, argv, [this](PingOutputEvent e) { Queue(std::move(e)); });
-    CNotifyReceiver::Post({UM_PING_DONE, DoneInfo{0, result}});
+    PostCall([this] { OnDone(); }, this);
     return result;
   });
   if (started == 0) emit Started();
@@ -130,7 +124,7 @@ int32_t CPing::StartPing(const std::string& ipText) {
 }
 
 void CPing::Queue(PingOutputEvent event) {
-  // Posted like the done notification, so all of it is shown before the command comes back.
+  // Posted like the end, so all of it is shown before the command comes back.
   PostCall([this, e = std::move(event)] { Show(e); }, this);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Ping: the system's ping program against one node, its output shown in the output tab.
+#include <QObject>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -7,7 +8,6 @@
 #include <vector>
 
 #include "core/runflag.h"
-#include "net/notify.h"
 #include "net/threadmanager.h"
 
 namespace hw {
@@ -45,8 +45,6 @@ class CPing : public QObject {
   // Kills a ping still running and joins its worker.
   ~CPing() override;
 
-  // Sets this object's handler for UM_PING_DONE.
-  void InstallHandlers(CNotifyReceiver& receiver);
   // The Ping command: 0 when started or already running, else the failure code (recorded).
   int32_t StartPing(const std::string& ipText);
   bool Running() const { return threads_.PingExists(); }
@@ -72,7 +70,6 @@ class CPing : public QObject {
   void OnDone();
 
   CThreadManager& threads_;
-  CNotifyReceiver* receiver_ = nullptr;
   std::function<std::vector<std::string>(const std::string&)> commandLine_;
   std::optional<int> programStatus_;
 };

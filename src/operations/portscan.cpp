@@ -7,13 +7,9 @@
 #include "core/cp932.h"
 #include "core/globaldata.h"
 #include "core/result.h"
+#include "core/uiqueue.h"
 
 namespace hw {
-namespace {
-
-constexpr int kHandledNotifications[] = {UM_PSCAN_RESULT, UM_PSCAN_DONE};
-
-}  // namespace
 
 PortScanRow MakePortScanRow(const CDataTreeT<CItemPScan>& services, const TcpCheckResult& result) {
   PortScanRow row{.port = result.port, .received = result.received};
@@ -66,18 +62,8 @@ CPortScan::CPortScan(CDataTree& store, CThreadManager& threads)
     : store_(store), threads_(threads), check_(RunTcpCheck), clock_(&SystemClock()) {}
 
 CPortScan::~CPortScan() {
-  // The manager's checks report into this object's sink.
   threads_.JoinPortScan();
-  if (receiver_)
-    for (int id : kHandledNotifications) receiver_->SetHandler(id, nullptr);
-}
-
-void CPortScan::InstallHandlers(CNotifyReceiver& receiver) {
-  receiver_ = &receiver;
-  receiver.SetHandler(UM_PSCAN_RESULT,
-                      [this](Notification& n) { OnResult(std::get<TcpCheckResult>(n.payload)); });
-  receiver.SetHandler(UM_PSCAN_DONE,
-                      [this](Notification& n) { OnDone(std::get<DoneInfo>(n.payload)); });
+  DropPostedCalls(this);
 }
 
 int32_t CPortScan::StartPortScanCommand(const std::string& ipText) {
@@ -104,22 +90,27 @@ int32_t CPortScan::StartPortScanCommand(const std::string& ipText) {
                   .receiveTimeout = gds ? gds->portScanReceiveTimeout : Duration{0, 500000}};
   TcpCheckFunction check = check_;
   IClock& clock = *clock_;
+  // Each check's result and the end, from the workers' threads to this object's handlers.
+  TcpCheckSink checked = [this](TcpCheckResult&& r) {
+    PostCall([this, r = std::move(r)] { OnResult(r); }, this);
+  };
+  auto ended = [this](bool stoppedEarly, int32_t failure) {
+    PostCall([this, stoppedEarly, failure] { OnDone(stoppedEarly, failure); }, this);
+  };
   int32_t result = threads_.StartPortScan(
-      ipText, [job, services = std::move(services), check, &clock](RunFlag& run) mutable {
+      ipText, [job, services = std::move(services), check, &clock, checked, ended](RunFlag& run) mutable {
         // A name is resolved once here, not by every check: one that does not resolve ends
         // the scan before it begins.
         std::string reason;
         std::optional<std::string> address = ResolveAddress(job.target.substr(0, 255), reason);
         if (!address) {
           int32_t failed = RecordResult(rc::Failure, job.target + ": " + reason);
-          CNotifyReceiver::Post({UM_PSCAN_DONE, DoneInfo{0, failed}});
+          ended(false, failed);
           return failed;
         }
         job.target = *address;
-        PortScanRun outcome = RunPortScanManager(run, job, services, clock, check, [](TcpCheckResult&& r) {
-          CNotifyReceiver::Post({UM_PSCAN_RESULT, std::move(r)});
-        });
-        CNotifyReceiver::Post({UM_PSCAN_DONE, DoneInfo{outcome.stoppedEarly ? 1 : 0, 0}});
+        PortScanRun outcome = RunPortScanManager(run, job, services, clock, check, checked);
+        ended(outcome.stoppedEarly, 0);
         return 0;
       });
   if (result != 0) {
@@ -142,12 +133,12 @@ void CPortScan::OnResult(const TcpCheckResult& result) {
   emit RowFound(MakePortScanRow(store_.services, result));
 }
 
-void CPortScan::OnDone(const DoneInfo& done) {
+void CPortScan::OnDone(bool stoppedEarly, int32_t failure) {
   threads_.JoinPortScan();
   EndProgress();
-  emit Finished(done.result != 0 ? PortScanEnd::Unresolved
-                : done.stoppedEarly ? PortScanEnd::Stopped
-                                    : PortScanEnd::Finished);
+  emit Finished(failure != 0 ? PortScanEnd::Unresolved
+                : stoppedEarly ? PortScanEnd::Stopped
+                               : PortScanEnd::Finished);
 }
 
 }  // namespace hw

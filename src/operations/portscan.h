@@ -9,7 +9,6 @@
 #include "core/clock.h"
 #include "core/progresssetup.h"
 #include "model/datatree.h"
-#include "net/notify.h"
 #include "net/threadmanager.h"
 #include "operations/portscanmanager.h"
 
@@ -55,10 +54,8 @@ class CPortScan : public QObject {
 
  public:
   CPortScan(CDataTree& store, CThreadManager& threads);
+  // Stops and joins a scan still running before it forgets what the scan posted.
   ~CPortScan() override;
-
-  // Sets this object's handlers for UM_PSCAN_RESULT and UM_PSCAN_DONE.
-  void InstallHandlers(CNotifyReceiver& receiver);
 
   // The port-scan command on a node's address: 0 when the scan started; non-zero when there
   // was nothing to scan or a scan is running (Refused tells which).
@@ -82,12 +79,11 @@ class CPortScan : public QObject {
 
  private:
   void OnResult(const TcpCheckResult& result);
-  void OnDone(const DoneInfo& done);
+  void OnDone(bool stoppedEarly, int32_t failure);
   void EndProgress();
 
   CDataTree& store_;
   CThreadManager& threads_;
-  CNotifyReceiver* receiver_ = nullptr;
   TcpCheckFunction check_;
   IClock* clock_;
   bool progressShown_ = false;

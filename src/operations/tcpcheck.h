@@ -1,6 +1,7 @@
 #pragma once
 // One TCP check: a non-blocking connect and what the service sends first. The port scan runs
 // many at once; the watch runs one at a time with its own time-outs.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -8,7 +9,6 @@
 
 #include "core/runflag.h"
 #include "core/settings.h"
-#include "net/notify.h"
 
 namespace hw {
 
@@ -17,6 +17,15 @@ inline constexpr size_t kReceivedMax = 1023;
 // The whole receive phase lasts at most this many receive time-outs: a service that trickles
 // one byte just inside each wait would otherwise hold the check, and a stop, for minutes.
 inline constexpr int kReceivePhaseTimeouts = 4;
+
+// The outcome of one check.
+struct TcpCheckResult {
+  int32_t connected = 0;    // 1 when the connect succeeded
+  int32_t resultClass = 0;  // 0 other failure, 1 connected, 2 time-out, 3 refused
+  std::array<uint8_t, 4> address{};  // network byte order; zero when the host did not resolve
+  uint16_t port = 0;                 // host byte order
+  std::string received;              // what the service sent first, at most 1023 bytes
+};
 
 struct TcpCheckRequest {
   std::string host;  // dotted IPv4 text or a host name, at most 255 characters

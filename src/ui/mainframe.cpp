@@ -109,9 +109,7 @@ CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager&
   setMinimumSize(MinimumSize());
 
   strip_->InstallHandlers(receiver);
-  scan_->InstallHandlers(receiver);
   watch_->InstallHandlers(receiver);
-  operations_->InstallHandlers(receiver);
   // The views follow each node's changes as they come; the history tab, while shown, takes
   // the changes of each cycle and of each scan in.
   watch_->observer = [this](const WatchEvent& e) {

@@ -21,11 +21,6 @@ CNodeOperations::CNodeOperations(CMainFrame& frame, CDataTree& tree, CThreadMana
       pingPresenter_(frame, ping_),
       wake_(SendMagicPacket) {}
 
-void CNodeOperations::InstallHandlers(CNotifyReceiver& receiver) {
-  portScan_.InstallHandlers(receiver);
-  ping_.InstallHandlers(receiver);
-}
-
 void CNodeOperations::Connect(CNodeListView& list) {
   list.SetCommandHandler(cmd::Ping, [this](const CItemNode& node) { StartPing(node); });
   list.SetCommandHandler(cmd::PortScan, [this](const CItemNode& node) {

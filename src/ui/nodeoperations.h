@@ -15,7 +15,6 @@
 namespace hw {
 class CDataTree;
 class CThreadManager;
-class CNotifyReceiver;
 }  // namespace hw
 
 namespace hw::ui {
@@ -27,7 +26,6 @@ class CNodeOperations {
  public:
   CNodeOperations(CMainFrame& frame, CDataTree& tree, CThreadManager& threads);
 
-  void InstallHandlers(CNotifyReceiver& receiver);
   // Routes the list's Ping, port scan, Wake-on-LAN, remote and shared-folder commands here.
   void Connect(CNodeListView& list);
 

@@ -5,17 +5,14 @@
 #include <thread>
 
 #include "core/result.h"
-#include "eventpump.h"
 #include "fakenetwork.h"
-#include "net/notify.h"
 
 namespace hw {
 namespace {
 
-// Runs the sender body on a thread of its own and collects what it posted.
+// Runs the sender body on a thread of its own and collects what it reported there.
 struct SweepRun {
   explicit SweepRun(test::FakeNetwork& net, uint32_t count) : net(net) {
-    test::App();
     plan.device = "fake0";
     plan.sourceMac = {2, 0x48, 0x57, 0x4c, 0, 0};
     plan.sourceAddress = {192, 168, 1, 20};
@@ -23,25 +20,30 @@ struct SweepRun {
     plan.count = count;
     plan.delayMs = 0;
     plan.tailMs = 0;
-    receiver.SetHandler(UM_PROGRESS_STEP, [this](Notification&) { ++steps; });
-    receiver.SetHandler(UM_ARP_SWEEP_DONE, [this](Notification& n) {
-      done = std::get<DoneInfo>(n.payload);
-      ++doneCount;
-    });
+    plan.reports = {.step = [this] { ++steps; },
+                    .done = [this](bool stoppedEarly, int32_t result) {
+                      done = {stoppedEarly, result};
+                      ++doneCount;
+                      stepsBeforeDone = steps;
+                    }};
   }
+  // Joined before anything is read, so the worker's counts need no lock.
   void Run() {
     std::thread worker([this] { result = RunArpSender(run, plan, net); });
     worker.join();
-    ASSERT_TRUE(test::PumpUntil([this] { return doneCount > 0; }));
   }
+  struct End {
+    bool stoppedEarly = false;
+    int32_t result = -1;
+  };
   test::FakeNetwork& net;
-  CNotifyReceiver receiver;
   ArpSweepPlan plan;
   RunFlag run{1};
   int32_t result = -2;
   int steps = 0;
   int doneCount = 0;
-  DoneInfo done{-1, -1};
+  int stepsBeforeDone = -1;  // the end comes after every step
+  End done;
 };
 
 TEST(ArpSender, SweepsEveryHostInAscendingOrder) {
@@ -57,7 +59,8 @@ TEST(ArpSender, SweepsEveryHostInAscendingOrder) {
   }
   EXPECT_EQ(sweep.steps, 253);
   EXPECT_EQ(sweep.doneCount, 1);
-  EXPECT_EQ(sweep.done.stoppedEarly, 0);
+  EXPECT_EQ(sweep.stepsBeforeDone, 253);
+  EXPECT_FALSE(sweep.done.stoppedEarly);
   EXPECT_EQ(sweep.done.result, 0);
   EXPECT_EQ(sweep.result, 0);
 }
@@ -69,7 +72,7 @@ struct EndCase {
   int failSendAt;
   int abortAfter;  // clear the run flag after this request; 0 never
   size_t sent;
-  int32_t stoppedEarly;
+  bool stoppedEarly;
   int32_t result;
 };
 

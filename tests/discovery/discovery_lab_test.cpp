@@ -51,7 +51,6 @@ class LabScan : public ::testing::Test {
     ASSERT_TRUE(gds.SelectedPair());
     ASSERT_EQ(gds.SelectedPair()->adapterName, lab::kScannerInterface);
     SetOutputSink([this](const std::string& text) { log += text; });
-    scan.InstallHandlers(receiver);
     QObject::connect(&scan, &CNetworkScan::Event, [this](const ScanEvent& e) {
       events.push_back(e);
       if (e.kind == Kind::SweepDone) swept = std::chrono::steady_clock::now();
@@ -78,7 +77,6 @@ class LabScan : public ::testing::Test {
   CGlobalDataStorage gds;
   CDataTree store;
   CThreadManager threads;
-  CNotifyReceiver receiver;
   CNetworkScan scan{store, threads};
   std::vector<ScanEvent> events;
   std::chrono::steady_clock::time_point swept, ended;  // of the last scan
@@ -164,7 +162,7 @@ class LabHostNames : public LabScan {
  protected:
   std::chrono::milliseconds NamePhaseBound() const {
     const NameQueryOptions options;
-    const auto pacing = std::chrono::milliseconds(threads.namePacingMs.load()) * (kHosts + 1);
+    const auto pacing = options.pacing * (kHosts + 1);
     const auto mdns = pacing + std::chrono::milliseconds(options.mdnsTailMs);
     return pacing + std::chrono::milliseconds(options.tailMs + options.receiveTimeoutMs) +
            std::max<std::chrono::milliseconds>(mdns, options.reverseBudget) +

@@ -7,6 +7,7 @@
 #include <latch>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "core/outputlog.h"
 #include "core/uiqueue.h"
@@ -21,6 +22,7 @@ namespace {
 using Kind = ScanEvent::Kind;
 
 MacBytes HostMac(int i) { return {2, 0x48, 0x57, 0x4c, 0, uint8_t(i)}; }
+constexpr std::chrono::milliseconds kPacing{5};  // between two name requests
 
 class NetworkScanTest : public ::testing::Test {
  protected:
@@ -33,9 +35,8 @@ class NetworkScanTest : public ::testing::Test {
     SetFrameDevices(&net);
     SetOutputSink([this](const std::string& text) { log += text; });
     threads.SetCaptureBody(net.Capture());
-    threads.namePacingMs = 5;
-    scan.InstallHandlers(receiver);
-    scan.SetNameQueryOptions({.openSocket = net.NameSockets(), .receiveTimeoutMs = 30, .tailMs = 10});
+    scan.SetNameQueryOptions({.openSocket = net.NameSockets(), .receiveTimeoutMs = 30, .tailMs = 10,
+                              .pacing = kPacing});
     scan.SetSweepTail(30);
     QObject::connect(&scan, &CNetworkScan::Event, [this](const ScanEvent& e) { events.push_back(e); });
     QObject::connect(&scan, &CNetworkScan::Refused, [this](const ScanRefusal& r) { refusals.push_back(r); });
@@ -65,7 +66,7 @@ class NetworkScanTest : public ::testing::Test {
     EXPECT_TRUE(test::PumpUntil([this] { return !events.empty() && events.back().finished; }));
     EXPECT_FALSE(scan.Busy());
     EXPECT_FALSE(threads.CaptureExists());
-    EXPECT_EQ(threads.sharedSocket.load(), -1);
+    EXPECT_EQ(scan.NameQuerySocket(), -1);
     return events;
   }
   static std::vector<std::string> Addresses(const std::vector<ScanEvent>& events, Kind kind) {
@@ -80,7 +81,6 @@ class NetworkScanTest : public ::testing::Test {
   CDataTree store;
   test::StoreAnnouncements heard{store};
   CThreadManager threads;
-  CNotifyReceiver receiver;
   CNetworkScan scan{store, threads};
   // What the scan told.
   std::vector<ScanEvent> events;
@@ -286,8 +286,8 @@ TEST_F(NetworkScanTest, AbortDuringTheNameQueryStopsBeforeTheNextRequest) {
 // is still the scan's; and the end of a run the query no longer waits for changes nothing.
 TEST_F(NetworkScanTest, RepliesHandedOverDuringTheSweepCountForTheScanOnce) {
   ASSERT_EQ(scan.StartScanCommand(), 0);
-  const ArpReply seenByBoth{{10, 77, 0, 5}, HostMac(5)};
-  const ArpReply missed{{10, 77, 0, 240}, HostMac(240)};  // no host answers the sweep there
+  const ArpSender seenByBoth{{10, 77, 0, 5}, HostMac(5)};
+  const ArpSender missed{{10, 77, 0, 240}, HostMac(240)};  // no host answers the sweep there
   EXPECT_TRUE(scan.TakeReply(seenByBoth));
   EXPECT_TRUE(scan.TakeReply(missed));
   EXPECT_TRUE(scan.TakeReply(missed));
@@ -311,11 +311,10 @@ TEST_F(NetworkScanTest, AnEndPostedForAnotherRunLeavesTheRunningQueryAlone) {
   ASSERT_EQ(scan.StartScanCommand(), 0);
   // The request leaves on the sender's thread and posts nothing while held: look every 20 ms.
   ASSERT_TRUE(test::WaitForEvents([this] { return !net.NameRequests().empty(); }, std::chrono::seconds(20)));
-  // An end no run of this query posted, stopped early, and a mark behind it.
+  // An end no run of this query reported, stopped early, and a mark behind it.
   bool marked = false;
-  receiver.SetHandler(UM_STRIP_STEP, [&](Notification&) { marked = true; });
-  CNotifyReceiver::Post({UM_NAME_QUERY_DONE, DoneInfo{1, 0, 0}});
-  CNotifyReceiver::Post({UM_STRIP_STEP, {}});
+  scan.ReportsOfNameRun(0, 0).done(true, 0);
+  PostCall([&] { marked = true; });
   const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(test::PumpUntil([&] { return marked; }));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "the end joined the run";
@@ -326,13 +325,62 @@ TEST_F(NetworkScanTest, AnEndPostedForAnotherRunLeavesTheRunningQueryAlone) {
   EXPECT_EQ(events.back().message, "5 件の新規ノードを検出しました");
 }
 
+// A scan closed while its workers run stops and joins them before it goes, and forgets what
+// they queued for it: no report runs on the scan once it has gone (under ASan, a use after
+// free otherwise).
+TEST_F(NetworkScanTest, AScanDestroyedWhileItsWorkersRunStopsThemFirst) {
+  struct Case {
+    const char* what;
+    int32_t arpDelayMs;
+    bool inNameQuery;  // else in the sweep
+  };
+  for (const Case& c : {Case{"sweeping", 50, false}, Case{"asking names", 1, true}}) {
+    store.RemoveNodes([&] {
+      std::vector<RecordId> known;
+      for (const CItemNode* node : store.nodes.Snapshot()) known.push_back(node->recordId);
+      return known;
+    }());
+    Settings s = gds.GetSettings();
+    s.arpDelay = c.arpDelayMs;  // at 50 ms the sweep lasts over ten seconds
+    gds.SetSettings(s);
+    auto doomed = std::make_unique<CNetworkScan>(store, threads);
+    // After its first request the name query waits far longer than the test.
+    doomed->SetNameQueryOptions({.openSocket = net.NameSockets(), .receiveTimeoutMs = 30, .tailMs = 10,
+                                 .pacing = std::chrono::seconds(600)});
+    doomed->SetSweepTail(30);
+    const size_t asked = net.NameRequests().size();
+    const size_t sentBefore = net.Sent().size();
+    ASSERT_EQ(doomed->StartScanCommand(), 0) << c.what;
+    if (c.inNameQuery) {
+      ASSERT_TRUE(test::PumpUntil([&] { return net.NameRequests().size() > asked; })) << c.what;
+    } else {
+      // Not pumped: the sweep's steps stay queued for the scan.
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (net.Sent().size() < sentBefore + 3 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ASSERT_GE(net.Sent().size(), sentBefore + 3) << c.what;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    doomed.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << c.what;
+    EXPECT_FALSE(threads.ArpSenderExists()) << c.what;
+    EXPECT_FALSE(threads.ScanReceiverExists()) << c.what;
+    EXPECT_FALSE(threads.NameQueryExists()) << c.what;
+    EXPECT_FALSE(threads.CaptureExists()) << c.what;
+    const size_t sent = net.Sent().size();
+    FlushPostedCalls();
+    EXPECT_EQ(net.Sent().size(), sent) << c.what;
+    if (!c.inNameQuery) EXPECT_LT(sent - sentBefore, 254u) << c.what << ": the sweep was not cut short";
+  }
+}
+
 // The host-name part of the query: multicast DNS, and reverse DNS for what it leaves.
 class HostNameScanTest : public NetworkScanTest {
  protected:
   void SetUp() override {
     NetworkScanTest::SetUp();
     scan.SetNameQueryOptions({.openSocket = net.NameSockets(), .receiveTimeoutMs = 30, .tailMs = 10,
-                              .openMdnsSocket = net.MdnsSockets(), .mdnsTailMs = 20,
+                              .pacing = kPacing, .openMdnsSocket = net.MdnsSockets(), .mdnsTailMs = 20,
                               .reverseLookup = std::make_shared<CReverseLookup>(net.Reverse())});
     net.hosts["10.77.0.5"].mdnsName = "node5.local";        // NetBIOS and multicast DNS
     net.hosts["10.77.0.7"].mdnsName = "printer7.local";
@@ -404,7 +452,7 @@ TEST_F(HostNameScanTest, AbortDuringTheMulticastQuestionsEndsTheQueryAsAborted) 
 
 TEST_F(HostNameScanTest, AMulticastSocketThatCannotBeSetUpIsLoggedAndReverseDnsStillNames) {
   scan.SetNameQueryOptions({.openSocket = net.NameSockets(), .receiveTimeoutMs = 30, .tailMs = 10,
-                            .openMdnsSocket = [](const std::string&) { return nullptr; },
+                            .pacing = kPacing, .openMdnsSocket = [](const std::string&) { return nullptr; },
                             .reverseLookup = std::make_shared<CReverseLookup>(net.Reverse())});
   std::vector<ScanEvent> run = Scan();
   EXPECT_TRUE(net.MdnsRequests().empty());

@@ -23,6 +23,7 @@ struct World {
   CSteppedClock clock{CSteppedClock::Waits::Hold};
   test::FakeNetwork net;
   CThreadManager threads;
+  NameQueryState state;
   size_t Sent() { return net.Sent().size() + net.NameRequests().size(); }
 };
 
@@ -48,7 +49,7 @@ Body NameQuery(int targets) {
     // interrupted receive lets the receiver end in time.
     NameQueryOptions options{.openSocket = w.net.NameSockets(), .receiveTimeoutMs = 600000};
     options.clock = w.clock;
-    return RunNameQuerySender(run, w.threads, [addresses] { return addresses; }, options);
+    return RunNameQuerySender(run, w.threads, w.state, [addresses] { return addresses; }, options);
   };
 }
 
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NameReceiverStop, InterruptEndsABlockedReceiveOnTheLiveSocket) {
   std::shared_ptr<INameSocket> socket = OpenUdpSocket();
   ASSERT_TRUE(socket->SetReceiveTimeout(600000));
-  test::CWorkerRun receiver([socket](CRunFlag& run) { return RunNameQueryReceiver(run, *socket); });
+  test::CWorkerRun receiver([socket](CRunFlag& run) { return RunNameQueryReceiver(run, *socket, {}); });
   EXPECT_FALSE(receiver.EndsWithin(20ms)) << "the receiver did not wait for an answer";
   socket->Interrupt();
   ASSERT_TRUE(receiver.EndsWithin(10s)) << "the interrupt did not end the receive";

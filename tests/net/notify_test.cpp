@@ -17,7 +17,7 @@ TEST(Notify, PostsFromWorkersArriveInOrderOnTheReceiverThread) {
   CNotifyReceiver receiver;
   std::vector<int> seen;
   std::thread::id handlerThread;
-  receiver.SetHandler(UM_SCAN_ARP_REPLY, [&](Notification& n) {
+  receiver.SetHandler(UM_WATCH_ARP_REPLY, [&](Notification& n) {
     handlerThread = std::this_thread::get_id();
     seen.push_back(std::get<ArpReply>(n.payload).address[3]);
   });
@@ -25,7 +25,7 @@ TEST(Notify, PostsFromWorkersArriveInOrderOnTheReceiverThread) {
     for (int i = 0; i < 100; ++i) {
       ArpReply r;
       r.address = {10, 77, 0, uint8_t(i)};
-      EXPECT_TRUE(CNotifyReceiver::Post({UM_SCAN_ARP_REPLY, r}));
+      EXPECT_TRUE(CNotifyReceiver::Post({UM_WATCH_ARP_REPLY, r}));
     }
   });
   worker.join();
@@ -40,10 +40,10 @@ TEST(Notify, EachValueHasOneHandlerAndUnhandledOnesAreDropped) {
   test::App();
   CNotifyReceiver receiver;
   int first = 0, second = 0;
-  receiver.SetHandler(UM_PING_DONE, [&](Notification&) { ++first; });
-  receiver.SetHandler(UM_PING_DONE, [&](Notification&) { ++second; });
-  CNotifyReceiver::Post({UM_PING_DONE, {}});
-  CNotifyReceiver::Post({UM_NAME_ANSWER, NameAnswer{"10.77.0.5", {}}});  // no handler
+  receiver.SetHandler(UM_WATCH_CYCLE_DONE, [&](Notification&) { ++first; });
+  receiver.SetHandler(UM_WATCH_CYCLE_DONE, [&](Notification&) { ++second; });
+  CNotifyReceiver::Post({UM_WATCH_CYCLE_DONE, {}});
+  CNotifyReceiver::Post({UM_NODE_OFFLINE, TextPayload{"10.77.0.5"}});  // no handler
   CNotifyReceiver::Post({4242, {}});                                     // not a notification
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(first, 0);
@@ -52,11 +52,11 @@ TEST(Notify, EachValueHasOneHandlerAndUnhandledOnesAreDropped) {
 
 TEST(Notify, WithoutReceiverPostFailsAndSendIsSynchronous) {
   test::App();
-  EXPECT_FALSE(CNotifyReceiver::Post({UM_PING_DONE, {}}));
+  EXPECT_FALSE(CNotifyReceiver::Post({UM_WATCH_CYCLE_DONE, {}}));
   CNotifyReceiver receiver;
   int handled = 0;
-  receiver.SetHandler(UM_SCAN_ARP_REPLY, [&](Notification&) { ++handled; });
-  CNotifyReceiver::Send({UM_SCAN_ARP_REPLY, ArpReply{}});
+  receiver.SetHandler(UM_WATCH_ARP_REPLY, [&](Notification&) { ++handled; });
+  CNotifyReceiver::Send({UM_WATCH_ARP_REPLY, ArpReply{}});
   EXPECT_EQ(handled, 1);
 }
 
@@ -65,8 +65,8 @@ TEST(Notify, PendingNotificationsDieWithTheReceiver) {
   int handled = 0;
   {
     CNotifyReceiver receiver;
-    receiver.SetHandler(UM_PING_DONE, [&](Notification&) { ++handled; });
-    CNotifyReceiver::Post({UM_PING_DONE, {}});
+    receiver.SetHandler(UM_WATCH_CYCLE_DONE, [&](Notification&) { ++handled; });
+    CNotifyReceiver::Post({UM_WATCH_CYCLE_DONE, {}});
   }
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(handled, 0);
@@ -88,7 +88,7 @@ TEST(Notify, ManyWorkersPostingNotificationsAndCallsKeepEachOnesOrder) {
     ++received;
     offThread |= std::this_thread::get_id() != ui;
   };
-  receiver.SetHandler(UM_SCAN_ARP_REPLY, [&](Notification& n) {
+  receiver.SetHandler(UM_WATCH_ARP_REPLY, [&](Notification& n) {
     const auto& a = std::get<ArpReply>(n.payload).address;
     record(a[0], a[2] * 256 + a[3]);
   });
@@ -99,7 +99,7 @@ TEST(Notify, ManyWorkersPostingNotificationsAndCallsKeepEachOnesOrder) {
         if (i % 2) {
           ArpReply r;
           r.address = {uint8_t(w), 0, uint8_t(i >> 8), uint8_t(i & 255)};
-          CNotifyReceiver::Post({UM_SCAN_ARP_REPLY, r});
+          CNotifyReceiver::Post({UM_WATCH_ARP_REPLY, r});
         } else {
           PostCall([&record, w, i] { record(w, i); });
         }

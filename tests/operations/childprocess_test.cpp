@@ -61,10 +61,8 @@ class ChildDescriptorTest : public ::testing::Test {
     gds.SetSettings(s);
     SetFrameDevices(&net);
     threads.SetCaptureBody(net.Capture());
-    threads.namePacingMs = 5;
-    scan.InstallHandlers(receiver);
-    scan.SetNameQueryOptions(
-        {.openSocket = net.NameSockets(), .receiveTimeoutMs = 30, .tailMs = 10});
+    scan.SetNameQueryOptions({.openSocket = net.NameSockets(), .receiveTimeoutMs = 30, .tailMs = 10,
+                              .pacing = std::chrono::milliseconds(5)});
     scan.SetSweepTail(30);
     QObject::connect(&scan, &CNetworkScan::Event, [this](const ScanEvent& e) { finished = e.finished; });
     net.hosts["10.77.0.5"] = {{2, 0x48, 0x57, 0x4c, 0, 5}, {{"NODE5"}}};
@@ -81,7 +79,6 @@ class ChildDescriptorTest : public ::testing::Test {
   test::FakeNetwork net;
   CDataTree store;
   CThreadManager threads;
-  CNotifyReceiver receiver;
   CNetworkScan scan{store, threads};
   bool finished = false;
   QTemporaryDir dir;
@@ -115,7 +112,6 @@ TEST_F(ChildDescriptorTest, ProgramsStartedDuringAScanGetOnlyTheStandardDescript
   ASSERT_TRUE(test::PumpUntil([this] { return threads.NameQueryExists(); }));
 
   CPing ping(threads);
-  ping.InstallHandlers(receiver);
   std::optional<int32_t> pinged;
   QObject::connect(&ping, &CPing::Finished, [&pinged](int32_t r) { pinged = r; });
   ping.SetCommandLine(

@@ -47,7 +47,6 @@ class LabOperations : public ::testing::Test {
     ASSERT_EQ(InitialiseGlobalState(gds, dir.path().toStdString() + "/hostwarden"), rc::Ok);
     ASSERT_TRUE(gds.SelectedPair());
     SetOutputSink([this](const std::string& text) { log += text; });
-    scan.InstallHandlers(receiver);
     QObject::connect(&scan, &CPortScan::Started, [this] { rows.clear(); });
     QObject::connect(&scan, &CPortScan::RowFound, [this](const PortScanRow& row) { rows.push_back(row); });
     QObject::connect(&scan, &CPortScan::ProgressStepped, [this] { ++steps; });
@@ -75,7 +74,6 @@ class LabOperations : public ::testing::Test {
   CGlobalDataStorage gds;
   CDataTree store;
   CThreadManager threads;
-  CNotifyReceiver receiver;
   CPortScan scan{store, threads};
   std::vector<PortScanRow> rows;
   std::vector<bool> done;
@@ -230,7 +228,6 @@ TEST_F(LabOperations, PingShowsFourRepliesFromALiveHostAndTheLossesOfASilentOne)
   for (const std::string& address : {Host(1).ip, SilentAddress()}) {
     std::string output;
     CPing ping(threads);
-    ping.InstallHandlers(receiver);
     QObject::connect(&ping, &CPing::OutputCleared, [&output] { output.clear(); });
     QObject::connect(&ping, &CPing::OutputAppended, [&output](const std::string& text) { output += text; });
     std::vector<int32_t> results;

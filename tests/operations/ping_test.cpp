@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "core/globaldata.h"
+#include "core/uiqueue.h"
 #include "core/result.h"
 #include "discovery/eventpump.h"
 #include "operations/childprocess.h"
@@ -140,11 +141,9 @@ TEST(PingProgramTest, AStopKillsTheProgram) {
 TEST(PingCommandTest, ThePingTellsItsStartItsOutputAndItsEnd) {
   test::App();
   CThreadManager threads;
-  CNotifyReceiver receiver;
   std::vector<std::string> told;  // the signals in order, output as text
   {
     CPing ping(threads);
-    ping.InstallHandlers(receiver);
     QObject::connect(&ping, &CPing::Started, [&] { told.push_back("started"); });
     QObject::connect(&ping, &CPing::OutputCleared, [&] { told.push_back("cleared"); });
     QObject::connect(&ping, &CPing::OutputAppended, [&](const std::string& text) { told.push_back(text); });
@@ -161,11 +160,15 @@ TEST(PingCommandTest, ThePingTellsItsStartItsOutputAndItsEnd) {
     EXPECT_EQ(ping.ProgramStatus(), 0);
     EXPECT_FALSE(ping.Running());
 
-    // Closing while a ping runs does not wait for the program's own end.
+    // Closing while a ping runs does not wait for the program's own end, and what its worker
+    // queued meanwhile (its end) is forgotten with it.
     ping.SetCommandLine([](const std::string&) { return std::vector<std::string>{"sleep", "30"}; });
     ASSERT_EQ(ping.StartPing("10.77.0.9"), 0);
+    ASSERT_TRUE(test::PumpUntil([&told] { return told.back() == "cleared"; }));
   }
   EXPECT_FALSE(threads.PingExists());
+  FlushPostedCalls();
+  EXPECT_EQ(told.back(), "cleared");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "core/cp932.h"
 #include "core/globaldata.h"
+#include "core/uiqueue.h"
 #include "discovery/eventpump.h"
 
 namespace hw {
@@ -43,7 +44,6 @@ class PortScanTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::App();
-    scan.InstallHandlers(receiver);
     AddService(21, "ftp", "File Transfer [Control]");
     AddService(22, "ssh", "Secure Shell");
     AddService(80, "http", "World Wide Web HTTP");
@@ -61,7 +61,6 @@ class PortScanTest : public ::testing::Test {
   CGlobalDataStorage gds;
   CDataTree store;
   CThreadManager threads;
-  CNotifyReceiver receiver;
   CPortScan scan{store, threads};
   Told told{scan};
 };
@@ -135,6 +134,30 @@ TEST_F(PortScanTest, AbortEndsTheScanOnlyAfterTheBusyChecksReported) {
   EXPECT_EQ(told.rowsAtEnd, 5u) << "the busy checks reported before the end";
   EXPECT_EQ(told.progressEnded, 1);
   EXPECT_FALSE(threads.PortScanExists());
+}
+
+// A port scan closed while its checks run stops and joins them before it goes: their results,
+// queued for it, never reach it (under ASan, a use after free otherwise).
+TEST_F(PortScanTest, AScanDestroyedWhileItsChecksRunStopsThemFirst) {
+  std::atomic<int> busy{0};
+  auto doomed = std::make_unique<CPortScan>(store, threads);
+  doomed->SetCheckFunction([&busy](const TcpCheckRequest& r, const CRunFlag& run) {
+    ++busy;
+    while (run.load() != 0) std::this_thread::sleep_for(1ms);
+    return std::optional<TcpCheckResult>(TcpCheckResult{.connected = 1, .resultClass = 1, .port = r.port});
+  });
+  int rows = 0;
+  QObject::connect(doomed.get(), &CPortScan::RowFound, [&rows] { ++rows; });
+  ASSERT_EQ(doomed->StartPortScanCommand("192.0.2.9"), 0);
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (busy < 3 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+  ASSERT_EQ(busy, 3) << "the three checks never ran";
+  const auto start = std::chrono::steady_clock::now();
+  doomed.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+  EXPECT_FALSE(threads.PortScanExists());
+  FlushPostedCalls();
+  EXPECT_EQ(rows, 0);
 }
 
 TEST_F(PortScanTest, ASecondScanWhileOneRunsIsRefused) {

@@ -33,7 +33,6 @@ class LabScanBesideWatch : public ::testing::Test {
     s.arpDelay = 5;
     gds.SetSettings(s);
     SetOutputSink([this](const std::string& text) { log += text; });
-    scan.InstallHandlers(receiver);
     watch.InstallHandlers(receiver);
     QObject::connect(&scan, &CNetworkScan::Event, [this](const ScanEvent& e) { scanEvents.push_back(e); });
     watch.observer = [this](const WatchEvent& e) { ++watchEvents[e.kind]; };

@@ -50,7 +50,6 @@ class LabWatch : public ::testing::Test {
     test::InitialiseWatchLab(gds, dir, kTimeoutMs);
     SetSetting([](Settings& s) { s.idleTime = 1; });
     SetOutputSink([this](const std::string& text) { log += text; });
-    scan.InstallHandlers(receiver);
     watch.InstallHandlers(receiver);
     watch.observer = [this](const WatchEvent& e) { Note(EventText(e)); };
     receiver.SetHandler(UM_STRIP_LINE1, [this](Notification& n) {

@@ -140,9 +140,8 @@ class WatchSoak : public ::testing::Test {
     SetFrameDevices(&net);
     SetOutputSink([this](const std::string& text) { logBytes += text.size(); });
     threads.SetCaptureBody(net.Capture());
-    threads.namePacingMs = 1;
-    scan.InstallHandlers(receiver);
-    scan.SetNameQueryOptions({.openSocket = net.NameSockets(), .receiveTimeoutMs = 5, .tailMs = 1});
+    scan.SetNameQueryOptions({.openSocket = net.NameSockets(), .receiveTimeoutMs = 5, .tailMs = 1,
+                              .pacing = std::chrono::milliseconds(1)});
     watch.InstallHandlers(receiver);
     watch.SetClock(clock);
     watch.observer = [this](const WatchEvent& e) { Observe(e); };

@@ -64,9 +64,8 @@ class WatchModeTest : public ::testing::Test {
     SetFrameDevices(&net);
     SetOutputSink([this](const std::string& text) { log += text; });
     threads.SetCaptureBody(net.Capture());
-    threads.namePacingMs = 1;
-    scan.InstallHandlers(receiver);
-    scan.SetNameQueryOptions({.openSocket = net.NameSockets(), .receiveTimeoutMs = 20, .tailMs = 5});
+    scan.SetNameQueryOptions({.openSocket = net.NameSockets(), .receiveTimeoutMs = 20, .tailMs = 5,
+                              .pacing = std::chrono::milliseconds(1)});
     watch.InstallHandlers(receiver);
     watch.observer = [this](const WatchEvent& e) { events.push_back(e); };
     receiver.SetHandler(UM_STRIP_LINE1, [this](Notification& n) {
@@ -287,7 +286,8 @@ TEST_F(WatchModeTest, MacsWrittenInAnyCaseOrWithDashesAreMatchedByTheirReplies) 
 
 TEST_F(WatchModeTest, ANewNodeFoundWhileWatchingGetsItsHostNameToo) {
   scan.SetNameQueryOptions({.openSocket = net.NameSockets(), .receiveTimeoutMs = 20, .tailMs = 5,
-                            .openMdnsSocket = net.MdnsSockets(), .mdnsTailMs = 5});
+                            .pacing = std::chrono::milliseconds(1), .openMdnsSocket = net.MdnsSockets(),
+                            .mdnsTailMs = 5});
   net.hosts["10.77.0.99"] = {HostMac(9), {}, "cam99.local"};
   StartWith(std::chrono::hours(1));
   const uint8_t scanner[4] = {10, 77, 0, 1};
@@ -389,7 +389,6 @@ class WatchBesideScanTest : public WatchModeTest {
 
 TEST_F(WatchBesideScanTest, TwoNodesFoundOneAfterTheOtherBothGetTheirNames) {
   // The live pacing and time-outs: the second node comes while the first one's query runs.
-  threads.namePacingMs = 50;
   scan.SetNameQueryOptions({.openSocket = net.NameSockets()});
   net.hosts["10.77.0.98"] = {HostMac(8), {{"NODE98"}}};
   net.hosts["10.77.0.99"] = {HostMac(9), {{"NODE99"}}};
