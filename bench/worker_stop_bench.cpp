@@ -97,7 +97,7 @@ Body NameQuery(int pacingMs, int tailMs) {
   return [pacingMs, tailMs](World& w, CRunFlag& run) {
     hw::NameQueryOptions options{.openSocket = w.net.NameSockets(), .receiveTimeoutMs = 60000,
                                  .tailMs = tailMs, .pacing = std::chrono::milliseconds(pacingMs)};
-    return hw::RunNameQuerySender(run, w.threads, w.state, [] {
+    return hw::RunNameQuerySender(run, w.threads, [] {
       return std::vector<std::string>{"10.77.0.2", "10.77.0.3", "10.77.0.4"};
     }, options);
   };

@@ -33,8 +33,8 @@ struct Round {
 
 // One request per address, paced, with a receiver on the socket from the first send on (the
 // first send binds the socket); after the tail the receiver is stopped and joined.
-Round RunPacedRound(RunFlag& run, CThreadManager& threads, NameQueryState& state,
-                    INameSocket& socket, const std::vector<std::string>& addresses,
+Round RunPacedRound(RunFlag& run, CThreadManager& threads, INameSocket& socket,
+                    const std::vector<std::string>& addresses,
                     const std::function<void(const std::string&)>& send, DatagramHandler handle,
                     int tailMs, const NameQueryOptions& options) {
   IClock& clock = options.clock;
@@ -45,7 +45,6 @@ Round RunPacedRound(RunFlag& run, CThreadManager& threads, NameQueryState& state
   for (; round.sent < addresses.size() && run.load(); ++round.sent) {
     send(addresses[round.sent]);
     if (round.sent == 0) {
-      state.socket.store(socket.Handle());
       threads.StartNameReceiver(
           [&socket, handle = std::move(handle), &reports = options.reports](RunFlag& r) {
             return RunDatagramReceiver(r, socket, handle, reports);
@@ -62,8 +61,8 @@ Round RunPacedRound(RunFlag& run, CThreadManager& threads, NameQueryState& state
 // Multicast DNS for every address, with reverse DNS running meanwhile; a node multicast DNS
 // names keeps that name. Every host name is reported before this returns; false when a stop
 // cut it short.
-bool AskHostNames(RunFlag& run, CThreadManager& threads, NameQueryState& state,
-                  const std::vector<std::string>& addresses, const NameQueryOptions& options) {
+bool AskHostNames(RunFlag& run, CThreadManager& threads, const std::vector<std::string>& addresses,
+                  const NameQueryOptions& options) {
   if (addresses.empty()) return run.load() != 0;
   const auto reverseDeadline = std::chrono::steady_clock::now() + options.reverseBudget;
   std::shared_ptr<CReverseLookup::Batch> reverse =
@@ -89,7 +88,7 @@ bool AskHostNames(RunFlag& run, CThreadManager& threads, NameQueryState& state,
         if (record.address == from && asked.count(record.address))
           post(record.address, record.name);
     };
-    RunPacedRound(run, threads, state, *socket, addresses, send, handle, options.mdnsTailMs, options);
+    RunPacedRound(run, threads, *socket, addresses, send, handle, options.mdnsTailMs, options);
     // Unlike a silent node, a question that never left says something about the interface.
     if (sendErrors > 0)
       RecordResult(rc::Failure, "マルチキャストDNSの問い合わせを " + std::to_string(sendErrors) +
@@ -100,7 +99,6 @@ bool AskHostNames(RunFlag& run, CThreadManager& threads, NameQueryState& state,
                                                                     : options.interfaceAddress));
   }
   socket.reset();
-  state.socket.store(-1);
   if (reverse)
     for (const auto& [address, name] : reverse->Collect(run, reverseDeadline)) post(address, name);
   return run.load() != 0;
@@ -136,7 +134,7 @@ int32_t RunNameQueryReceiver(RunFlag& run, INameSocket& socket, const NameQueryR
   return RunDatagramReceiver(run, socket, NameEntryReporter(reports), reports);
 }
 
-int32_t RunNameQuerySender(RunFlag& run, CThreadManager& threads, NameQueryState& state,
+int32_t RunNameQuerySender(RunFlag& run, CThreadManager& threads,
                            const std::function<std::vector<std::string>()>& targets,
                            const NameQueryOptions& options) {
   const NodeStatusRequest request = BuildNodeStatusRequest();
@@ -151,15 +149,14 @@ int32_t RunNameQuerySender(RunFlag& run, CThreadManager& threads, NameQueryState
     auto send = [&](const std::string& address) {
       socket->SendTo(address, options.port, request.data(), request.size());
     };
-    Round round = RunPacedRound(run, threads, state, *socket, addresses, send,
+    Round round = RunPacedRound(run, threads, *socket, addresses, send,
                                 NameEntryReporter(options.reports), options.tailMs, options);
     sent = round.sent;
     result = round.result;
   }
   socket.reset();
-  state.socket.store(-1);
   bool complete = sent == n;
-  if (complete && run.load()) complete = AskHostNames(run, threads, state, addresses, options);
+  if (complete && run.load()) complete = AskHostNames(run, threads, addresses, options);
   // Only a stop makes the query end early; a socket that could not be set up sends nothing
   // and ends it normally.
   options.reports.done(!complete && run.load() == 0, result);

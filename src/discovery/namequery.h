@@ -3,7 +3,6 @@
 // UDP socket, then for its host name: by multicast DNS on a second socket, and by reverse DNS
 // through the system resolver at the same time. A receiver on each socket, started by the
 // sender, reports what is answered.
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -35,11 +34,6 @@ struct NameQueryReports {
   std::function<void(bool stoppedEarly, int32_t result)> done = [](bool, int32_t) {};  // the last
 };
 
-// What a run shares with its owner while it goes.
-struct NameQueryState {
-  std::atomic<int> socket{-1};  // the handle of the socket being asked on; -1 when none
-};
-
 struct NameQueryOptions {
   NameSocketFactory openSocket = OpenUdpSocket;
   uint16_t port = kNetbiosNamePort;
@@ -65,7 +59,7 @@ struct NameQueryOptions {
 // receiver's exit code. A stop ends the pacing, the tails and the
 // wait for reverse DNS at once and interrupts the receivers' waits; without a stop a receiver
 // still takes the answer it is waiting for when it is told to end.
-int32_t RunNameQuerySender(RunFlag& run, CThreadManager& threads, NameQueryState& state,
+int32_t RunNameQuerySender(RunFlag& run, CThreadManager& threads,
                            const std::function<std::vector<std::string>()>& targets,
                            const NameQueryOptions& options = {});
 

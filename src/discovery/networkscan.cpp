@@ -206,9 +206,8 @@ void CNetworkScan::StartNameRun() {
   if (CGlobalDataStorage* gds = CGlobalDataStorage::Instance())
     if (std::optional<InterfacePair> pair = gds->SelectedPair()) options.interfaceAddress = pair->deviceAddress;
   CThreadManager& threads = threads_;
-  NameQueryState& state = nameState_;
-  const int32_t result = threads_.StartNameQuery([&threads, &state, targets, options](RunFlag& run) {
-    return RunNameQuerySender(run, threads, state, [&targets] { return targets; }, options);
+  const int32_t result = threads_.StartNameQuery([&threads, targets, options](RunFlag& run) {
+    return RunNameQuerySender(run, threads, [&targets] { return targets; }, options);
   });
   if (result != 0) OnNameQueryDone(generation, false, result);
 }

@@ -87,7 +87,6 @@ class CNetworkScan : public QObject {
   // through the UI thread; steps count for the progress stage given (0: none).
   NameQueryReports ReportsOfNameRun(uint32_t generation, int stage);
   // The socket a run of the name query asks on; -1 when none is open.
-  int NameQuerySocket() const { return nameState_.socket.load(); }
 
  signals:
   void Refused(const hw::ScanRefusal& refusal);
@@ -141,7 +140,6 @@ class CNetworkScan : public QObject {
   CDataTree& store_;
   CThreadManager& threads_;
   NameQueryOptions nameOptions_;
-  NameQueryState nameState_;
   int32_t sweepTailMs_ = 500;
   // The progress stage going (0: none); steps of an earlier stage are not counted.
   int progressStage_ = 0;

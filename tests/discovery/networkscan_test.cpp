@@ -66,7 +66,6 @@ class NetworkScanTest : public ::testing::Test {
     EXPECT_TRUE(test::PumpUntil([this] { return !events.empty() && events.back().finished; }));
     EXPECT_FALSE(scan.Busy());
     EXPECT_FALSE(threads.CaptureExists());
-    EXPECT_EQ(scan.NameQuerySocket(), -1);
     return events;
   }
   static std::vector<std::string> Addresses(const std::vector<ScanEvent>& events, Kind kind) {

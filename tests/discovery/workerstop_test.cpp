@@ -23,7 +23,6 @@ struct World {
   CSteppedClock clock{CSteppedClock::Waits::Hold};
   test::FakeNetwork net;
   CThreadManager threads;
-  NameQueryState state;
   size_t Sent() { return net.Sent().size() + net.NameRequests().size(); }
 };
 
@@ -49,7 +48,7 @@ Body NameQuery(int targets) {
     // interrupted receive lets the receiver end in time.
     NameQueryOptions options{.openSocket = w.net.NameSockets(), .receiveTimeoutMs = 600000};
     options.clock = w.clock;
-    return RunNameQuerySender(run, w.threads, w.state, [addresses] { return addresses; }, options);
+    return RunNameQuerySender(run, w.threads, [addresses] { return addresses; }, options);
   };
 }
 
