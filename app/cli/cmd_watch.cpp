@@ -146,16 +146,9 @@ int CmdWatch(CliContext& ctx) {
   CNetworkScan scan(store, threads);
   scan.InstallHandlers(receiver);
   CWatchMode watch(store, threads, scan);
-  watch.InstallHandlers(receiver);
   QEventLoop loop;
   long done = 0;
   CChangePrinter changes(*format);
-  watch.observer = [&](const WatchEvent& e) {
-    changes.Print(e);
-    if (e.kind == WatchEvent::Kind::CycleDone && *cycles > 0 && ++done >= *cycles) loop.quit();
-    // Watch mode ended by itself: its interface could not be opened.
-    if (e.kind == WatchEvent::Kind::Stopped) loop.quit();
-  };
   QObject::connect(&scan, &CNetworkScan::Event, [&](const ScanEvent& e) {
     if (e.kind == ScanEvent::Kind::NameApplied || e.kind == ScanEvent::Kind::HostNameApplied)
       changes.Print(e);
@@ -163,11 +156,18 @@ int CmdWatch(CliContext& ctx) {
   QObject::connect(&scan, &CNetworkScan::WorkerFailed,
                    [](const std::string& text, const std::string& caption) { PrintMessage(caption, text); });
   std::unique_ptr<CHistoryWriter> history = OpenHistory(ctx);
-  AttachHistory(*history, watch);
   AttachHistory(*history, scan);
   CDesktopNotifier notifier(store);
   notifier.SetEnabled(!gds.GetSettings().hideNotifications);
+  // A change is sent as a notice and recorded before it is printed.
   AttachNotifier(notifier, watch);
+  AttachHistory(*history, watch);
+  QObject::connect(&watch, &CWatchMode::Event, [&](const WatchEvent& e) {
+    changes.Print(e);
+    if (e.kind == WatchEvent::Kind::CycleDone && *cycles > 0 && ++done >= *cycles) loop.quit();
+    // Watch mode ended by itself: its interface could not be opened.
+    if (e.kind == WatchEvent::Kind::Stopped) loop.quit();
+  });
   CSignalQuit quitOnSignal(loop);
   int exitCode = kExitOk;
   if (watch.Start() != 0) {

@@ -19,21 +19,11 @@ inline constexpr int UM_NAME_QUERY_DONE = 1030;
 inline constexpr int UM_NAME_ANSWER = 1032;
 inline constexpr int UM_PSCAN_RESULT = 1033;
 inline constexpr int UM_PSCAN_DONE = 1034;
-inline constexpr int UM_NODE_OFFLINE = 1036;
-inline constexpr int UM_WATCH_ARP_REPLY = 1038;
-inline constexpr int UM_WATCH_TCP_RESULT = 1039;
 inline constexpr int UM_STRIP_STEP = 1040;
-inline constexpr int UM_STRIP_LINE1 = 1041;
-inline constexpr int UM_STRIP_LINE2 = 1042;
-inline constexpr int UM_WATCH_NODE_CHANGED = 1043;
 // Workers step the scan's progress by posting this instead of waiting for the UI thread.
 inline constexpr int UM_PROGRESS_STEP = 1044;
 // A worker's fatal error, told by the UI thread so that the worker never waits.
 inline constexpr int UM_WORKER_ERROR = 1045;
-// The watch loop sets the strip's bar through the UI thread, never touching the widget itself.
-inline constexpr int UM_STRIP_BAR = 1046;
-// The watch loop finished a pass (after its countdown, or after finding nothing to watch).
-inline constexpr int UM_WATCH_CYCLE_DONE = 1047;
 // A host name that multicast or reverse DNS gave for a node, posted by the name query.
 inline constexpr int UM_HOST_NAME = 1048;
 inline constexpr int kFirstNotification = 1025;
@@ -46,7 +36,7 @@ struct DoneInfo {
   uint32_t generation = 0;  // 1030: which run of the name query ended
 };
 
-// One ARP reply: 1029, 1038.
+// One ARP reply: 1029.
 struct ArpReply {
   std::array<uint8_t, 4> address{};  // network byte order
   std::array<uint8_t, 6> mac{};
@@ -64,12 +54,6 @@ struct HostNameAnswer {
   std::string name;
 };
 
-// A text: 1036, 1041, 1042 (none stands for a null text), 1043.
-struct TextPayload {
-  std::string text;
-  bool null = false;
-};
-
 // One step of the scan's progress stage numbered stage: 1044.
 struct ProgressStep {
   int stage = 0;
@@ -81,15 +65,7 @@ struct ErrorBox {
   std::string caption;
 };
 
-// The strip's bar: range low..high, position, step: 1046.
-struct StripBar {
-  int low = 0;
-  int high = 0;
-  int position = 0;
-  int step = 1;
-};
-
-// The outcome of one TCP check: 1033, 1039.
+// The outcome of one TCP check: 1033.
 struct TcpCheckResult {
   int32_t connected = 0;    // 1 when the connect succeeded
   int32_t resultClass = 0;  // 0 other failure, 1 connected, 2 time-out, 3 refused
@@ -98,9 +74,8 @@ struct TcpCheckResult {
   std::string received;              // what the service sent first, at most 1023 bytes
 };
 
-using Payload = std::variant<std::monostate, DoneInfo, ArpReply, NameAnswer, TextPayload,
-                             ProgressStep, ErrorBox, StripBar, TcpCheckResult, HostNameAnswer,
-                             std::shared_ptr<const void>>;
+using Payload = std::variant<std::monostate, DoneInfo, ArpReply, NameAnswer, ProgressStep,
+                             ErrorBox, TcpCheckResult, HostNameAnswer, std::shared_ptr<const void>>;
 
 struct Notification {
   int id = 0;

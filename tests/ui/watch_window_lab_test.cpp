@@ -129,11 +129,9 @@ TEST_F(WatchWindowLab, TheGroupsAndTheStatusTabFollowAHostDownAndBackAndItsServi
   WatchItem ftp;
   ftp.port = lab::kBannerPort;
   ASSERT_TRUE(tree.SetWatchItems(tree.nodes.FindByKey(host.ip.c_str())->recordId, {ftp}));
-  const std::function<void(const WatchEvent&)> frameObserver = frame->Watch().observer;
-  frame->Watch().observer = [&](const WatchEvent& e) {
-    frameObserver(e);
+  QObject::connect(&frame->Watch(), &CWatchMode::Event, [&](const WatchEvent& e) {
     if (e.address == host.ip && e.kind != Kind::NodeChanged) events.push_back(e.kind);
-  };
+  });
 
   const std::string index = std::to_string(host.index);
   const std::string stopped = "サービス (ポート " + std::to_string(lab::kBannerPort) + ") が停止しました";

@@ -34,9 +34,8 @@ class LabScanBesideWatch : public ::testing::Test {
     gds.SetSettings(s);
     SetOutputSink([this](const std::string& text) { log += text; });
     scan.InstallHandlers(receiver);
-    watch.InstallHandlers(receiver);
     QObject::connect(&scan, &CNetworkScan::Event, [this](const ScanEvent& e) { scanEvents.push_back(e); });
-    watch.observer = [this](const WatchEvent& e) { ++watchEvents[e.kind]; };
+    QObject::connect(&watch, &CWatchMode::Event, [this](const WatchEvent& e) { ++watchEvents[e.kind]; });
   }
   void TearDown() override {
     watch.Stop();

@@ -143,11 +143,9 @@ class WatchSoak : public ::testing::Test {
     threads.namePacingMs = 1;
     scan.InstallHandlers(receiver);
     scan.SetNameQueryOptions({.openSocket = net.NameSockets(), .receiveTimeoutMs = 5, .tailMs = 1});
-    watch.InstallHandlers(receiver);
     watch.SetClock(clock);
-    watch.observer = [this](const WatchEvent& e) { Observe(e); };
-    receiver.SetHandler(UM_STRIP_LINE1, [this](Notification& n) {
-      const std::string& text = std::get<TextPayload>(n.payload).text;
+    QObject::connect(&watch, &CWatchMode::Event, [this](const WatchEvent& e) { Observe(e); });
+    QObject::connect(&watch, &CWatchMode::StripLine1, [this](const std::string& text) {
       if (text.ends_with(" ARP送信中")) {
         clock.RequestSeen();
         if (++requests % kEditEvery == 0 && watch.On()) Edit();
