@@ -20,7 +20,6 @@
 #include "core/uiqueue.h"
 #include "model/datatree.h"
 #include "net/addresstext.h"
-#include "net/notify.h"
 #include "net/startup.h"
 #include "net/threadmanager.h"
 #include "ui/mainframe.h"
@@ -98,9 +97,8 @@ int RunWindow(int argc, char** argv, const std::string& dir) {
   timer.start();
   CDataTree tree;
   tree.SetDirectory(dir);
-  CNotifyReceiver receiver;
   CThreadManager threads;
-  ui::CMainFrame frame(gds, tree, threads, receiver);
+  ui::CMainFrame frame(gds, tree, threads);
   frame.show();
   QCoreApplication::processEvents();
   FlushPostedCalls();

@@ -41,9 +41,7 @@ class WatchBench : public ::testing::Test {
   void SetUp() override {
     test::InitialiseWatchLab(gds, dir, kTimeoutMs);
     SetOutputSink([](const std::string&) {});
-    watch.InstallHandlers(receiver);
-    receiver.SetHandler(UM_STRIP_LINE1, [this](Notification& n) {
-      const std::string& text = std::get<TextPayload>(n.payload).text;
+    QObject::connect(&watch, &CWatchMode::StripLine1, [this](const std::string& text) {
       if (text == first + " ARP送信中") cycleStarts.push_back(Clock::now());
       if (text == "アイドル中 +" && (idleStarts.size() < cycleStarts.size())) idleStarts.push_back(Clock::now());
       lastLine1 = text;
@@ -77,7 +75,6 @@ class WatchBench : public ::testing::Test {
   CGlobalDataStorage gds;
   CDataTree store;
   CThreadManager threads;
-  CNotifyReceiver receiver;
   CNetworkScan scan{store, threads};
   std::atomic<int64_t> checkNs{0};
   std::atomic<int> checks{0};

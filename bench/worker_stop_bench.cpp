@@ -24,7 +24,6 @@ constexpr double kBudgetMs = 100.0;  // a stop should be felt within this
 struct World {
   hw::test::FakeNetwork net;
   hw::CThreadManager threads;
-  hw::NameQueryState state;
   std::mutex mutex;
   std::condition_variable changed;
   bool sent = false;

@@ -104,19 +104,11 @@ int CmdWatch(CliContext& ctx) {
     std::fprintf(stderr, "hostwarden-cli watch: no node of the profile is watched; mark one with: "
                          "hostwarden-cli node ADDRESS --watch on [--items PORT,...]\n");
   CThreadManager threads;
-  CNotifyReceiver receiver;
   CNetworkScan scan(store, threads);
   CWatchMode watch(store, threads, scan);
-  watch.InstallHandlers(receiver);
   QEventLoop loop;
   long done = 0;
   CChangePrinter changes(*format);
-  watch.observer = [&](const WatchEvent& e) {
-    changes.Print(e);
-    if (e.kind == WatchEvent::Kind::CycleDone && *cycles > 0 && ++done >= *cycles) loop.quit();
-    // Watch mode ended by itself: its interface could not be opened.
-    if (e.kind == WatchEvent::Kind::Stopped) loop.quit();
-  };
   QObject::connect(&scan, &CNetworkScan::Event, [&](const ScanEvent& e) {
     if (e.kind == ScanEvent::Kind::NameApplied || e.kind == ScanEvent::Kind::HostNameApplied)
       changes.Print(e);
@@ -124,11 +116,18 @@ int CmdWatch(CliContext& ctx) {
   QObject::connect(&scan, &CNetworkScan::WorkerFailed,
                    [](const std::string& text, const std::string& caption) { PrintMessage(caption, text); });
   std::unique_ptr<CHistoryWriter> history = OpenHistory(ctx);
-  AttachHistory(*history, watch);
   AttachHistory(*history, scan);
   CDesktopNotifier notifier(store);
   notifier.SetEnabled(!gds.GetSettings().hideNotifications);
+  // A change is sent as a notice and recorded before it is printed.
   AttachNotifier(notifier, watch);
+  AttachHistory(*history, watch);
+  QObject::connect(&watch, &CWatchMode::Event, [&](const WatchEvent& e) {
+    changes.Print(e);
+    if (e.kind == WatchEvent::Kind::CycleDone && *cycles > 0 && ++done >= *cycles) loop.quit();
+    // Watch mode ended by itself: its interface could not be opened.
+    if (e.kind == WatchEvent::Kind::Stopped) loop.quit();
+  });
   CTerminationSignals quitOnSignal;
   quitOnSignal.Connect(&loop, [&loop] { loop.quit(); });
   int exitCode = kExitOk;

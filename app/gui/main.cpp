@@ -13,7 +13,6 @@
 #include "core/version.h"
 #include "model/datatree.h"
 #include "model/profilelocation.h"
-#include "net/notify.h"
 #include "net/startup.h"
 #include "net/threadmanager.h"
 #include "ui/appfont.h"
@@ -56,10 +55,9 @@ int main(int argc, char** argv) {
   tree.SetDirectory(profileDirectory);
   if (std::string note = hw::DataDirectoryNote(gds, profileDirectory); !note.empty())
     hw::PostOutputText(note);  // delivered to the output view once the loop runs
-  hw::CNotifyReceiver receiver;
   hw::CThreadManager threads;
 
-  hw::ui::CMainFrame frame(gds, tree, threads, receiver);
+  hw::ui::CMainFrame frame(gds, tree, threads);
   tree.SetDirectory(gds.programDirectory);
   endOnSignal.Connect(&frame, [&frame] { frame.EndOnSignal(); });
   frame.show();

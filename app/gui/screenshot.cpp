@@ -17,7 +17,6 @@
 #include "discovery/networkscan.h"
 #include "model/datatree.h"
 #include "history/historywriter.h"
-#include "net/notify.h"
 #include "net/startup.h"
 #include "net/threadmanager.h"
 #include "ui/aboutdialog.h"
@@ -162,10 +161,9 @@ int main(int argc, char** argv) {
 
   CDataTree tree;
   tree.SetDirectory(data.path().toStdString());
-  CNotifyReceiver receiver;
   CThreadManager threads;
   {
-    ui::CMainFrame frame(gds, tree, threads, receiver);
+    ui::CMainFrame frame(gds, tree, threads);
     frame.show();
     Pump(200);
     if (lab) {

@@ -10,7 +10,6 @@
 
 #include "core/cp932.h"
 #include "core/globaldata.h"
-#include "core/observerchain.h"
 
 namespace hw {
 namespace {
@@ -177,7 +176,7 @@ void FlushSessionBus() {
 }
 
 void AttachNotifier(CDesktopNotifier& notifier, CWatchMode& watch) {
-  ChainObserver<WatchEvent>(watch.observer, [&notifier](const WatchEvent& e) { notifier.Observe(e); });
+  QObject::connect(&watch, &CWatchMode::Event, [&notifier](const WatchEvent& e) { notifier.Observe(e); });
 }
 
 }  // namespace hw

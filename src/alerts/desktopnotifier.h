@@ -93,8 +93,8 @@ void SendToSessionBus(const DesktopNotice& notice);
 // Waits (up to two seconds) until what was sent has reached the bus, for a program about to end.
 void FlushSessionBus();
 
-// Sends the notices of the watch's changes, ahead of the observer it had. The notifier must
-// outlive the watch.
+// Sends the notices of the watch's changes, before the listeners connected later hear of
+// them. The notifier must outlive the watch.
 void AttachNotifier(CDesktopNotifier& notifier, CWatchMode& watch);
 
 }  // namespace hw

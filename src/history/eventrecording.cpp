@@ -1,7 +1,5 @@
 #include "history/eventrecording.h"
 
-#include "core/observerchain.h"
-
 namespace hw {
 
 std::optional<HistoryEvent> HistoryOf(const WatchEvent& e, int64_t timeMs) {
@@ -35,7 +33,7 @@ std::optional<HistoryEvent> HistoryOf(const ScanEvent& e, int newNodes, int64_t 
 }
 
 void AttachHistory(CHistoryWriter& writer, CWatchMode& watch) {
-  ChainObserver<WatchEvent>(watch.observer, [&writer](const WatchEvent& e) {
+  QObject::connect(&watch, &CWatchMode::Event, [&writer](const WatchEvent& e) {
     if (std::optional<HistoryEvent> row = HistoryOf(e, NowMs())) writer.Record(std::move(*row));
   });
 }

@@ -14,8 +14,8 @@ std::optional<HistoryEvent> HistoryOf(const WatchEvent& e, int64_t timeMs);
 // The row for a new or moved node, or for a scan's end with the count of new nodes it found.
 std::optional<HistoryEvent> HistoryOf(const ScanEvent& e, int newNodes, int64_t timeMs);
 
-// Records the rows of the object's events in the writer: ahead of the watch's observer, and
-// before the scan's listeners connected later. The writer must outlive the object.
+// Records the rows of the object's events in the writer, before the listeners connected
+// later hear of them. The writer must outlive the object.
 void AttachHistory(CHistoryWriter& writer, CWatchMode& watch);
 void AttachHistory(CHistoryWriter& writer, CNetworkScan& scan);
 

@@ -79,7 +79,8 @@ class CDataTree : public QObject {
   // Watch operations, safe on a worker thread (they take the store's lock).
   virtual std::vector<std::unique_ptr<CItemNode>> SnapshotWatchedNodes();
   virtual void ResetWatchState();
-  virtual void CountDownMisses();
+  // Counts each watched node's misses down; the addresses of those whose count ran out now.
+  virtual std::vector<std::string> CountDownMisses();
 
   // Edits of live records. Each runs under the store's lock, so a worker copying records
   // never sees half an edit; the callbacks must not call back into the store. A record that

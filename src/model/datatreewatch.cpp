@@ -2,7 +2,6 @@
 // holds the store's lock for its whole pass.
 #include "core/globaldata.h"
 #include "model/datatree.h"
-#include "net/notify.h"
 
 namespace hw {
 
@@ -38,16 +37,18 @@ void CDataTree::ResetWatchState() {
   }
 }
 
-void CDataTree::CountDownMisses() {
+std::vector<std::string> CDataTree::CountDownMisses() {
+  std::vector<std::string> down;
   std::lock_guard lock(mutex_);
   for (CItemNode* node : nodes_.Snapshot()) {
     if (node->watchEnabled != 1 || node->missCountdown <= 0) continue;
     if (--node->missCountdown > 0) continue;
     node->watchState = kStatusDown;
     // The address, not the record: the UI thread may have deleted the record by the time the
-    // notification arrives.
-    CNotifyReceiver::Post({UM_NODE_OFFLINE, TextPayload{std::string(FieldText(node->ipAddress))}});
+    // report arrives.
+    down.emplace_back(FieldText(node->ipAddress));
   }
+  return down;
 }
 
 }  // namespace hw

@@ -19,6 +19,8 @@ int32_t Restart(CWorker& worker, WorkerBody body, int32_t failureCode) {
   return worker.Start(std::move(body)) ? 0 : RecordResult(failureCode);
 }
 
+std::thread StartThread(const char*, std::function<void()> run) { return std::thread(std::move(run)); }
+
 }  // namespace
 
 CWorker::~CWorker() { StopAndJoin(); }
@@ -27,7 +29,7 @@ bool CWorker::Start(WorkerBody body) {
   run_.store(1);
   exitCode_.store(0);
   try {
-    thread_ = std::thread([this, body = std::move(body)] { exitCode_.store(body(run_)); });
+    thread_ = starter_(slot_, [this, body = std::move(body)] { exitCode_.store(body(run_)); });
   } catch (const std::system_error&) {
     run_.store(0);
     return false;
@@ -46,7 +48,7 @@ int32_t CWorker::Join() {
   return exitCode_.load();
 }
 
-CThreadManager::CThreadManager() : captureBody_(RunCapture) { g_instance.store(this); }
+CThreadManager::CThreadManager() : captureBody_(RunCapture), starter_(StartThread) { g_instance.store(this); }
 
 CThreadManager::~CThreadManager() {
   JoinArpSweep();
@@ -174,13 +176,14 @@ int32_t CThreadManager::StartPing(WorkerBody body) {
 int32_t CThreadManager::JoinPing() { return ping_.Join(); }
 
 int32_t CThreadManager::StartWatch(ConsumerBody replyBody, WorkerBody loopBody) {
-  if (watchReceiver_.Exists()) return rc::Failure;
+  if (watchReceiver_.Exists() || watchLoop_.Exists()) return rc::Failure;
   if (!StartConsumer(watchReceiver_, watchQueue_, std::move(replyBody)))
     return RecordResult(rc::Failure);
   StartCapture();
-  if (watchLoop_.Exists()) return rc::Failure;
-  if (!watchLoop_.Start(std::move(loopBody))) return RecordResult(rc::Failure);
-  return 0;
+  if (watchLoop_.Start(std::move(loopBody))) return 0;
+  // Replies nobody applies would only hold the capture open: what started ends again.
+  StopWatch();
+  return RecordResult(rc::Failure);
 }
 
 int32_t CThreadManager::StopWatch() {

@@ -22,9 +22,14 @@ using ConsumerBody = std::function<int32_t(RunFlag& run, CFrameQueue& queue)>;
 using CaptureBody =
     std::function<int32_t(RunFlag& run, const std::string& device, CConsumerTable& consumers)>;
 
+// Makes a worker's thread for the slot named; throws std::system_error when it cannot, as
+// std::thread does. Tests give one that fails for a slot.
+using ThreadStarter = std::function<std::thread(const char* slot, std::function<void()> run)>;
+
 // One worker slot: run flag, thread and exit code.
 class CWorker {
  public:
+  CWorker(const char* slot, const ThreadStarter& starter) : slot_(slot), starter_(starter) {}
   ~CWorker();
   bool Exists() const { return thread_.joinable(); }
   // Sets the run flag to 1 and starts the body; false when the thread could not be created.
@@ -36,6 +41,8 @@ class CWorker {
   RunFlag& Run() { return run_; }
 
  private:
+  const char* slot_;
+  const ThreadStarter& starter_;
   RunFlag run_{0};
   std::atomic<int32_t> exitCode_{0};
   std::thread thread_;
@@ -53,6 +60,10 @@ class CThreadManager : public QObject {
 
   // The capture loop; tests replace it with one of their own.
   void SetCaptureBody(CaptureBody body) { captureBody_ = std::move(body); }
+  // Makes every worker's thread from now on; tests make a slot's start fail with it. The slots
+  // are "capture", "scan receiver", "arp sender", "name sender", "name receiver", "port scan",
+  // "ping", "watch receiver" and "watch loop".
+  void SetThreadStarter(ThreadStarter starter) { starter_ = std::move(starter); }
 
   // Reference-counted capture on the selected interface.
   int32_t StartCapture();
@@ -99,7 +110,8 @@ class CThreadManager : public QObject {
   void AbortPing() { ping_.Stop(); }
   bool PingExists() const { return ping_.Exists(); }
 
-  // Watch mode: a reply processor holding one capture reference, and the watch loop.
+  // Watch mode: a reply processor holding one capture reference, and the watch loop. A start
+  // that fails leaves neither running and holds no capture reference.
   int32_t StartWatch(ConsumerBody replyBody, WorkerBody loopBody);
   int32_t StopWatch();
   bool WatchExists() const { return watchLoop_.Exists() || watchReceiver_.Exists(); }
@@ -116,19 +128,20 @@ class CThreadManager : public QObject {
   CaptureBody captureBody_;
   CConsumerTable consumers_;
   int32_t captureRefs_ = 0;
-  CWorker capture_;
-  CWorker scanReceiver_;
+  ThreadStarter starter_;  // before the workers, which hold it
+  CWorker capture_{"capture", starter_};
+  CWorker scanReceiver_{"scan receiver", starter_};
   std::shared_ptr<CFrameQueue> scanQueue_;
-  CWorker arpSender_;
+  CWorker arpSender_{"arp sender", starter_};
   uint32_t sweepBase_ = 0;
   uint32_t sweepCount_ = 0;
-  CWorker nameSender_;
-  CWorker nameReceiver_;
+  CWorker nameSender_{"name sender", starter_};
+  CWorker nameReceiver_{"name receiver", starter_};
   std::string portScanTarget_;
-  CWorker portScan_;
-  CWorker ping_;
-  CWorker watchLoop_;
-  CWorker watchReceiver_;
+  CWorker portScan_{"port scan", starter_};
+  CWorker ping_{"ping", starter_};
+  CWorker watchLoop_{"watch loop", starter_};
+  CWorker watchReceiver_{"watch receiver", starter_};
   std::shared_ptr<CFrameQueue> watchQueue_;
 };
 

@@ -84,8 +84,7 @@ const std::vector<int>& ToolbarCommands() {
 
 }  // namespace
 
-CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager& threads,
-                       CNotifyReceiver& receiver)
+CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager& threads)
     : gds_(gds), tree_(tree), commands_(new CCommandTable(this)),
       history_(std::make_unique<CHistoryWriter>(HistoryPath(gds.programDirectory),
                                                 gds.GetSettings().historyRetentionDays)),
@@ -108,17 +107,19 @@ CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager&
   resize(kWidth, kHeight);
   setMinimumSize(MinimumSize());
 
-  strip_->InstallHandlers(receiver);
-  watch_->InstallHandlers(receiver);
+  strip_->Follow(*watch_);
+  // A watch's change is sent as a notice and recorded before the window shows it.
+  AttachNotifier(*notifier_, *watch_);
+  AttachHistory(*history_, *watch_);
   // The views follow each node's changes as they come; the history tab, while shown, takes
   // the changes of each cycle and of each scan in.
-  watch_->observer = [this](const WatchEvent& e) {
+  connect(watch_.get(), &CWatchMode::Event, this, [this](const WatchEvent& e) {
     if (!e.address.empty()) FollowWatchedNode(e.address);
     if (e.kind == WatchEvent::Kind::CycleDone || e.kind == WatchEvent::Kind::Stopped) RefreshHistory();
     if (e.kind == WatchEvent::Kind::Started) tray_->Show();
     if (e.kind == WatchEvent::Kind::Stopped) OnWatchStopped();
     if (e.kind == WatchEvent::Kind::NodeChanged || e.kind == WatchEvent::Kind::Down) tray_->Refresh();
-  };
+  });
   AttachHistory(*history_, *scan_);  // so that the refresh below finds the scan's row
   connect(scan_.get(), &CNetworkScan::Event, this, [this](const ScanEvent& e) {
     if (e.finished) RefreshHistory();
@@ -138,8 +139,6 @@ CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager&
     nodeTree_->SelectAllNodes();
     ShowOutputTab(kTabNewNodes);
   });
-  AttachHistory(*history_, *watch_);
-  AttachNotifier(*notifier_, *watch_);
   tray_ = std::make_unique<CWatchTray>(tree_, *this);
   SetOutputSink([view = OutputView()](const std::string& text) { view->AppendLog(text); });
 

@@ -17,7 +17,6 @@ namespace hw {
 class CGlobalDataStorage;
 class CDataTree;
 class CThreadManager;
-class CNotifyReceiver;
 class CNetworkScan;
 class CWatchMode;
 class CHistoryWriter;
@@ -41,8 +40,7 @@ class CWatchTray;
 
 class CMainFrame : public QMainWindow {
  public:
-  CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager& threads,
-             CNotifyReceiver& receiver);
+  CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager& threads);
   ~CMainFrame() override;
 
   void SetCommandEnabled(int command, bool enabled);

@@ -4,20 +4,11 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-#include "net/notify.h"
 #include "ui/progressstep.h"
 #include "ui/uitext.h"
+#include "watch/watchmode.h"
 
 namespace hw::ui {
-
-namespace {
-
-QString LineText(const Notification& n) {
-  const auto* text = std::get_if<TextPayload>(&n.payload);
-  return text && !text->null ? Qs(text->text) : QString();
-}
-
-}  // namespace
 
 CProgressStrip::CProgressStrip(QWidget* parent) : QWidget(parent) {
   setObjectName("progressStrip");
@@ -43,19 +34,12 @@ CProgressStrip::CProgressStrip(QWidget* parent) : QWidget(parent) {
   layout->addStretch(1);
 }
 
-CProgressStrip::~CProgressStrip() {
-  if (!receiver_) return;
-  for (int id : {UM_STRIP_STEP, UM_STRIP_LINE1, UM_STRIP_LINE2, UM_STRIP_BAR})
-    receiver_->SetHandler(id, nullptr);
-}
-
-void CProgressStrip::InstallHandlers(CNotifyReceiver& receiver) {
-  receiver_ = &receiver;
-  receiver.SetHandler(UM_STRIP_STEP, [this](Notification&) { StepIt(); });
-  receiver.SetHandler(UM_STRIP_LINE1, [this](Notification& n) { SetLine1(LineText(n)); });
-  receiver.SetHandler(UM_STRIP_LINE2, [this](Notification& n) { SetLine2(LineText(n)); });
-  receiver.SetHandler(UM_STRIP_BAR, [this](Notification& n) {
-    const StripBar& bar = std::get<StripBar>(n.payload);
+void CProgressStrip::Follow(CWatchMode& watch) {
+  connect(&watch, &CWatchMode::StripStepped, this, &CProgressStrip::StepIt);
+  connect(&watch, &CWatchMode::StripLine1, this, [this](const std::string& text) { SetLine1(Qs(text)); });
+  connect(&watch, &CWatchMode::StripLine2, this, [this](const std::string& text) { SetLine2(Qs(text)); });
+  connect(&watch, &CWatchMode::StripLine2Cleared, this, [this] { SetLine2(QString()); });
+  connect(&watch, &CWatchMode::StripBar, this, [this](const WatchBar& bar) {
     SetRange(bar.low, bar.high);
     SetPosition(bar.position);
     SetStep(bar.step);

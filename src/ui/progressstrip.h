@@ -7,7 +7,7 @@ class QLabel;
 class QProgressBar;
 
 namespace hw {
-class CNotifyReceiver;
+class CWatchMode;
 }
 
 namespace hw::ui {
@@ -15,9 +15,9 @@ namespace hw::ui {
 class CProgressStrip : public QWidget {
  public:
   explicit CProgressStrip(QWidget* parent);
-  ~CProgressStrip() override;
-  // Takes the strip's notifications (step, first line, second line, bar) until it goes.
-  void InstallHandlers(CNotifyReceiver& receiver);
+  // Shows what the watch tells of its progress (bar, first line, second line, step) until
+  // either goes.
+  void Follow(CWatchMode& watch);
 
   void SetLine1(const QString& text);
   void SetLine2(const QString& text);
@@ -34,7 +34,6 @@ class CProgressStrip : public QWidget {
   QLabel* line2_;
   QProgressBar* bar_;
   int step_ = 1;
-  CNotifyReceiver* receiver_ = nullptr;
 };
 
 }  // namespace hw::ui

@@ -4,7 +4,6 @@
 
 #include "core/result.h"
 #include "net/addresstext.h"
-#include "net/notify.h"
 
 namespace hw {
 namespace {
@@ -16,25 +15,18 @@ constexpr milliseconds kBeforeCheck{500};
 constexpr milliseconds kAfterNode{995};
 constexpr milliseconds kIdleSecond{998};
 
-void Line1(std::string text) { CNotifyReceiver::Post({UM_STRIP_LINE1, TextPayload{std::move(text)}}); }
-void ClearLine2() { CNotifyReceiver::Post({UM_STRIP_LINE2, TextPayload{{}, true}}); }
-void Step() { CNotifyReceiver::Post({UM_STRIP_STEP, {}}); }
-void Bar(int high, int position, int step) {
-  CNotifyReceiver::Post({UM_STRIP_BAR, StripBar{0, high & 0xFFFF, position, step}});
-}
-
 class CWatchCycle {
  public:
   CWatchCycle(CRunFlag& run, const WatchLoopPlan& plan, const WatchLoopSeams& seams,
               IFrameDevice& device)
-      : run_(run), plan_(plan), seams_(seams), device_(device) {}
+      : run_(run), plan_(plan), seams_(seams), report_(seams.report), device_(device) {}
 
   // One pass; false when the loop must end.
   bool Pass() {
     std::vector<std::unique_ptr<CItemNode>> snapshot = seams_.store.SnapshotWatchedNodes();
     if (snapshot.empty()) {
       const bool going = seams_.clock.WaitFor(run_, kEmptyPoll);
-      CNotifyReceiver::Post({UM_WATCH_CYCLE_DONE, {}});
+      report_.cycleDone();
       return going;
     }
     Bar(static_cast<int>(snapshot.size()), 0, 1);
@@ -42,26 +34,27 @@ class CWatchCycle {
       if (!SendRequest(*node)) break;
       CheckItems(*node);
       if (!run_.load()) return false;
-      Step();
+      report_.stepped();
       seams_.clock.WaitFor(run_, kAfterNode);
-      CNotifyReceiver::Post(
-          {UM_WATCH_NODE_CHANGED, TextPayload{std::string(FieldText(node->ipAddress))}});
+      report_.nodeChecked(std::string(FieldText(node->ipAddress)));
     }
     if (!run_.load()) return false;
-    seams_.store.CountDownMisses();
-    CNotifyReceiver::Post({UM_WATCH_CYCLE_DONE, {}});
+    for (const std::string& ip : seams_.store.CountDownMisses()) report_.nodeOffline(ip);
+    report_.cycleDone();
     return Idle();
   }
 
   int32_t ExitCode() const { return exitCode_; }
 
  private:
+  void Bar(int high, int position, int step) { report_.bar({0, high & 0xFFFF, position, step}); }
+
   bool SendRequest(const CItemNode& node) {
     const std::string ip(FieldText(node.ipAddress));
     Ipv4Bytes target{};
     TextToAddr(ip, target.data());
     const ArpFrame frame = BuildArpRequest(plan_.sourceMac, plan_.sourceAddress, target);
-    Line1(ip + " ARP送信中");
+    report_.line1(ip + " ARP送信中");
     if (device_.Send(frame.data(), frame.size()) == 0) return true;
     exitCode_ = RecordResult(rc::SenderSendFailed);
     return false;
@@ -73,25 +66,25 @@ class CWatchCycle {
       const WatchItem& item = node.watchItems[i];
       if (item.enabled != 1) continue;
       if (!seams_.clock.WaitFor(run_, kBeforeCheck)) return;
-      Line1(ip + ":" + std::to_string(item.port) + " ｺﾈｸﾄ中");
+      report_.line1(ip + ":" + std::to_string(item.port) + " ｺﾈｸﾄ中");
       const Settings settings = seams_.settings();
       std::optional<TcpCheckResult> result =
           seams_.check({ip, item.port, settings.connTout, settings.recvTout}, run_);
       // A check cut short by a stop says nothing about the service.
       if (!result || !run_.load()) continue;
-      CNotifyReceiver::Post({UM_WATCH_TCP_RESULT, std::move(*result)});
+      report_.tcpResult(*result);
     }
   }
 
   bool Idle() {
     const int idle = seams_.settings().idleTime;
     Bar(idle, idle, -1);
-    Line1("アイドル中 +");
+    report_.line1("アイドル中 +");
     for (int i = 0; i < idle; ++i) {
       if (!seams_.clock.WaitFor(run_, kIdleSecond)) return false;
-      Step();
-      Line1(i % 2 == 0 ? "アイドル中 x" : "アイドル中 +");
-      ClearLine2();
+      report_.stepped();
+      report_.line1(i % 2 == 0 ? "アイドル中 x" : "アイドル中 +");
+      report_.line2Cleared();
     }
     return run_.load() != 0;
   }
@@ -99,6 +92,7 @@ class CWatchCycle {
   CRunFlag& run_;
   const WatchLoopPlan& plan_;
   const WatchLoopSeams& seams_;
+  const WatchLoopReports& report_;
   IFrameDevice& device_;
   int32_t exitCode_ = 0;
 };

@@ -1,8 +1,8 @@
 #pragma once
 // The watch loop: cycle after cycle, one ARP request per watched node and one TCP check per
 // enabled watch item, the cycle-end countdown, then the idle phase. It works on a snapshot of
-// the watched nodes and reports every result by notification, so the UI thread applies it to
-// the live records it finds by address.
+// the watched nodes and reports every result through its report callbacks, so the UI thread
+// applies it to the live records it finds by address.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -30,18 +30,37 @@ struct WatchLoopPlan {
 using WatchCheck =
     std::function<std::optional<TcpCheckResult>(const TcpCheckRequest& request, const CRunFlag& run)>;
 
+// The progress strip's bar: range low..high, position, and what one step adds.
+struct WatchBar {
+  int low = 0;
+  int high = 0;
+  int position = 0;
+  int step = 1;
+};
+
+// What the loop reports, each called on the loop's thread in the order it happens.
+struct WatchLoopReports {
+  std::function<void(const WatchBar& bar)> bar;
+  std::function<void(const std::string& text)> line1;  // what the loop is doing now
+  std::function<void()> line2Cleared;                  // the latest result is old
+  std::function<void()> stepped;                       // the bar moves one step
+  std::function<void(const TcpCheckResult& result)> tcpResult;
+  std::function<void(const std::string& ip)> nodeChecked;  // the node's turn in this cycle ended
+  std::function<void(const std::string& ip)> nodeOffline;  // its countdown of misses ran out
+  std::function<void()> cycleDone;  // after the countdown, or after finding nothing to watch
+};
+
 struct WatchLoopSeams {
   CDataTree& store;
   IFrameDeviceOpener& devices;
   IClock& clock;
   WatchCheck check;
   std::function<Settings()> settings;  // read at each use, as the settings dialog may change them
+  WatchLoopReports report;
 };
 
 // The loop's body: 0, or rc::SenderOpenFailed when the interface did not open, or
-// rc::SenderSendFailed when a request could not be sent in some cycle. Posts UM_STRIP_BAR, UM_STRIP_LINE1/2, UM_STRIP_STEP,
-// UM_WATCH_TCP_RESULT, UM_WATCH_NODE_CHANGED, UM_WATCH_CYCLE_DONE and (through the countdown)
-// UM_NODE_OFFLINE.
+// rc::SenderSendFailed when a request could not be sent in some cycle.
 int32_t RunWatchLoop(CRunFlag& run, const WatchLoopPlan& plan, const WatchLoopSeams& seams);
 
 }  // namespace hw

@@ -14,13 +14,7 @@
 namespace hw {
 namespace {
 
-constexpr int kHandledNotifications[] = {UM_WATCH_ARP_REPLY, UM_WATCH_TCP_RESULT, UM_NODE_OFFLINE,
-                                         UM_WATCH_NODE_CHANGED, UM_WATCH_CYCLE_DONE};
-
 CGlobalDataStorage* Gds() { return CGlobalDataStorage::Instance(); }
-
-// The handlers set the strip's second line themselves, at once.
-void Line2(std::string text) { CNotifyReceiver::Send({UM_STRIP_LINE2, TextPayload{std::move(text)}}); }
 
 bool Stopped(int32_t state) { return state == 2 || state == 3; }
 
@@ -32,30 +26,29 @@ CWatchMode::CWatchMode(CDataTree& store, CThreadManager& threads, CNetworkScan& 
 
 CWatchMode::~CWatchMode() {
   threads_.StopWatch();
-  if (receiver_)
-    for (int id : kHandledNotifications) receiver_->SetHandler(id, nullptr);
+  // The joined threads post nothing more; what they posted finds no object.
+  DropPostedCalls(this);
 }
 
-void CWatchMode::InstallHandlers(CNotifyReceiver& receiver) {
-  receiver_ = &receiver;
-  receiver.SetHandler(UM_WATCH_ARP_REPLY,
-                      [this](Notification& n) { OnArpReply(std::get<ArpReply>(n.payload)); });
-  receiver.SetHandler(UM_WATCH_TCP_RESULT,
-                      [this](Notification& n) { OnTcpResult(std::get<TcpCheckResult>(n.payload)); });
-  receiver.SetHandler(UM_NODE_OFFLINE,
-                      [this](Notification& n) { OnNodeOffline(std::get<TextPayload>(n.payload).text); });
-  receiver.SetHandler(UM_WATCH_NODE_CHANGED,
-                      [this](Notification& n) { OnNodeChanged(std::get<TextPayload>(n.payload).text); });
-  receiver.SetHandler(UM_WATCH_CYCLE_DONE, [this](Notification&) {
-    if (on_) Notify({.kind = WatchEvent::Kind::CycleDone});
-  });
+void CWatchMode::OnUiThread(std::function<void()> call) { PostCall(std::move(call), this); }
+
+WatchLoopReports CWatchMode::Reports() {
+  return {
+      .bar = [this](const WatchBar& bar) { OnUiThread([this, bar] { emit StripBar(bar); }); },
+      .line1 = [this](const std::string& text) { OnUiThread([this, text] { emit StripLine1(text); }); },
+      .line2Cleared = [this] { OnUiThread([this] { emit StripLine2Cleared(); }); },
+      .stepped = [this] { OnUiThread([this] { emit StripStepped(); }); },
+      .tcpResult = [this](const TcpCheckResult& r) { OnUiThread([this, r] { OnTcpResult(r); }); },
+      .nodeChecked = [this](const std::string& ip) { OnUiThread([this, ip] { OnNodeChanged(ip); }); },
+      .nodeOffline = [this](const std::string& ip) { OnUiThread([this, ip] { OnNodeOffline(ip); }); },
+      .cycleDone = [this] { OnUiThread([this] { OnCycleDone(); }); },
+  };
 }
 
 int32_t CWatchMode::Start() {
   on_ = true;
   failure_ = 0;
   const uint64_t run = ++run_;
-  std::weak_ptr<CWatchMode*> self = self_;
   CGlobalDataStorage* gds = Gds();
   std::optional<InterfacePair> pair = gds ? gds->SelectedPair() : std::nullopt;
   WatchLoopPlan plan;
@@ -68,29 +61,25 @@ int32_t CWatchMode::Start() {
   IClock& clock = *clock_;
   WatchCheck check = check_;
   CConsumerTable& consumers = threads_.Consumers();
-  auto loop = [plan, &store, &clock, check, &consumers, self, run](CRunFlag& flag) {
+  WatchLoopReports reports = Reports();
+  auto loop = [this, plan, &store, &clock, check, &consumers, reports, run](CRunFlag& flag) {
     // Replies to the first cycle's requests would be lost while the capture is still opening.
     consumers.WaitWhileOpening(std::chrono::seconds(2));
     WatchLoopSeams seams{store, FrameDevices(), clock, check, [] {
                            CGlobalDataStorage* g = CGlobalDataStorage::Instance();
                            return g ? g->GetSettings() : Settings{};
-                         }};
+                         }, reports};
     const int32_t result = RunWatchLoop(flag, plan, seams);
     // A watch that cannot send watches nothing: it ends rather than stay on doing nothing.
-    if (result == rc::SenderOpenFailed)
-      PostCall([self, run, result] {
-        if (std::shared_ptr<CWatchMode*> mode = self.lock()) (*mode)->EndAfterFailure(run, result);
-      });
+    if (result == rc::SenderOpenFailed) OnUiThread([this, run, result] { EndAfterFailure(run, result); });
     return result;
   };
-  auto replies = [](CRunFlag& run, CFrameQueue& queue) {
-    auto post = [](const ArpSender& reply) {
-      CNotifyReceiver::Post({UM_WATCH_ARP_REPLY, ArpReply{reply.address, reply.mac}});
-    };
+  auto replies = [this](CRunFlag& run, CFrameQueue& queue) {
+    auto post = [this](const ArpSender& reply) { OnUiThread([this, reply] { OnArpReply(reply); }); };
     return RunArpReplyProcessor(run, queue, post, rc::ScanReceiverQueueFailed);
   };
   int32_t result = threads_.StartWatch(replies, loop);
-  if (result == 0) Notify({.kind = WatchEvent::Kind::Started});
+  if (result == 0) emit Event({.kind = WatchEvent::Kind::Started});
   return result;
 }
 
@@ -99,7 +88,7 @@ int32_t CWatchMode::Stop() {
   store_.ResetWatchState();
   // Told while still on, as every event of a watch is, once the nodes are reset; no handler
   // ran meanwhile, as this thread was waiting for the watch threads.
-  if (on_) Notify({.kind = WatchEvent::Kind::Stopped});
+  if (on_) emit Event({.kind = WatchEvent::Kind::Stopped});
   on_ = false;
   return result;
 }
@@ -110,7 +99,7 @@ void CWatchMode::EndAfterFailure(uint64_t run, int32_t failure) {
   Stop();
 }
 
-void CWatchMode::OnArpReply(const ArpReply& reply) {
+void CWatchMode::OnArpReply(const ArpSender& reply) {
   if (!on_) return;
   const std::string ip = AddrToText(reply.address.data());
   const std::string mac = MacToText(reply.mac.data());
@@ -127,17 +116,17 @@ void CWatchMode::OnArpReply(const ArpReply& reply) {
       n.lastArpReply = std::time(nullptr);
       n.watchState = kStatusUp;
     });
-    Line2(ip + " ARP応答受信");
-    if (cameUp) Notify({.kind = WatchEvent::Kind::Up, .address = ip, .mac = mac});
+    emit StripLine2(ip + " ARP応答受信");
+    if (cameUp) emit Event({.kind = WatchEvent::Kind::Up, .address = ip, .mac = mac});
   }
   if (matched) return;
   // What else answers while a scan sweeps is the scan's to record.
-  if (scan_.TakeReply(reply)) return;
+  if (scan_.TakeReply({reply.address, reply.mac})) return;
   bool isNew = withMac.empty();
   if (!isNew) {
     DhcpFollowing following = FollowDhcpNodes(store_, withMac, ip, /*watching=*/true);
     for (const MovedNode& moved : following.moved)
-      Notify({.kind = WatchEvent::Kind::Moved, .address = ip, .mac = mac,
+      emit Event({.kind = WatchEvent::Kind::Moved, .address = ip, .mac = mac,
               .oldAddress = Cp932ToUtf8(moved.oldAddress)});
     isNew = following.fixedNodeElsewhere;
   }
@@ -145,7 +134,7 @@ void CWatchMode::OnArpReply(const ArpReply& reply) {
   // it is listed (and its name asked) once, not once a cycle for as long as the watch runs.
   if (!isNew || ListedAsNew(store_, ip, mac)) return;
   RecordNewNode(store_, ip, mac);
-  Notify({.kind = WatchEvent::Kind::New, .address = ip, .mac = mac});
+  emit Event({.kind = WatchEvent::Kind::New, .address = ip, .mac = mac});
   scan_.QueueNameQuery(ip);
 }
 
@@ -172,10 +161,10 @@ void CWatchMode::OnTcpResult(const TcpCheckResult& result) {
     }
   });
   if (before < 0) return;
-  Line2(ip + ":" + std::to_string(result.port) + (result.resultClass == 1 ? " ｺﾈｸﾄOK" : " ｺﾈｸﾄNG!"));
+  emit StripLine2(ip + ":" + std::to_string(result.port) + (result.resultClass == 1 ? " ｺﾈｸﾄOK" : " ｺﾈｸﾄNG!"));
   if (!enabled || Stopped(before) == Stopped(result.resultClass)) return;
   if (Stopped(result.resultClass) || result.resultClass == 1)
-    Notify({.kind = Stopped(result.resultClass) ? WatchEvent::Kind::ServiceStopped
+    emit Event({.kind = Stopped(result.resultClass) ? WatchEvent::Kind::ServiceStopped
                                                 : WatchEvent::Kind::ServiceAnswering,
             .address = ip, .mac = mac, .port = result.port});
 }
@@ -191,9 +180,9 @@ void CWatchMode::OnNodeOffline(const std::string& ip) {
     std::lock_guard lock(store_.Mutex());
     if (node->watchState != kStatusDown) return;
   }
-  Line2(ip + " 応答無し");
+  emit StripLine2(ip + " 応答無し");
   store_.AnnounceWatchStatus(node->recordId, kStatusDown);
-  Notify({.kind = WatchEvent::Kind::Down, .address = ip, .mac = std::string(FieldText(node->macAddress))});
+  emit Event({.kind = WatchEvent::Kind::Down, .address = ip, .mac = std::string(FieldText(node->macAddress))});
 }
 
 void CWatchMode::OnNodeChanged(const std::string& ip) {
@@ -206,12 +195,12 @@ void CWatchMode::OnNodeChanged(const std::string& ip) {
     status = NodeWatchStatus(*node);
   }
   store_.AnnounceWatchStatus(node->recordId, status);
-  Notify({.kind = WatchEvent::Kind::NodeChanged, .address = ip,
+  emit Event({.kind = WatchEvent::Kind::NodeChanged, .address = ip,
           .mac = std::string(FieldText(node->macAddress))});
 }
 
-void CWatchMode::Notify(WatchEvent event) const {
-  if (observer) observer(event);
+void CWatchMode::OnCycleDone() {
+  if (on_) emit Event({.kind = WatchEvent::Kind::CycleDone});
 }
 
 }  // namespace hw

@@ -1,15 +1,14 @@
 #pragma once
 // Watch mode on the UI thread: switching it on and off, and applying what the watch loop and
-// its reply processor report to the live records, each found again by its key.
+// its reply processor report to the live records, each found again by its key. It tells what
+// happens by its signals only; the window and the console each present them in their own way.
+#include <QObject>
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <string>
 
 #include "core/clock.h"
 #include "discovery/networkscan.h"
 #include "model/datatree.h"
-#include "net/notify.h"
 #include "net/threadmanager.h"
 #include "watch/watchloop.h"
 
@@ -36,25 +35,22 @@ struct WatchEvent {
   uint16_t port = 0;
 };
 
-class CWatchMode {
+class CWatchMode : public QObject {
+  Q_OBJECT
+
  public:
   // check runs each TCP check; the live one by default.
   CWatchMode(CDataTree& store, CThreadManager& threads, CNetworkScan& scan,
              WatchCheck check = RunTcpCheck);
-  ~CWatchMode();
-  CWatchMode(const CWatchMode&) = delete;
-  CWatchMode& operator=(const CWatchMode&) = delete;
-
-  // Sets this object's handlers for UM_WATCH_ARP_REPLY, UM_WATCH_TCP_RESULT, UM_NODE_OFFLINE,
-  // UM_WATCH_NODE_CHANGED and UM_WATCH_CYCLE_DONE.
-  void InstallHandlers(CNotifyReceiver& receiver);
+  ~CWatchMode() override;
 
   // Sets the watch-mode flag, then starts the reply processor and the watch loop on the
-  // selected interface; the flag stays set when they could not start. A loop that cannot
-  // open the interface ends watch mode by itself, as Stop does, once the UI thread runs again.
+  // selected interface; the flag stays set when they could not start, and neither runs then.
+  // A loop that cannot open the interface ends watch mode by itself, as Stop does, once the UI
+  // thread runs again.
   int32_t Start();
-  // Stops and joins both threads, resets every node's watch data, tells the observer Stopped
-  // when watch mode was on, and clears the flag.
+  // Stops and joins both threads, resets every node's watch data, emits Stopped when watch
+  // mode was on, and clears the flag.
   int32_t Stop();
   bool On() const { return on_; }
   // The code of the failure that ended the latest watch by itself; 0 when it did not.
@@ -64,14 +60,26 @@ class CWatchMode {
   void SetClock(IClock& clock) { clock_ = &clock; }
   void SetCheck(WatchCheck check) { check_ = std::move(check); }
 
-  std::function<void(const WatchEvent&)> observer;
+ signals:
+  // A change of state; the listeners hear it in the order they connected.
+  void Event(const WatchEvent& event);
+  // The progress strip's feed, in order with the events.
+  void StripBar(const WatchBar& bar);
+  void StripLine1(const std::string& text);
+  void StripLine2(const std::string& text);
+  void StripLine2Cleared();
+  void StripStepped();
 
  private:
-  void OnArpReply(const ArpReply& reply);
+  // The loop's reports, each posted from the loop's thread to this object.
+  WatchLoopReports Reports();
+  // Any thread: runs call on the UI thread, unless this object goes first.
+  void OnUiThread(std::function<void()> call);
+  void OnArpReply(const ArpSender& reply);
   void OnTcpResult(const TcpCheckResult& result);
   void OnNodeOffline(const std::string& ip);
   void OnNodeChanged(const std::string& ip);
-  void Notify(WatchEvent event) const;
+  void OnCycleDone();
   // On the UI thread, after the loop of run could not open its interface.
   void EndAfterFailure(uint64_t run, int32_t failure);
 
@@ -80,12 +88,9 @@ class CWatchMode {
   CNetworkScan& scan_;
   WatchCheck check_;
   IClock* clock_;
-  CNotifyReceiver* receiver_ = nullptr;
   bool on_ = false;
   uint64_t run_ = 0;  // counts the starts, so an end posted by a former run is not taken
   int32_t failure_ = 0;
-  // The loop's posted end finds this object through it only while it lives.
-  std::shared_ptr<CWatchMode*> self_ = std::make_shared<CWatchMode*>(this);
 };
 
 }  // namespace hw

@@ -61,12 +61,12 @@ class WatchNoticesTest : public ::testing::Test {
     gds.SetSettings(settings);
     SetFrameDevices(&net);
     threads.SetCaptureBody(net.Capture());
-    watch.InstallHandlers(receiver);
-    watch.observer = [this](const WatchEvent& e) { cycles += e.kind == WatchEvent::Kind::CycleDone; };
     notifier.send = [this](const DesktopNotice& n) {
       notices.push_back(n.summary + "|" + n.body + "|" + std::to_string(int(n.urgency)));
     };
     AttachNotifier(notifier, watch);
+    QObject::connect(&watch, &CWatchMode::Event,
+                     [this](const WatchEvent& e) { cycles += e.kind == WatchEvent::Kind::CycleDone; });
 
     auto node = std::make_unique<CItemNode>();
     CopyText(node->ipAddress, kHost);
@@ -98,7 +98,6 @@ class WatchNoticesTest : public ::testing::Test {
   CWatchedHost host{net};
   CDataTree store;
   CThreadManager threads;
-  CNotifyReceiver receiver;
   CNetworkScan scan{store, threads};
   CWatchMode watch{store, threads, scan, host.Check()};
   CDesktopNotifier notifier{store};

@@ -39,9 +39,8 @@ class WatchRowsTest : public test::HistoryDirTest {
     CopyText(node->macAddress, MacToText(kNodeMac.data()));
     node->watchEnabled = 1;
     store.AddNode(std::move(node));
-    watch.InstallHandlers(receiver);
-    watch.observer = [this](const WatchEvent& e) { seen.push_back(e.kind); };
     AttachHistory(*writer, watch);
+    QObject::connect(&watch, &CWatchMode::Event, [this](const WatchEvent& e) { seen.push_back(e.kind); });
   }
   void TearDown() override {
     watch.Stop();
@@ -60,7 +59,6 @@ class WatchRowsTest : public test::HistoryDirTest {
   test::FakeNetwork net;
   CDataTree store;
   CThreadManager threads;
-  CNotifyReceiver receiver;
   std::unique_ptr<CHistoryWriter> writer;
   CNetworkScan scan{store, threads};
   CWatchMode watch{store, threads, scan, [](const TcpCheckRequest&, const CRunFlag&) {

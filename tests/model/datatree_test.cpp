@@ -13,7 +13,6 @@
 #include "model/defaultservices.h"
 #include "model/profilereader.h"
 #include "model/profilewriter.h"
-#include "net/notify.h"
 #include "support/qtapp.h"
 #include "support/storeannouncements.h"
 
@@ -306,12 +305,7 @@ TEST_F(DataTreeTest, SortedServicesIsAStableSortByPort) {
 }
 
 TEST_F(DataTreeTest, WatchCountdownReportsEachNodeOnceByAddress) {
-  test::App();
-  CNotifyReceiver receiver;
   std::vector<std::string> offline;
-  receiver.SetHandler(UM_NODE_OFFLINE, [&](Notification& n) {
-    offline.push_back(std::get<TextPayload>(n.payload).text);
-  });
   Settings settings = gds.GetSettings();
   settings.offlineCnt = 3;
   gds.SetSettings(settings);
@@ -332,8 +326,7 @@ TEST_F(DataTreeTest, WatchCountdownReportsEachNodeOnceByAddress) {
   EXPECT_EQ(watched->lastArpReply, 99);
 
   for (int cycle = 1; cycle <= 5; ++cycle) {
-    store.CountDownMisses();
-    QCoreApplication::sendPostedEvents();
+    for (const std::string& ip : store.CountDownMisses()) offline.push_back(ip);
     EXPECT_EQ(watched->missCountdown, std::max(0, 3 - cycle)) << cycle;
     EXPECT_EQ(offline.size(), cycle >= 3 ? 1u : 0u) << cycle;
   }

@@ -5,9 +5,7 @@
 #include <thread>
 
 #include "core/globaldata.h"
-#include "core/uiqueue.h"
 #include "model/datatree.h"
-#include "net/notify.h"
 #include "support/qtapp.h"
 
 namespace hw {
@@ -15,9 +13,6 @@ namespace {
 
 TEST(DataTreeThreads, WatchOperationsAndSnapshotsRunBesideAdditions) {
   test::App();
-  CNotifyReceiver receiver;
-  int offline = 0;
-  receiver.SetHandler(UM_NODE_OFFLINE, [&](Notification&) { ++offline; });
   CGlobalDataStorage gds;
   CDataTree store;
   constexpr int kNodes = 300;
@@ -50,20 +45,16 @@ TEST(DataTreeThreads, WatchOperationsAndSnapshotsRunBesideAdditions) {
   }
   adding = false;
   watch.join();
-  FlushPostedCalls();  // every notification of the busy phase, however many wakes it takes
 
   EXPECT_EQ(store.nodes.Count(), kNodes);
   EXPECT_LE(watchedSeen, static_cast<size_t>(kNodes));
   EXPECT_EQ(store.SnapshotWatchedNodes().size(), static_cast<size_t>(kNodes));
 
   // One more watch cycle pair, now alone: every node goes down once (OFFLINE_CNT 2).
-  offline = 0;
   store.ResetWatchState();
-  store.CountDownMisses();
-  store.CountDownMisses();
-  store.CountDownMisses();
-  FlushPostedCalls();
-  EXPECT_EQ(offline, kNodes);
+  size_t offline = 0;
+  for (int i = 0; i < 3; ++i) offline += store.CountDownMisses().size();
+  EXPECT_EQ(offline, static_cast<size_t>(kNodes));
 }
 
 // The UI thread edits, moves and removes nodes while the watch thread copies them, counts down
@@ -71,8 +62,6 @@ TEST(DataTreeThreads, WatchOperationsAndSnapshotsRunBesideAdditions) {
 // the index still answers as the walk does.
 TEST(DataTreeThreads, EditsAndRemovalsRunBesideTheWatch) {
   test::App();
-  CNotifyReceiver receiver;
-  receiver.SetHandler(UM_NODE_OFFLINE, [](Notification&) {});
   CGlobalDataStorage gds;
   CDataTree store;
   auto address = [](int i) { return "10.77.1." + std::to_string(i % 40); };
@@ -121,7 +110,6 @@ TEST(DataTreeThreads, EditsAndRemovalsRunBesideTheWatch) {
   }
   running = false;
   watch.join();
-  FlushPostedCalls();
 
   EXPECT_GE(rounds.load(), 20);
   EXPECT_GT(repliesApplied.load(), 0);

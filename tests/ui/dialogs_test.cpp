@@ -13,6 +13,7 @@
 #include <QtTest/QTest>
 #include <fstream>
 
+#include "core/uiqueue.h"
 #include "core/version.h"
 #include "ui/commands.h"
 #include "ui/interfacebar.h"
@@ -21,6 +22,7 @@
 #include "ui/progressfollower.h"
 #include "ui/progresswindow.h"
 #include "ui/settingssheet.h"
+#include "watch/watchmode.h"
 #include "uifixture.h"
 
 namespace hw::test {
@@ -300,24 +302,27 @@ TEST_F(FrameTest, AnOlderOperationLeavesTheNewerProgressWindowAlone) {
   EXPECT_EQ(frame->ProgressWindow(), nullptr);
 }
 
-TEST_F(FrameTest, StripFollowsItsNotifications) {
+TEST_F(FrameTest, StripFollowsTheWatchsFeed) {
   OpenFrame();
   CProgressStrip* strip = frame->Strip();
-  strip->SetRange(0, 4);
-  strip->SetPosition(0);
-  strip->SetStep(1);
-  CNotifyReceiver::Post({UM_STRIP_LINE1, TextPayload{"ARP 192.168.1.10", false}});
-  CNotifyReceiver::Post({UM_STRIP_LINE2, TextPayload{"Ok", false}});
-  CNotifyReceiver::Post({UM_STRIP_STEP, {}});
-  CNotifyReceiver::Post({UM_STRIP_STEP, {}});
-  ASSERT_TRUE(PumpUntil([&] { return strip->Position() == 2; }));
+  CWatchMode& watch = frame->Watch();
+  emit watch.StripBar({0, 4, 0, 1});
+  emit watch.StripLine1("ARP 192.168.1.10");
+  emit watch.StripLine2("Ok");
+  emit watch.StripStepped();
+  emit watch.StripStepped();
+  EXPECT_EQ(strip->Position(), 2);
   EXPECT_EQ(strip->Line1(), "ARP 192.168.1.10");
   EXPECT_EQ(strip->Line2(), "Ok");
-  CNotifyReceiver::Post({UM_STRIP_LINE2, TextPayload{{}, true}});
-  ASSERT_TRUE(PumpUntil([&] { return strip->Line2().isEmpty(); }));
+  emit watch.StripLine2Cleared();
+  EXPECT_TRUE(strip->Line2().isEmpty());
   EXPECT_EQ(strip->Line1(), "ARP 192.168.1.10");
-  // A line that arrives after the window has gone finds no strip to write to.
-  CNotifyReceiver::Post({UM_STRIP_LINE1, TextPayload{"late", false}});
+  // The idle phase counts down from the top.
+  emit watch.StripBar({0, 3, 3, -1});
+  emit watch.StripStepped();
+  EXPECT_EQ(strip->Position(), 2);
+  // A line the watch posted before the window went is dropped with the watch.
+  PostCall([&watch] { emit watch.StripLine1("late"); }, &watch);
   CloseFrame();
   QApplication::processEvents();
 }

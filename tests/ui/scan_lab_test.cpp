@@ -12,7 +12,6 @@
 #include "discovery/networkscan.h"
 #include "labfixture.h"
 #include "model/datatree.h"
-#include "net/notify.h"
 #include "net/startup.h"
 #include "net/threadmanager.h"
 #include "ui/appfont.h"
@@ -42,10 +41,9 @@ TEST(ScanLab, ScanFromTheWindowListsEveryHostWithItsNames) {
   gds.SetSettings(settings);
   CDataTree tree;
   tree.SetDirectory(dir.path().toStdString());
-  CNotifyReceiver receiver;
   CThreadManager threads;
   MessageScript messages;
-  CMainFrame frame(gds, tree, threads, receiver);
+  CMainFrame frame(gds, tree, threads);
   frame.show();
 
   bool finished = false;

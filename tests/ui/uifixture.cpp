@@ -88,7 +88,7 @@ void FrameTest::TearDown() {
 
 void FrameTest::OpenFrame(const Settings& settings) {
   gds.SetSettings(settings);
-  frame = std::make_unique<ui::CMainFrame>(gds, tree, threads, receiver);
+  frame = std::make_unique<ui::CMainFrame>(gds, tree, threads);
   QApplication::processEvents();
 }
 

@@ -13,7 +13,6 @@
 #include "core/globaldata.h"
 #include "discovery/fakenetwork.h"
 #include "model/datatree.h"
-#include "net/notify.h"
 #include "net/threadmanager.h"
 #include "ui/mainframe.h"
 #include "ui/messagebox.h"
@@ -78,7 +77,6 @@ class FrameTest : public ::testing::Test {
   QTemporaryDir dir;
   CGlobalDataStorage gds;
   CDataTree tree;
-  CNotifyReceiver receiver;
   CThreadManager threads;
   // Frames go to and come from an in-process network: a window under test never opens a
   // live capture device.

@@ -14,7 +14,6 @@
 #include "labfixture.h"
 #include "model/datatree.h"
 #include "net/addresstext.h"
-#include "net/notify.h"
 #include "net/startup.h"
 #include "net/threadmanager.h"
 #include "ui/appfont.h"
@@ -109,7 +108,6 @@ class WatchWindowLab : public ::testing::Test {
   QTemporaryDir dir;
   CGlobalDataStorage gds;
   CDataTree tree;
-  CNotifyReceiver receiver;
   CThreadManager threads;
   MessageScript messages;
   std::unique_ptr<CMainFrame> frame;
@@ -120,7 +118,7 @@ class WatchWindowLab : public ::testing::Test {
 };
 
 TEST_F(WatchWindowLab, TheGroupsAndTheStatusTabFollowAHostDownAndBackAndItsServiceStoppedAndStarted) {
-  frame = std::make_unique<CMainFrame>(gds, tree, threads, receiver);
+  frame = std::make_unique<CMainFrame>(gds, tree, threads);
   frame->show();
   std::vector<CItemPScan> services(1);
   services[0].port = lab::kBannerPort;
@@ -129,11 +127,9 @@ TEST_F(WatchWindowLab, TheGroupsAndTheStatusTabFollowAHostDownAndBackAndItsServi
   WatchItem ftp;
   ftp.port = lab::kBannerPort;
   ASSERT_TRUE(tree.SetWatchItems(tree.nodes.FindByKey(host.ip.c_str())->recordId, {ftp}));
-  const std::function<void(const WatchEvent&)> frameObserver = frame->Watch().observer;
-  frame->Watch().observer = [&](const WatchEvent& e) {
-    frameObserver(e);
+  QObject::connect(&frame->Watch(), &CWatchMode::Event, [&](const WatchEvent& e) {
     if (e.address == host.ip && e.kind != Kind::NodeChanged) events.push_back(e.kind);
-  };
+  });
 
   const std::string index = std::to_string(host.index);
   const std::string stopped = "サービス (ポート " + std::to_string(lab::kBannerPort) + ") が停止しました";

@@ -138,9 +138,8 @@ class WatchGroupTest : public WatchViewTest, public ::testing::WithParamInterfac
     QString arp, service;
   };
   void Watch(const std::string& ip) {
-    const std::function<void(const WatchEvent&)> frameObserver = frame->Watch().observer;
-    frame->Watch().observer = [this, frameObserver, ip](const WatchEvent& e) {
-      frameObserver(e);
+    // After the frame's own listeners, as the window has taken the change in.
+    QObject::connect(&frame->Watch(), &CWatchMode::Event, [this, ip](const WatchEvent& e) {
       if (e.address != ip || e.kind == Kind::NodeChanged || e.kind == Kind::CycleDone) return;
       const CItemNode* node = tree.nodes.FindByKey(ip.c_str());
       int status;
@@ -151,7 +150,7 @@ class WatchGroupTest : public WatchViewTest, public ::testing::WithParamInterfac
       const int row = RowOf(ip);
       seen.push_back({e.kind, status, row >= 0, frame->NodeList()->StatusImageAt(row),
                       frame->OutputView()->WatchTitleNode() == ip, WatchRowState("ARP"), WatchRowState("http")});
-    };
+    });
   }
   bool Await(Kind kind, size_t count) {
     return PumpUntil([&] { return std::count_if(seen.begin(), seen.end(), [&](const Seen& s) { return s.kind == kind; }) >= long(count); },

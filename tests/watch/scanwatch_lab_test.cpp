@@ -33,9 +33,8 @@ class LabScanBesideWatch : public ::testing::Test {
     s.arpDelay = 5;
     gds.SetSettings(s);
     SetOutputSink([this](const std::string& text) { log += text; });
-    watch.InstallHandlers(receiver);
     QObject::connect(&scan, &CNetworkScan::Event, [this](const ScanEvent& e) { scanEvents.push_back(e); });
-    watch.observer = [this](const WatchEvent& e) { ++watchEvents[e.kind]; };
+    QObject::connect(&watch, &CWatchMode::Event, [this](const WatchEvent& e) { ++watchEvents[e.kind]; });
   }
   void TearDown() override {
     watch.Stop();
@@ -52,7 +51,6 @@ class LabScanBesideWatch : public ::testing::Test {
   CGlobalDataStorage gds;
   CDataTree store;
   CThreadManager threads;
-  CNotifyReceiver receiver;
   CNetworkScan scan{store, threads};
   CWatchMode watch{store, threads, scan};
   std::vector<ScanEvent> scanEvents;

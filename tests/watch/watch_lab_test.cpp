@@ -50,16 +50,14 @@ class LabWatch : public ::testing::Test {
     test::InitialiseWatchLab(gds, dir, kTimeoutMs);
     SetSetting([](Settings& s) { s.idleTime = 1; });
     SetOutputSink([this](const std::string& text) { log += text; });
-    watch.InstallHandlers(receiver);
-    watch.observer = [this](const WatchEvent& e) { Note(EventText(e)); };
-    receiver.SetHandler(UM_STRIP_LINE1, [this](Notification& n) {
-      const std::string& text = std::get<TextPayload>(n.payload).text;
+    QObject::connect(&watch, &CWatchMode::Event, [this](const WatchEvent& e) { Note(EventText(e)); });
+    QObject::connect(&watch, &CWatchMode::StripLine1, [this](const std::string& text) {
       if (text.ends_with(" ARP送信中")) Note("send " + text.substr(0, text.find(' ')));
       if (text.ends_with(" ｺﾈｸﾄ中")) Note("check " + text.substr(0, text.find(' ')));
       if (text == "アイドル中 +") Note("idle");
     });
-    receiver.SetHandler(UM_STRIP_LINE2,
-                        [this](Notification& n) { Note("line2 " + std::get<TextPayload>(n.payload).text); });
+    QObject::connect(&watch, &CWatchMode::StripLine2, [this](const std::string& text) { Note("line2 " + text); });
+    QObject::connect(&watch, &CWatchMode::StripLine2Cleared, [this] { Note("line2 "); });
   }
   void TearDown() override {
     watch.Stop();
@@ -137,7 +135,6 @@ class LabWatch : public ::testing::Test {
   CDataTree store;
   test::StoreAnnouncements heard{store};
   CThreadManager threads;
-  CNotifyReceiver receiver;
   CNetworkScan scan{store, threads};
   CWatchMode watch{store, threads, scan};
   std::vector<Entry> timeline;

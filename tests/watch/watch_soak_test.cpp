@@ -142,11 +142,9 @@ class WatchSoak : public ::testing::Test {
     threads.SetCaptureBody(net.Capture());
     scan.SetNameQueryOptions({.openSocket = net.NameSockets(), .receiveTimeoutMs = 5, .tailMs = 1,
                               .pacing = std::chrono::milliseconds(1)});
-    watch.InstallHandlers(receiver);
     watch.SetClock(clock);
-    watch.observer = [this](const WatchEvent& e) { Observe(e); };
-    receiver.SetHandler(UM_STRIP_LINE1, [this](Notification& n) {
-      const std::string& text = std::get<TextPayload>(n.payload).text;
+    QObject::connect(&watch, &CWatchMode::Event, [this](const WatchEvent& e) { Observe(e); });
+    QObject::connect(&watch, &CWatchMode::StripLine1, [this](const std::string& text) {
       if (text.ends_with(" ARP送信中")) {
         clock.RequestSeen();
         if (++requests % kEditEvery == 0 && watch.On()) Edit();
@@ -294,7 +292,6 @@ class WatchSoak : public ::testing::Test {
   CPacedClock clock;
   CDataTree store;
   CThreadManager threads;
-  CNotifyReceiver receiver;
   CNetworkScan scan{store, threads};
   CWatchMode watch{store, threads, scan, checks.Check()};
   std::vector<Slot> managed;

@@ -5,10 +5,12 @@
 #include <future>
 #include <map>
 #include <numeric>
+#include <system_error>
 
 #include <QTemporaryDir>
 
 #include "core/outputlog.h"
+#include "core/result.h"
 #include "discovery/eventpump.h"
 #include "discovery/fakenetwork.h"
 #include "support/storeannouncements.h"
@@ -66,22 +68,23 @@ class WatchModeTest : public ::testing::Test {
     threads.SetCaptureBody(net.Capture());
     scan.SetNameQueryOptions({.openSocket = net.NameSockets(), .receiveTimeoutMs = 20, .tailMs = 5,
                               .pacing = std::chrono::milliseconds(1)});
-    watch.InstallHandlers(receiver);
-    watch.observer = [this](const WatchEvent& e) { events.push_back(e); };
-    receiver.SetHandler(UM_STRIP_LINE1, [this](Notification& n) {
-      line1.push_back(std::get<TextPayload>(n.payload).text);
-    });
-    receiver.SetHandler(UM_STRIP_LINE2, [this](Notification& n) {
-      line2.push_back(std::get<TextPayload>(n.payload).text);
-      if (line2.back().ends_with("ARP応答受信")) ++applied;
-      if (clock) clock->Changed();
-    });
+    Follow(watch);
     net.hosts["10.77.0.5"] = {HostMac(5), {{"NODE5"}}};
   }
   void TearDown() override {
     watch.Stop();
     SetOutputSink({});
     SetFrameDevices(nullptr);
+  }
+  // Hears a watch's events and strip lines as the window would.
+  void Follow(CWatchMode& w) {
+    QObject::connect(&w, &CWatchMode::Event, [this](const WatchEvent& e) { events.push_back(e); });
+    QObject::connect(&w, &CWatchMode::StripLine1, [this](const std::string& text) { line1.push_back(text); });
+    QObject::connect(&w, &CWatchMode::StripLine2, [this](const std::string& text) {
+      line2.push_back(text);
+      if (text.ends_with("ARP応答受信")) ++applied;
+      if (clock) clock->Changed();
+    });
   }
   CItemNode* AddWatched(const std::string& ip, int host, std::vector<WatchItem> items = {}) {
     auto node = std::make_unique<CItemNode>();
@@ -128,7 +131,6 @@ class WatchModeTest : public ::testing::Test {
   CDataTree store;
   test::StoreAnnouncements heard{store};
   CThreadManager threads;
-  CNotifyReceiver receiver;
   CNetworkScan scan{store, threads};
   CWatchMode watch{store, threads, scan, checks.Check()};
   std::unique_ptr<test::CBoundedClock> clock;
@@ -166,6 +168,70 @@ TEST_F(WatchModeTest, ACycleSendsChecksAndIdlesForItsFormula) {
   CItemNode* node = store.nodes.FindByKey("10.77.0.5");
   EXPECT_EQ(node->watchItems[0].receivedText, "220 ready\r\n");
   EXPECT_EQ(node->watchItems[0].state, 0) << "a stop resets every check state";
+}
+
+// The strip's feed and the events come through the one queue in the order the loop and the
+// replies reported them: a node's results before its end of turn, that before the cycle's end.
+TEST_F(WatchModeTest, TheStripAndTheEventsTellACycleInTheOrderItRan) {
+  std::vector<std::string> feed;
+  QObject::connect(&watch, &CWatchMode::Event, [&](const WatchEvent& e) {
+    feed.push_back("event " + std::to_string(int(e.kind)) + " " + e.address);
+  });
+  QObject::connect(&watch, &CWatchMode::StripBar, [&](const WatchBar& b) {
+    feed.push_back("bar " + std::to_string(b.low) + ".." + std::to_string(b.high) + " at " +
+                   std::to_string(b.position) + " by " + std::to_string(b.step));
+  });
+  QObject::connect(&watch, &CWatchMode::StripLine1, [&](const std::string& text) { feed.push_back("1 " + text); });
+  QObject::connect(&watch, &CWatchMode::StripLine2, [&](const std::string& text) { feed.push_back("2 " + text); });
+  QObject::connect(&watch, &CWatchMode::StripLine2Cleared, [&] { feed.push_back("2 cleared"); });
+  QObject::connect(&watch, &CWatchMode::StripStepped, [&] { feed.push_back("step"); });
+  AddWatched("10.77.0.5", 5, {Item(21)});
+  checks.Set(21, 1);
+  StartWith(995ms + 500ms + 2 * 998ms);  // one cycle; the next stands still after its request
+  ASSERT_TRUE(test::PumpUntil([&] { return applied.load() == 2; })) << "the second reply never came";
+  watch.Stop();
+  const std::string started = "event " + std::to_string(int(Kind::Started)) + " ";
+  const std::string up = "event " + std::to_string(int(Kind::Up)) + " 10.77.0.5";
+  const std::string changed = "event " + std::to_string(int(Kind::NodeChanged)) + " 10.77.0.5";
+  const std::string cycleDone = "event " + std::to_string(int(Kind::CycleDone)) + " ";
+  const std::string stopped = "event " + std::to_string(int(Kind::Stopped)) + " ";
+  EXPECT_EQ(feed, (std::vector<std::string>{
+                      started, "bar 0..1 at 0 by 1", "1 10.77.0.5 ARP送信中", "2 10.77.0.5 ARP応答受信", up,
+                      "1 10.77.0.5:21 ｺﾈｸﾄ中", "2 10.77.0.5:21 ｺﾈｸﾄOK", "step", changed, cycleDone,
+                      "bar 0..2 at 2 by -1", "1 アイドル中 +", "step", "1 アイドル中 x", "2 cleared", "step",
+                      "1 アイドル中 +", "2 cleared", "bar 0..1 at 0 by 1", "1 10.77.0.5 ARP送信中",
+                      "2 10.77.0.5 ARP応答受信", stopped}));
+}
+
+// A watch whose reply processor or loop cannot start leaves nothing running: no thread, no
+// capture, no consumer; the failure is returned and logged, and the next start works.
+TEST_F(WatchModeTest, AStartThatFailsLeavesNothingRunning) {
+  AddWatched("10.77.0.5", 5);
+  for (const char* failing : {"watch receiver", "watch loop"}) {
+    SCOPED_TRACE(failing);
+    events.clear();
+    log.clear();
+    threads.SetThreadStarter([failing](const char* slot, std::function<void()> run) {
+      if (std::string_view(slot) == failing)
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+      return std::thread(std::move(run));
+    });
+    EXPECT_EQ(watch.Start(), rc::Failure);
+    EXPECT_FALSE(threads.WatchExists());
+    EXPECT_FALSE(threads.CaptureExists());
+    EXPECT_EQ(threads.CaptureReferences(), 0);
+    EXPECT_EQ(threads.Consumers().Count(), 0);
+    EXPECT_TRUE(watch.On()) << "the flag stays set until the watch is switched off";
+    ASSERT_TRUE(test::PumpUntil([&] { return log.find(FormatLogEntry(rc::Failure, {})) != std::string::npos; }))
+        << log;
+    EXPECT_EQ(Count(Kind::Started), 0);
+
+    threads.SetThreadStarter([](const char*, std::function<void()> run) { return std::thread(std::move(run)); });
+    watch.Stop();
+    ASSERT_EQ(watch.Start(), 0);  // the live clock
+    ASSERT_TRUE(Seen(Kind::Up, "10.77.0.5"));
+    watch.Stop();
+  }
 }
 
 TEST_F(WatchModeTest, ASilentNodeIsDownAtTheEndOfTheSecondCycleAndAnAnsweringOneNever) {
@@ -315,7 +381,7 @@ TEST_F(WatchModeTest, ResultsForANodeDeletedOrReaddressedMeanwhileAreDropped) {
       TextToAddr(request.host, refused.address.data());
       return std::optional<TcpCheckResult>(refused);
     });
-    held.InstallHandlers(receiver);
+    Follow(held);
     ASSERT_EQ(held.Start(), 0);
     ASSERT_EQ(checking.get_future().wait_for(10s), std::future_status::ready) << "no check began";
     // The UI side changes the node while its check runs on the watch thread.
@@ -332,7 +398,6 @@ TEST_F(WatchModeTest, ResultsForANodeDeletedOrReaddressedMeanwhileAreDropped) {
     if (!deleted) {
       EXPECT_EQ(store.nodes.FindByKey("10.77.0.77")->watchItems[0].state, 0);
     }
-    watch.InstallHandlers(receiver);
   }
 }
 
@@ -350,6 +415,7 @@ TEST_F(WatchModeTest, StopEndsAnIdlePhaseOrACheckAtOnce) {
     Settings s = gds.GetSettings();
     s.idleTime = 30;
     gds.SetSettings(s);
+    Follow(slow);
     ASSERT_EQ(slow.Start(), 0);
     ASSERT_TRUE(test::PumpUntil([&] {
       return checking.load() && (inCheck || (!line1.empty() && line1.back().rfind("アイドル中", 0) == 0));
