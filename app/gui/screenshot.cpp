@@ -94,7 +94,7 @@ void WriteDemoProfile(const std::string& directory) {
     CopyText(node->macAddress, d.mac);
     CopyText(node->computerName, d.name);
     CopyText(node->workgroup, d.group);
-    node->nodeType = d.type;
+    node->nodeType = static_cast<NodeType>(d.type);
     node->watchEnabled = d.type == 3 || d.type == 6;
     store.AddNode(std::move(node));
   }
@@ -112,8 +112,8 @@ void ShowDemoNewNodes(CDataTree& store, ui::CMainFrame& frame) {
     CopyText(node->workgroup, d.group);
     store.AddNewNode(std::move(node));
   }
-  for (int row : {0, 2}) store.AnnounceWatchStatus(frame.NodeList()->NodeIdAt(row), 1);
-  store.AnnounceWatchStatus(frame.NodeList()->NodeIdAt(1), 3);
+  for (int row : {0, 2}) store.AnnounceWatchStatus(frame.NodeList()->NodeIdAt(row), WatchStatus::Up);
+  store.AnnounceWatchStatus(frame.NodeList()->NodeIdAt(1), WatchStatus::ServiceStopped);
   RecordResult(rc::DhcpAddressChanged, "192.168.10.35 -> 192.168.10.22 (00:1A:2B:10:00:16)");
 }
 

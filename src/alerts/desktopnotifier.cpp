@@ -135,7 +135,7 @@ bool AnsweredLastCycle(const CDataTree& store, const std::string& address) {
   const int32_t reload = gds ? gds->GetSettings().offlineCnt : Settings{}.offlineCnt;
   std::lock_guard lock(store.Mutex());
   const CItemNode* node = store.nodes.FindByKey(address.c_str());
-  return node && node->watchState == kStatusUp && node->missCountdown >= reload - 1;
+  return node && node->watchState == NodeState::Up && node->missCountdown >= reload - 1;
 }
 
 std::string NotificationBody(std::string_view text) {

@@ -13,11 +13,11 @@ namespace {
 // state: its row and every later fill of the list show it up alike, until a watch starts.
 // The reply's time is kept either way: a node seen only by scans shows when it last answered.
 void MarkAnswered(CDataTree& store, const CItemNode& node, bool watching) {
-  int status = kStatusUp;
+  WatchStatus status = WatchStatus::Up;
   const int64_t now = std::time(nullptr);
   store.EditNode(node.recordId, [&](CItemNode& n) {
     n.lastArpReply = now;
-    if (!watching || n.watchEnabled != 1) n.watchState = kStatusUp;
+    if (!watching || n.watchEnabled != 1) n.watchState = NodeState::Up;
     status = NodeWatchStatus(n);
   });
   store.AnnounceWatchStatus(node.recordId, status);

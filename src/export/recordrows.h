@@ -28,6 +28,6 @@ std::string StoredText(const char (&field)[N]) {
 }
 
 // "up", "down", "service-stopped" or "unknown".
-const char* WatchStatusName(int status);
+const char* WatchStatusName(WatchStatus status);
 
 }  // namespace hw

@@ -59,12 +59,12 @@ CItemNode* CDataTree::AdoptNewNode(const CItemNewNode& newNode) {
   CopyText(node->workgroup, FieldText(newNode.workgroup));
   CopyText(node->computerName, FieldText(newNode.computerName));
   CopyText(node->hostName, FieldText(newNode.hostName));
-  node->watchState = kStatusUp;  // it has just answered; a later fill shows it so as well
+  node->watchState = NodeState::Up;  // it has just answered; a later fill shows it so as well
   node->lastArpReply = std::time(nullptr);
   CItemWinGroup* newGroup;
   CItemNode* added = AddNodeQuietly(std::move(node), &newGroup);
   Q_EMIT NodeAdded(added->recordId);
-  Q_EMIT WatchStatusChanged(added->recordId, kStatusUp);
+  Q_EMIT WatchStatusChanged(added->recordId, WatchStatus::Up);
   if (newGroup) Q_EMIT WorkgroupAdded(newGroup->recordId, WorkgroupOrigin::Nodes);
   return added;
 }
@@ -103,7 +103,7 @@ CItemWinGroup* CDataTree::FindOrCreateWorkgroup(const char* name) {
   return group.first;
 }
 
-void CDataTree::AnnounceWatchStatus(RecordId id, int status) { Q_EMIT WatchStatusChanged(id, status); }
+void CDataTree::AnnounceWatchStatus(RecordId id, WatchStatus status) { Q_EMIT WatchStatusChanged(id, status); }
 
 std::vector<CItemPScan*> CDataTree::SortedServices() const {
   std::vector<CItemPScan*> sorted = services_.Snapshot();

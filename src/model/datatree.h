@@ -72,9 +72,9 @@ class CDataTree : public QObject {
   virtual CItemIpSegment* CreateSegment(const char* network, const char* netmask);
   virtual CItemWinGroup* FindOrCreateWorkgroup(const char* name);
 
-  // Announces the display state a node's row shows (0..3, as NodeWatchStatus); the watch
-  // and the scan decide when it changes.
-  void AnnounceWatchStatus(RecordId id, int status);
+  // Announces the display state a node's row shows (as NodeWatchStatus); the watch and the
+  // scan decide when it changes.
+  void AnnounceWatchStatus(RecordId id, WatchStatus status);
 
   // Watch operations, safe on a worker thread (they take the store's lock).
   virtual std::vector<std::unique_ptr<CItemNode>> SnapshotWatchedNodes();
@@ -124,7 +124,7 @@ class CDataTree : public QObject {
   void NodeAdded(RecordId id);
   void NodeChanged(RecordId id);  // its texts or settings
   void NodesRemoved(const std::vector<RecordId>& ids);
-  void WatchStatusChanged(RecordId id, int status);
+  void WatchStatusChanged(RecordId id, hw::WatchStatus status);
   void NewNodeAdded(RecordId id);
   void NewNodeChanged(RecordId id);
   void NewNodesRemoved(const std::vector<RecordId>& ids);

@@ -32,9 +32,9 @@ void CDataTree::ResetWatchState() {
   int32_t offlineCount = OfflineCount();
   std::lock_guard lock(mutex_);
   for (CItemNode* node : nodes_.Snapshot()) {
-    node->watchState = 0;
+    node->watchState = NodeState::Unknown;
     node->missCountdown = offlineCount;
-    for (int32_t i = 0; i < node->watchItemCount; ++i) node->watchItems[i].state = 0;
+    for (int32_t i = 0; i < node->watchItemCount; ++i) node->watchItems[i].state = ItemState::Unknown;
   }
 }
 
@@ -43,7 +43,7 @@ void CDataTree::CountDownMisses() {
   for (CItemNode* node : nodes_.Snapshot()) {
     if (node->watchEnabled != 1 || node->missCountdown <= 0) continue;
     if (--node->missCountdown > 0) continue;
-    node->watchState = kStatusDown;
+    node->watchState = NodeState::Down;
     // The address, not the record: the UI thread may have deleted the record by the time the
     // notification arrives.
     CNotifyReceiver::Post({UM_NODE_OFFLINE, TextPayload{std::string(FieldText(node->ipAddress))}});

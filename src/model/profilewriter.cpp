@@ -63,7 +63,7 @@ class FieldWriter {
 
 void WriteNode(FieldWriter& w, const CItemNode& n) {
   w.WriteInt32(tag::kNodeFieldCount);
-  w.WriteIntField(tag::kNodeType, n.nodeType);
+  w.WriteIntField(tag::kNodeType, static_cast<int32_t>(n.nodeType));
   w.WriteTextField(tag::kIpAddress, n.ipAddress);
   w.WriteTextField(tag::kMacAddress, n.macAddress);
   w.WriteTextField(tag::kComputerName, n.computerName);

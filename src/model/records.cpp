@@ -21,10 +21,8 @@ RecordId NextRecordId() {
   return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-const char* NodeTypeName(int nodeType) {
-  // A value from a foreign file that names no category shows as unknown.
-  if (nodeType < 0 || nodeType >= kNodeTypeCount) return kNodeTypeNames[0];
-  return kNodeTypeNames[nodeType];
+const char* NodeTypeName(NodeType type) {
+  return kNodeTypeNames[IsKnownNodeType(type) ? static_cast<int>(type) : 0];
 }
 
 CItemNode::CItemNode() : CItemBase(kKindNode) { CopyText(remoteCommand, "xfreerdp /v:%IP"); }
@@ -65,13 +63,15 @@ void CItemNode::CopyFrom(const CItemNode& other) {
     std::copy_n(other.watchItems.get(), watchItemCount, watchItems.get());
 }
 
-int NodeWatchStatus(const CItemNode& node) {
-  if (node.watchState == kStatusUnknown || node.watchState == kStatusDown) return node.watchState;
+WatchStatus NodeWatchStatus(const CItemNode& node) {
+  if (node.watchState == NodeState::Unknown) return WatchStatus::Unknown;
+  if (node.watchState == NodeState::Down) return WatchStatus::Down;
   for (int32_t i = 0; i < node.watchItemCount; ++i) {
     const WatchItem& item = node.watchItems[i];
-    if (item.enabled == 1 && (item.state == 2 || item.state == 3)) return kStatusServiceStopped;
+    if (item.enabled == 1 && (item.state == ItemState::Timeout || item.state == ItemState::Refused))
+      return WatchStatus::ServiceStopped;
   }
-  return kStatusUp;
+  return WatchStatus::Up;
 }
 
 }  // namespace hw

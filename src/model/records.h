@@ -27,8 +27,16 @@ enum RecordKind : int32_t {
 using RecordId = uint64_t;
 RecordId NextRecordId();
 
+// The numbers of these states and categories are those the profile files and the history keep.
+
 // Derived watch status of a node, also the status image of its list row.
-enum WatchStatus : int { kStatusUnknown = 0, kStatusUp = 1, kStatusDown = 2, kStatusServiceStopped = 3 };
+enum class WatchStatus : int { Unknown = 0, Up = 1, Down = 2, ServiceStopped = 3 };
+
+// What the watch (or, outside a watch, a scan) last knew of a node's ARP answers.
+enum class NodeState : int8_t { Unknown = 0, Up = 1, Down = 2 };
+
+// The last check of a watched service; Ok..Refused are the TCP check's result classes.
+enum class ItemState : uint8_t { Unknown = 0, Ok = 1, Timeout = 2, Refused = 3 };
 
 class CItemBase {
  public:
@@ -51,7 +59,7 @@ inline constexpr size_t kReceivedTextMax = 1023;
 struct WatchItem {
   uint8_t enabled = 1;
   uint16_t port = 0;
-  uint8_t state = 0;  // 0 unknown, 1 ok, 2 timeout, 3 refused
+  ItemState state = ItemState::Unknown;
   int64_t lastResponse = 0;
   // What the service sent first (code page 932). Empty, and holding no buffer, until something
   // was received: a file of items read costs a few bytes an item.
@@ -63,9 +71,24 @@ struct WatchItem {
 // A DNS name is at most 253 characters as text; the field keeps it with its NUL.
 inline constexpr size_t kHostNameSize = 256;
 
-// Device categories; the names the views show are in NodeTypeName.
+// Device categories; the names the views show are in NodeTypeName. A file may hold a number
+// that names none; the node keeps it and shows as Unknown.
+enum class NodeType : int32_t {
+  Unknown = 0,
+  DesktopPc = 1,
+  NotebookPc = 2,
+  Server = 3,
+  Printer = 4,
+  MultiFunction = 5,
+  Router = 6,
+  IntelligentSwitch = 7,
+  WebCamera = 8,
+};
 inline constexpr int kNodeTypeCount = 9;
-const char* NodeTypeName(int nodeType);  // UTF-8
+constexpr bool IsKnownNodeType(NodeType type) {
+  return static_cast<int>(type) >= 0 && static_cast<int>(type) < kNodeTypeCount;
+}
+const char* NodeTypeName(NodeType type);  // UTF-8
 
 class CItemNode : public CItemBase {
  public:
@@ -79,7 +102,7 @@ class CItemNode : public CItemBase {
   // Replaces the watch items with count default items, at most kMaxWatchItems.
   void ResizeWatchItems(int32_t count);
 
-  int32_t nodeType = 0;
+  NodeType nodeType = NodeType::Unknown;
   char ipAddress[20] = {};
   char macAddress[20] = {};
   char computerName[20] = {};
@@ -91,15 +114,14 @@ class CItemNode : public CItemBase {
   uint8_t watchEnabled = 0;
   uint8_t arpItemChecked = 1;
   uint8_t spareFlag = 0;
-  int8_t watchState = 0;  // 0 unknown, 1 up, 2 down
+  NodeState watchState = NodeState::Unknown;
   int32_t missCountdown = 0;
   int64_t lastArpReply = 0;  // seconds since 1970-01-01 UTC of the last reply a scan or the watch saw
   std::unique_ptr<WatchItem[]> watchItems;
   int32_t watchItemCount = 0;
 };
 
-// 0 unknown, 1 up, 2 down, 3 service stopped.
-int NodeWatchStatus(const CItemNode& node);
+WatchStatus NodeWatchStatus(const CItemNode& node);
 
 class CItemIpSegment : public CItemBase {
  public:

@@ -128,7 +128,7 @@ void CMainFrame::RefreshWatchStatus() { OutputView()->RefreshWatchStatus(nodeLis
 void CMainFrame::FollowWatchedNode(const std::string& address) {
   const CItemNode* node = tree_.nodes.FindByKey(address.c_str());
   if (!node) return;
-  int status;
+  WatchStatus status;
   {
     std::lock_guard lock(tree_.Mutex());  // the watch thread writes the states
     status = NodeWatchStatus(*node);

@@ -63,8 +63,11 @@ CNodeDetailDialog::CNodeDetailDialog(CDataTree& tree, RecordId node, QWidget* pa
   nodeType_ = new QComboBox(this);
   nodeType_->setObjectName("nodeType");
   nodeType_->setIconSize(QSize(16, 16));
-  for (int type = 0; type < kNodeTypeCount; ++type) nodeType_->addItem(NodeTypeIcon(type), Qs(NodeTypeName(type)));
-  nodeType_->setCurrentIndex(n.nodeType >= 0 && n.nodeType < kNodeTypeCount ? n.nodeType : 0);
+  for (int i = 0; i < kNodeTypeCount; ++i) {
+    const NodeType type = static_cast<NodeType>(i);
+    nodeType_->addItem(NodeTypeIcon(type), Qs(NodeTypeName(type)));
+  }
+  nodeType_->setCurrentIndex(IsKnownNodeType(n.nodeType) ? static_cast<int>(n.nodeType) : 0);
 
   auto* ip = new QLineEdit(FieldQs(n.ipAddress), this);
   ip->setObjectName("ipAddress");
@@ -223,8 +226,8 @@ void CNodeDetailDialog::Store() {
   if (!remote) return;
 
   // A category value from a foreign file that the list cannot show stays unless changed.
-  const bool typeKept = !(was.nodeType >= 0 && was.nodeType < kNodeTypeCount) && nodeType_->currentIndex() == 0;
-  const int32_t nodeType = typeKept ? was.nodeType : nodeType_->currentIndex();
+  const bool typeKept = !IsKnownNodeType(was.nodeType) && nodeType_->currentIndex() == 0;
+  const NodeType nodeType = typeKept ? was.nodeType : static_cast<NodeType>(nodeType_->currentIndex());
   const uint8_t dhcp = dhcp_->isChecked() ? 1 : 0;
   const uint8_t watch = watch_->isChecked() ? 1 : 0;
   const uint8_t arp = watchList_->topLevelItem(0)->checkState(0) == Qt::Checked ? 1 : 0;

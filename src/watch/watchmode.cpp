@@ -122,10 +122,10 @@ void CWatchMode::OnArpReply(const ArpReply& reply) {
     matched = true;
     bool cameUp = false;
     store_.EditNode(node->recordId, [&](CItemNode& n) {
-      cameUp = n.watchState != kStatusUp && n.watchEnabled == 1;
+      cameUp = n.watchState != NodeState::Up && n.watchEnabled == 1;
       n.missCountdown = offlineCount;
       n.lastArpReply = std::time(nullptr);
-      n.watchState = kStatusUp;
+      n.watchState = NodeState::Up;
     });
     Line2(ip + " ARP応答受信");
     if (cameUp) Notify({.kind = WatchEvent::Kind::Up, .address = ip, .mac = mac});
@@ -160,10 +160,10 @@ void CWatchMode::OnTcpResult(const TcpCheckResult& result) {
     for (int32_t i = 0; i < node.watchItemCount; ++i) {
       WatchItem& item = node.watchItems[i];
       if (item.port != result.port) continue;
-      before = item.state;
+      before = static_cast<int32_t>(item.state);
       enabled = item.enabled == 1;
       mac = FieldText(node.macAddress);
-      item.state = static_cast<uint8_t>(result.resultClass);
+      item.state = static_cast<ItemState>(result.resultClass);
       if (result.resultClass == 1) {
         item.SetReceivedText(result.received);
         item.lastResponse = std::time(nullptr);
@@ -189,10 +189,10 @@ void CWatchMode::OnNodeOffline(const std::string& ip) {
   if (!node) return;
   {
     std::lock_guard lock(store_.Mutex());
-    if (node->watchState != kStatusDown) return;
+    if (node->watchState != NodeState::Down) return;
   }
   Line2(ip + " 応答無し");
-  store_.AnnounceWatchStatus(node->recordId, kStatusDown);
+  store_.AnnounceWatchStatus(node->recordId, WatchStatus::Down);
   Notify({.kind = WatchEvent::Kind::Down, .address = ip, .mac = std::string(FieldText(node->macAddress))});
 }
 
@@ -200,7 +200,7 @@ void CWatchMode::OnNodeChanged(const std::string& ip) {
   if (!on_) return;
   const CItemNode* node = store_.nodes.FindByKey(ip.c_str());
   if (!node) return;
-  int status;
+  WatchStatus status;
   {
     std::lock_guard lock(store_.Mutex());
     status = NodeWatchStatus(*node);

@@ -62,10 +62,10 @@ TEST_P(ReplyRecording, FollowsTheMacRule) {
   EXPECT_EQ(record.up.size(), c.up) << c.what;
   const size_t adopted = c.nodesAfter - c.known.size();
   EXPECT_EQ(heard.states.size(), c.up + record.moved.size() + adopted) << c.what;
-  for (const auto& [node, state] : heard.states) EXPECT_EQ(state, kStatusUp) << c.what;
+  for (const auto& [node, state] : heard.states) EXPECT_EQ(state, WatchStatus::Up) << c.what;
   // The node keeps the state its row shows, so a later fill of the list shows it too.
-  for (const CItemNode* node : record.up) EXPECT_EQ(NodeWatchStatus(*node), kStatusUp) << c.what;
-  for (const MovedNode& moved : record.moved) EXPECT_EQ(NodeWatchStatus(*moved.node), kStatusUp) << c.what;
+  for (const CItemNode* node : record.up) EXPECT_EQ(NodeWatchStatus(*node), WatchStatus::Up) << c.what;
+  for (const MovedNode& moved : record.moved) EXPECT_EQ(NodeWatchStatus(*moved.node), WatchStatus::Up) << c.what;
   for (size_t i = 0; i < known.size(); ++i)
     EXPECT_EQ(FieldText(known[i]->ipAddress), c.addressesAfter[i]) << c.what;
   EXPECT_EQ(record.moved.size(), c.log.size()) << c.what;
@@ -92,7 +92,7 @@ TEST_P(ReplyRecording, FollowsTheMacRule) {
     if (c.nodesAfter > static_cast<int>(c.known.size())) {
       EXPECT_EQ(FieldText(adopted->macAddress), c.mac) << c.what;
       EXPECT_EQ(heard.Ids("node added"), std::vector<RecordId>{adopted->recordId}) << c.what;
-      EXPECT_EQ(heard.states.back(), std::make_pair(adopted->recordId, int(kStatusUp))) << c.what;
+      EXPECT_EQ(heard.states.back(), std::make_pair(adopted->recordId, WatchStatus::Up)) << c.what;
     }
   } else {
     EXPECT_TRUE(heard.Ids("new node added").empty()) << c.what;
@@ -105,14 +105,14 @@ TEST_F(ReplyRecording, DuringAWatchTheWatchedNodesKeepTheWatchsState) {
   struct Case {
     const char* what;
     uint8_t watched;
-    int8_t stateBefore;
+    NodeState stateBefore;
     bool dhcpMove;
-    int shown;
-  } cases[] = {{"watched and down", 1, kStatusDown, false, kStatusDown},
-               {"watched, not yet seen", 1, kStatusUnknown, false, kStatusUnknown},
-               {"watched DHCP node moved", 1, kStatusDown, true, kStatusDown},
-               {"not watched", 0, kStatusUnknown, false, kStatusUp},
-               {"not watched DHCP node moved", 0, kStatusUnknown, true, kStatusUp}};
+    WatchStatus shown;
+  } cases[] = {{"watched and down", 1, NodeState::Down, false, WatchStatus::Down},
+               {"watched, not yet seen", 1, NodeState::Unknown, false, WatchStatus::Unknown},
+               {"watched DHCP node moved", 1, NodeState::Down, true, WatchStatus::Down},
+               {"not watched", 0, NodeState::Unknown, false, WatchStatus::Up},
+               {"not watched DHCP node moved", 0, NodeState::Unknown, true, WatchStatus::Up}};
   for (const Case& c : cases) {
     CDataTree fresh;
     auto node = std::make_unique<CItemNode>();

@@ -105,7 +105,7 @@ TEST(RecordRows, NodeRowCarriesMakerStateAndItems) {
   CopyText(node.memo, "rack 4, \"left\"");
   CopyText(node.hostName, "nas-2f.local");
   node.watchEnabled = 1;
-  node.watchState = 2;
+  node.watchState = NodeState::Down;
   node.ResizeWatchItems(2);
   node.watchItems[0].port = 21;
   node.watchItems[1].port = 80;

@@ -182,7 +182,7 @@ TEST_F(DataTreeTest, AdoptNewNodeAddsUnknownAddressesOnly) {
   EXPECT_STREQ(adopted->remoteCommand, "xfreerdp /v:%IP");
   EXPECT_EQ(heard.log, (Log{{"node added", adopted->recordId},
                              {"workgroup from nodes", store.workgroups.FindByKey("")->recordId}}));
-  EXPECT_EQ(heard.states, (std::vector<std::pair<RecordId, int>>{{adopted->recordId, kStatusUp}}));
+  EXPECT_EQ(heard.states, (std::vector<std::pair<RecordId, WatchStatus>>{{adopted->recordId, WatchStatus::Up}}));
 
   heard.Clear();
   CopyText(found.macAddress, "02:00:00:00:00:99");
@@ -270,8 +270,8 @@ TEST_F(DataTreeTest, EachKindOfChangeIsAnnounced) {
     EXPECT_EQ(heard.log, c.expected()) << c.what;
     EXPECT_TRUE(heard.states.empty()) << c.what;
   }
-  store.AnnounceWatchStatus(added, kStatusDown);
-  EXPECT_EQ(heard.states, (std::vector<std::pair<RecordId, int>>{{added, kStatusDown}}));
+  store.AnnounceWatchStatus(added, WatchStatus::Down);
+  EXPECT_EQ(heard.states, (std::vector<std::pair<RecordId, WatchStatus>>{{added, WatchStatus::Down}}));
 }
 
 // A listener of the UI thread hears an edit made on another thread through its own event loop.
@@ -283,7 +283,7 @@ TEST_F(DataTreeTest, AnEditOnAWorkerThreadReachesAListenerOnItsOwnThread) {
   QObject::connect(&store, &CDataTree::NodeChanged, &listener, [&](RecordId changed) {
     heardOn.emplace_back(changed, QThread::currentThread() == listener.thread());
   });
-  std::thread worker([&] { store.EditNode(id, [](CItemNode& n) { n.nodeType = 2; }); });
+  std::thread worker([&] { store.EditNode(id, [](CItemNode& n) { n.nodeType = NodeType::NotebookPc; }); });
   worker.join();
   EXPECT_TRUE(heardOn.empty()) << "delivered on the worker";
   QCoreApplication::sendPostedEvents();
@@ -318,16 +318,16 @@ TEST_F(DataTreeTest, WatchCountdownReportsEachNodeOnceByAddress) {
   CItemNode* watched = AddNode(store, "10.77.0.1", "", 1);
   CItemNode* idle = AddNode(store, "10.77.0.2", "", 0);
   watched->ResizeWatchItems(1);
-  watched->watchItems[0].state = 2;
+  watched->watchItems[0].state = ItemState::Timeout;
   watched->watchItems[0].lastResponse = 77;
-  watched->watchState = 1;
+  watched->watchState = NodeState::Up;
   watched->lastArpReply = 99;
 
   store.ResetWatchState();
-  EXPECT_EQ(watched->watchState, 0);
+  EXPECT_EQ(watched->watchState, NodeState::Unknown);
   EXPECT_EQ(watched->missCountdown, 3);
   EXPECT_EQ(idle->missCountdown, 3);
-  EXPECT_EQ(watched->watchItems[0].state, 0);
+  EXPECT_EQ(watched->watchItems[0].state, ItemState::Unknown);
   EXPECT_EQ(watched->watchItems[0].lastResponse, 77);
   EXPECT_EQ(watched->lastArpReply, 99);
 
@@ -337,10 +337,10 @@ TEST_F(DataTreeTest, WatchCountdownReportsEachNodeOnceByAddress) {
     EXPECT_EQ(watched->missCountdown, std::max(0, 3 - cycle)) << cycle;
     EXPECT_EQ(offline.size(), cycle >= 3 ? 1u : 0u) << cycle;
   }
-  EXPECT_EQ(watched->watchState, kStatusDown);
+  EXPECT_EQ(watched->watchState, NodeState::Down);
   EXPECT_EQ(offline, std::vector<std::string>{"10.77.0.1"});
   EXPECT_EQ(idle->missCountdown, 3);  // unwatched nodes do not count down
-  EXPECT_EQ(idle->watchState, 0);
+  EXPECT_EQ(idle->watchState, NodeState::Unknown);
 }
 
 TEST_F(DataTreeTest, SnapshotsAreCopiesOfTheWatchedNodes) {

@@ -92,7 +92,7 @@ TEST(DataTreeThreads, EditsAndRemovalsRunBesideTheWatch) {
         store.ReadNode(copy->recordId, [](const CItemNode& live) { (void)live.watchItemCount; });
         if (store.EditNode(std::string(copy->ipAddress), [round](CItemNode& live) {
               live.lastArpReply = round;
-              live.watchState = 1;
+              live.watchState = NodeState::Up;
             }))
           ++repliesApplied;
       }

@@ -92,13 +92,13 @@ TEST(ProfileFile, ServiceFileIsByteExact) {
 
 TEST(ProfileFile, NodeFieldsAreWrittenInTagOrderWithTheirLengths) {
   CItemNode node;
-  node.nodeType = 3;
+  node.nodeType = NodeType::Server;
   CopyText(node.ipAddress, "10.77.0.5");
   CopyText(node.workgroup, "OFFICE");
   node.watchEnabled = 1;
   node.ResizeWatchItems(3);
   node.watchItems[0].port = 80;
-  node.watchItems[1] = WatchItem{0, 0x1F90, 0, 0, {}};
+  node.watchItems[1] = WatchItem{0, 0x1F90, ItemState::Unknown, 0, {}};
   node.watchItems[2].port = 3389;
   CItemNode bare;
 
@@ -130,7 +130,7 @@ TEST(ProfileFile, NodeFieldsAreWrittenInTagOrderWithTheirLengths) {
 
 TEST(ProfileFile, RecordsRoundTripIncludingCodePage932Text) {
   CItemNode node;
-  node.nodeType = 5;
+  node.nodeType = NodeType::MultiFunction;
   CopyText(node.ipAddress, "10.77.0.7");
   CopyText(node.macAddress, "00:1B:21:0A:0B:0C");
   CopyText(node.computerName, "MFP-2F");
@@ -142,16 +142,16 @@ TEST(ProfileFile, RecordsRoundTripIncludingCodePage932Text) {
   node.dhcpAssigned = 1;
   node.arpItemChecked = 0;
   node.spareFlag = 1;
-  node.watchState = 1;  // run-time state is not stored
+  node.watchState = NodeState::Up;  // run-time state is not stored
   node.missCountdown = 2;
   node.ResizeWatchItems(2);
-  node.watchItems[0] = WatchItem{1, 515, 1, 99, {}};
-  node.watchItems[1] = WatchItem{0, 9100, 0, 0, {}};
+  node.watchItems[0] = WatchItem{1, 515, ItemState::Ok, 99, {}};
+  node.watchItems[1] = WatchItem{0, 9100, ItemState::Unknown, 0, {}};
 
   ParsedFile<CItemNode> back = ParseNodeFile(EncodeNodeFile({&node}));
   ASSERT_EQ(back.records.size(), 1u);
   const CItemNode& n = *back.records[0];
-  EXPECT_EQ(n.nodeType, 5);
+  EXPECT_EQ(n.nodeType, NodeType::MultiFunction);
   EXPECT_STREQ(n.ipAddress, "10.77.0.7");
   EXPECT_STREQ(n.macAddress, "00:1B:21:0A:0B:0C");
   EXPECT_STREQ(n.computerName, "MFP-2F");
@@ -164,12 +164,12 @@ TEST(ProfileFile, RecordsRoundTripIncludingCodePage932Text) {
   EXPECT_EQ(n.watchEnabled, 0);
   EXPECT_EQ(n.arpItemChecked, 0);
   EXPECT_EQ(n.spareFlag, 1);
-  EXPECT_EQ(n.watchState, 0);
+  EXPECT_EQ(n.watchState, NodeState::Unknown);
   EXPECT_EQ(n.missCountdown, 0);
   ASSERT_EQ(n.watchItemCount, 2);
   EXPECT_EQ(n.watchItems[0].port, 515);
   EXPECT_EQ(n.watchItems[0].enabled, 1);
-  EXPECT_EQ(n.watchItems[0].state, 0);
+  EXPECT_EQ(n.watchItems[0].state, ItemState::Unknown);
   EXPECT_EQ(n.watchItems[0].lastResponse, 0);
   EXPECT_EQ(n.watchItems[1].port, 9100);
   EXPECT_EQ(n.watchItems[1].enabled, 0);
@@ -233,7 +233,7 @@ TEST(ProfileFile, ValuesLongerOrShorterThanTheirFieldAreCutOrMerged) {
   const CItemNode& n = *file.records[0];
   EXPECT_EQ(std::string(n.ipAddress), std::string(19, '1'));
   EXPECT_EQ(std::string(n.computerName), "ab" + sjis.substr(0, 16));  // no half character
-  EXPECT_EQ(n.nodeType, 7);
+  EXPECT_EQ(n.nodeType, NodeType::IntelligentSwitch);
   ASSERT_EQ(n.watchItemCount, 1);  // the stray fourth byte is skipped with its field
   EXPECT_EQ(n.watchItems[0].port, 80);
 
@@ -247,7 +247,7 @@ TEST(ProfileFile, ValuesLongerOrShorterThanTheirFieldAreCutOrMerged) {
 // an empty name, and a reader that does not know its tag skips it and loads the rest.
 TEST(ProfileFile, TheHostNameFieldKeepsOldAndNewFilesReadableBothWays) {
   CItemNode node;
-  node.nodeType = 4;
+  node.nodeType = NodeType::Printer;
   CopyText(node.ipAddress, "10.77.0.9");
   CopyText(node.computerName, "PRN9");
   CopyText(node.hostName, "printer9.local");
@@ -265,7 +265,7 @@ TEST(ProfileFile, TheHostNameFieldKeepsOldAndNewFilesReadableBothWays) {
     EXPECT_FALSE(file.damaged);
     ASSERT_EQ(file.records.size(), 2u);
     const CItemNode& n = *file.records[0];
-    EXPECT_EQ(n.nodeType, 4);
+    EXPECT_EQ(n.nodeType, NodeType::Printer);
     EXPECT_STREQ(n.computerName, "PRN9");
     EXPECT_STREQ(n.hostName, "");
     ASSERT_EQ(n.watchItemCount, 1);

@@ -115,9 +115,11 @@ TEST(AvailabilityBar, DrawsEachStateInItsColour) {
 TEST(WatchTray, CountsTheWatchedNodesByState) {
   CDataTree tree;
   struct Node {
-    int watched, state, stoppedItem;
-  } nodes[] = {{1, kStatusUp, 0}, {1, kStatusUp, 1}, {1, kStatusDown, 0}, {1, kStatusUnknown, 0},
-               {0, kStatusDown, 0}, {1, kStatusUp, 0}};
+    int watched;
+    NodeState state;
+    int stoppedItem;
+  } nodes[] = {{1, NodeState::Up, 0}, {1, NodeState::Up, 1}, {1, NodeState::Down, 0}, {1, NodeState::Unknown, 0},
+               {0, NodeState::Down, 0}, {1, NodeState::Up, 0}};
   int host = 1;
   for (const Node& n : nodes) {
     auto node = std::make_unique<CItemNode>();
@@ -127,7 +129,7 @@ TEST(WatchTray, CountsTheWatchedNodesByState) {
     if (n.stoppedItem) {
       node->ResizeWatchItems(1);
       node->watchItems[0].port = 80;
-      node->watchItems[0].state = 2;
+      node->watchItems[0].state = ItemState::Timeout;
     }
     tree.AddNode(std::move(node));
   }

@@ -40,7 +40,7 @@ WatchItem Item(uint16_t port, uint8_t enabled) {
   WatchItem item;
   item.port = port;
   item.enabled = enabled;
-  item.state = 1;
+  item.state = ItemState::Ok;
   return item;
 }
 
@@ -52,7 +52,7 @@ class NodeDialogTest : public ::testing::Test {
     CopyText(node->ipAddress, "10.77.0.5");
     CopyText(node->macAddress, "02:48:57:4C:00:05");
     CopyText(node->memo, "line one\r\n\tindented");
-    node->nodeType = 3;
+    node->nodeType = NodeType::Server;
     node->watchEnabled = 1;
     node->arpItemChecked = 0;
     node->ResizeWatchItems(2);
@@ -187,14 +187,14 @@ TEST_F(NodeDialogTest, SettingsStoresEveryFieldInOneEditAndTheArpBoxAsShown) {
   dialog.Store();
   ASSERT_EQ(dialog.result(), CNodeDetailDialog::kStored);
   const CItemNode& n = Node();
-  EXPECT_EQ(n.nodeType, 8);
+  EXPECT_EQ(n.nodeType, NodeType::WebCamera);
   EXPECT_EQ(n.dhcpAssigned, 1);
   EXPECT_EQ(n.arpItemChecked, 1);
   EXPECT_STREQ(n.remoteCommand, "vncviewer %IP");
   EXPECT_STREQ(n.memo, "line one\r\n\tindented") << "an untouched memo keeps its bytes";
   ASSERT_EQ(n.watchItemCount, 2);
   EXPECT_EQ(n.watchItems[0].enabled, 0) << "an unticked item is kept, switched off";
-  EXPECT_EQ(n.watchItems[0].state, 0) << "replaced items start from unknown";
+  EXPECT_EQ(n.watchItems[0].state, ItemState::Unknown) << "replaced items start from unknown";
   EXPECT_EQ(n.watchItems[1].port, 8080);
   // The watch copies the node with its switched-off item; the loop skips such items.
   auto watched = tree.SnapshotWatchedNodes();
@@ -210,10 +210,10 @@ TEST_F(NodeDialogTest, CloseStoresNothing) {
   dialog.WatchList()->topLevelItem(0)->setCheckState(0, Qt::Checked);
   Child<QPushButton>(dialog, "close")->click();
   EXPECT_EQ(dialog.result(), CNodeDetailDialog::kClosed);
-  EXPECT_EQ(Node().nodeType, 3);
+  EXPECT_EQ(Node().nodeType, NodeType::Server);
   EXPECT_EQ(Node().watchEnabled, 1);
   EXPECT_EQ(Node().arpItemChecked, 0);
-  EXPECT_EQ(Node().watchItems[0].state, 1);
+  EXPECT_EQ(Node().watchItems[0].state, ItemState::Ok);
 }
 
 struct TextCase {
@@ -238,7 +238,7 @@ TEST_P(NodeTextTest, TextsAreCutAtWholeCharactersOrRefused) {
     EXPECT_EQ(messages.Shown()[0].caption, "入力エラー");
     EXPECT_NE(messages.Shown()[0].text.find("「😀」"), std::string::npos) << messages.Shown()[0].text;
     EXPECT_NE(dialog.result(), CNodeDetailDialog::kStored);
-    EXPECT_EQ(Node().nodeType, 3);
+    EXPECT_EQ(Node().nodeType, NodeType::Server);
     EXPECT_EQ(std::string(Node().memo), "line one\r\n\tindented");
     return;
   }
@@ -466,7 +466,7 @@ TEST_F(FrameTest, WhatTheDialogsStoreSurvivesExitAndRestartByteForByte) {
     dialog.Store();
   });
   frame->RunCommand(cmd::ServiceList);
-  EXPECT_EQ(frame->NodeList()->NodeAt(0)->nodeType, 8) << "the row shows the stored node";
+  EXPECT_EQ(frame->NodeList()->NodeAt(0)->nodeType, NodeType::WebCamera) << "the row shows the stored node";
 
   messages.Answer(MessageAnswer::Yes);
   frame->RunCommand(cmd::AppExit);
@@ -480,7 +480,7 @@ TEST_F(FrameTest, WhatTheDialogsStoreSurvivesExitAndRestartByteForByte) {
   ASSERT_EQ(restarted.LoadAll(), 0);
   const CItemNode* node = restarted.nodes.FindByKey(tree.nodes.FindById(edited)->ipAddress);
   ASSERT_NE(node, nullptr);
-  EXPECT_EQ(node->nodeType, 8);
+  EXPECT_EQ(node->nodeType, NodeType::WebCamera);
   EXPECT_EQ(std::string(node->memo), "\xD2\xD3\t\x82\xC5\x82\xB7\r\n\x93\xF1\x8D\x73\x96\xDA");
   EXPECT_STREQ(node->remoteCommand, "ssh %IP");
   EXPECT_EQ(node->arpItemChecked, 0);

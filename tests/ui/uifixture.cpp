@@ -51,10 +51,10 @@ void WriteProfile(const std::string& directory, const std::vector<NodeSpec>& nod
 
 const std::vector<NodeSpec>& SampleNodes() {
   static const std::vector<NodeSpec> nodes = {
-      {"192.168.1.10", "00:11:22:33:44:01", "ALPHA", "OFFICE", 1, 1},
-      {"192.168.1.20", "00:11:22:33:44:02", "BRAVO", "OFFICE", 3, 1},
-      {"192.168.0.5", "00:11:22:33:44:03", "\xC3\xBD\xC4", "HOME", 2, 0},  // "ﾃｽﾄ"
-      {"192.168.1.30", "00:11:22:33:44:04", "", "", 4, 1},
+      {"192.168.1.10", "00:11:22:33:44:01", "ALPHA", "OFFICE", NodeType::DesktopPc, 1},
+      {"192.168.1.20", "00:11:22:33:44:02", "BRAVO", "OFFICE", NodeType::Server, 1},
+      {"192.168.0.5", "00:11:22:33:44:03", "\xC3\xBD\xC4", "HOME", NodeType::NotebookPc, 0},  // "ﾃｽﾄ"
+      {"192.168.1.30", "00:11:22:33:44:04", "", "", NodeType::Printer, 1},
   };
   return nodes;
 }

@@ -32,7 +32,7 @@ struct NodeSpec {
   const char* mac;
   const char* computerName;  // code page 932 bytes
   const char* workgroup;
-  int nodeType = 0;
+  NodeType nodeType = NodeType::Unknown;
   int watchEnabled = 0;
 };
 

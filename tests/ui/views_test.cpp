@@ -57,8 +57,8 @@ TEST_F(FrameTest, TreeHoldsRootsSegmentsAndWorkgroups) {
 TEST_F(FrameTest, TreeSelectionsFillTheList) {
   OpenFrame();
   CNodeTreeView* t = frame->NodeTree();
-  tree.nodes.FindByKey("192.168.1.20")->watchState = 2;  // down
-  tree.nodes.FindByKey("192.168.1.10")->watchState = 1;  // up
+  tree.nodes.FindByKey("192.168.1.20")->watchState = NodeState::Down;  // down
+  tree.nodes.FindByKey("192.168.1.10")->watchState = NodeState::Up;  // up
   struct Case {
     std::function<QTreeWidgetItem*()> item;
     Addresses expected;
@@ -84,7 +84,7 @@ TEST_F(FrameTest, TreeSelectionsFillTheList) {
     EXPECT_EQ(ListedAddresses(), c.expected) << item->text(0).toStdString();
   }
   // With nobody down, "Down" lists nothing.
-  tree.nodes.FindByKey("192.168.1.20")->watchState = 1;
+  tree.nodes.FindByKey("192.168.1.20")->watchState = NodeState::Up;
   t->setCurrentItem(t->Root(Group::Down));
   EXPECT_TRUE(ListedAddresses().empty());
 }
@@ -94,9 +94,9 @@ TEST_F(FrameTest, ReselectingTheCurrentGroupDoesNotRefill) {
   CNodeTreeView* t = frame->NodeTree();
   CNodeListView* list = frame->NodeList();
   list->setCurrentIndex(list->model()->index(2, 0));
-  tree.nodes.At(0)->watchState = kStatusDown;  // a new listing would show it
+  tree.nodes.At(0)->watchState = NodeState::Down;  // a new listing would show it
   t->SelectAllNodes();
-  EXPECT_EQ(list->StatusImageAt(0), kStatusUnknown);
+  EXPECT_EQ(list->StatusImageAt(0), int(WatchStatus::Unknown));
   EXPECT_EQ(list->CurrentNodeId(), tree.nodes.At(2)->recordId);
 }
 
@@ -104,7 +104,7 @@ TEST_F(FrameTest, ReselectingTheCurrentGroupDoesNotRefill) {
 // watch state groups go by the display state the rows show.
 TEST(NodeListGroups, EachSelectionListsItsGroupsNodes) {
   CDataTree store;
-  auto add = [&](const char* ip, const char* workgroup, uint8_t watched, int8_t state) {
+  auto add = [&](const char* ip, const char* workgroup, uint8_t watched, NodeState state) {
     auto node = std::make_unique<CItemNode>();
     CopyText(node->ipAddress, ip);
     CopyText(node->workgroup, workgroup);
@@ -112,10 +112,10 @@ TEST(NodeListGroups, EachSelectionListsItsGroupsNodes) {
     node->watchState = state;
     store.AddNode(std::move(node));
   };
-  add("10.77.0.1", "OFFICE", 1, kStatusDown);
-  add("10.77.1.2", "LAB", 1, kStatusUp);
-  add("10.77.0.3", "OFFICE", 0, kStatusDown);
-  add("", "OFFICE", 1, kStatusDown);
+  add("10.77.0.1", "OFFICE", 1, NodeState::Down);
+  add("10.77.1.2", "LAB", 1, NodeState::Up);
+  add("10.77.0.3", "OFFICE", 0, NodeState::Down);
+  add("", "OFFICE", 1, NodeState::Down);
   const RecordId segment = store.CreateSegment("10.77.0.0", "255.255.255.0")->recordId;
   const RecordId office = store.workgroups.FindByKey("OFFICE")->recordId;
   CNodeListView list(store, nullptr);
@@ -130,9 +130,9 @@ TEST(NodeListGroups, EachSelectionListsItsGroupsNodes) {
       {"segment", {Kind::Segment, segment}, {"10.77.0.1", "10.77.0.3"}},
       {"workgroup", {Kind::Workgroup, office}, {"10.77.0.1", "10.77.0.3", ""}},
       {"watched", {Kind::Watched}, {"10.77.0.1", "10.77.1.2", ""}},
-      {"down", {Kind::WatchStatus, 0, kStatusDown}, {"10.77.0.1", ""}},
-      {"up", {Kind::WatchStatus, 0, kStatusUp}, {"10.77.1.2"}},
-      {"stopped", {Kind::WatchStatus, 0, kStatusServiceStopped}, {}},
+      {"down", {Kind::WatchStatus, 0, WatchStatus::Down}, {"10.77.0.1", ""}},
+      {"up", {Kind::WatchStatus, 0, WatchStatus::Up}, {"10.77.1.2"}},
+      {"stopped", {Kind::WatchStatus, 0, WatchStatus::ServiceStopped}, {}},
       {"a segment that is gone", {Kind::Segment, 987654321}, {}},
   };
   for (const Case& c : cases) {
@@ -144,19 +144,19 @@ TEST(NodeListGroups, EachSelectionListsItsGroupsNodes) {
     EXPECT_EQ(list.CurrentNodeId(), c.expected.empty() ? 0 : list.NodeIdAt(0)) << c.what;
   }
   list.ShowGroup({Kind::All});
-  EXPECT_EQ(list.StatusImageAt(0), kStatusDown);
-  EXPECT_EQ(list.StatusImageAt(1), kStatusUp);
+  EXPECT_EQ(list.StatusImageAt(0), int(WatchStatus::Down));
+  EXPECT_EQ(list.StatusImageAt(1), int(WatchStatus::Up));
 
   // A row joins or leaves a state group as its shown state changes; a node added later is
   // listed where it belongs.
-  list.ShowGroup({Kind::WatchStatus, 0, kStatusUp});
-  store.AnnounceWatchStatus(store.nodes.At(0)->recordId, kStatusUp);
-  store.AnnounceWatchStatus(store.nodes.At(1)->recordId, kStatusDown);
+  list.ShowGroup({Kind::WatchStatus, 0, WatchStatus::Up});
+  store.AnnounceWatchStatus(store.nodes.At(0)->recordId, WatchStatus::Up);
+  store.AnnounceWatchStatus(store.nodes.At(1)->recordId, WatchStatus::Down);
   EXPECT_EQ(list.RowCount(), 1);
   EXPECT_STREQ(list.NodeAt(0)->ipAddress, "10.77.0.1");
   list.ShowGroup({Kind::Segment, segment});
-  add("10.77.0.4", "", 0, kStatusUnknown);
-  add("10.77.2.5", "", 0, kStatusUnknown);
+  add("10.77.0.4", "", 0, WatchStatus::Unknown);
+  add("10.77.2.5", "", 0, WatchStatus::Unknown);
   EXPECT_EQ(list.RowCount(), 3);
   EXPECT_STREQ(list.NodeAt(2)->ipAddress, "10.77.0.4");
 }
@@ -176,7 +176,7 @@ TEST_F(FrameTest, ListShowsRecordTextsIconsAndStates) {
   EXPECT_EQ(m->index(0, 1).data().toString(), "00:11:22:33:44:01");
   // Row image: the category; status column: the display state.
   EXPECT_FALSE(m->index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
-  list->SetRowState(tree.nodes.At(1)->recordId, 2);
+  list->SetRowState(tree.nodes.At(1)->recordId, WatchStatus::Down);
   EXPECT_EQ(list->StatusImageAt(1), 2);
   EXPECT_FALSE(m->index(1, 5).data(Qt::DecorationRole).value<QIcon>().isNull());
   tree.AddNode(std::make_unique<CItemNode>());  // a new row shows no state until one is known
@@ -421,7 +421,7 @@ TEST_F(FrameTest, NodeListRowsFollowARemovedNode) {
   list->SetCommandHandler(cmd::Ping, [&](const CItemNode& node) { ran += node.recordId == gone; });
   frame->RunCommand(cmd::Ping);
   EXPECT_EQ(ran, 0);
-  list->SetRowState(tree.nodes.At(1)->recordId, 2);  // the node that is now second in the store
+  list->SetRowState(tree.nodes.At(1)->recordId, WatchStatus::Down);  // the node that is now second in the store
   EXPECT_EQ(list->StatusImageAt(1), 2);
   list->ResetRowStates();
   EXPECT_EQ(list->StatusImageAt(1), 0);
@@ -447,7 +447,7 @@ TEST_F(FrameTest, NodeListStateChangesAreBatched) {
   OpenFrame();
   CNodeListView* list = frame->NodeList();
   QSignalSpy changes(list->model(), &QAbstractItemModel::dataChanged);
-  for (int row = 0; row < list->RowCount(); ++row) list->SetRowState(list->NodeIdAt(row), 1);
+  for (int row = 0; row < list->RowCount(); ++row) list->SetRowState(list->NodeIdAt(row), WatchStatus::Up);
   EXPECT_EQ(changes.count(), 4);
   changes.clear();
   list->ResetRowStates();
@@ -459,7 +459,7 @@ TEST_F(FrameTest, NodeListStateChangesAreBatched) {
   auto node = std::make_unique<CItemNode>();
   CopyText(node->ipAddress, "192.168.1.99");
   CItemNode* added = tree.AddNode(std::move(node));  // appended, not yet inserted
-  list->SetRowState(added->recordId, 3);
+  list->SetRowState(added->recordId, WatchStatus::ServiceStopped);
   EXPECT_EQ(list->RowCount(), 5);
   EXPECT_EQ(list->StatusImageAt(4), 3);
 }

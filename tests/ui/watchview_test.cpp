@@ -63,7 +63,7 @@ TEST_F(WatchViewTest, AClickAndAKeyShowTheCurrentRowsNodeOnBothTabs) {
   frame->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
   // Left by a scan or an earlier watch: an unwatched node holds an ARP state all the same.
-  ASSERT_TRUE(tree.EditNode("192.168.0.5", [](CItemNode& node) { node.watchState = kStatusUp; }));
+  ASSERT_TRUE(tree.EditNode("192.168.0.5", [](CItemNode& node) { node.watchState = NodeState::Up; }));
   const int64_t t = NowMs() - 3600 * 1000;
   for (const NodeSpec& node : SampleNodes())
     frame->History().Record({t, HistoryEvent::Kind::Up, node.ip, node.mac, ""});
@@ -197,11 +197,11 @@ TEST_P(WatchGroupTest, TheSelectedGroupFollowsADownAReturnAStopAndAReturningServ
   ASSERT_TRUE(Await(Kind::Up, 2)) << "the node never came back";
   frame->RunCommand(cmd::Watch);
 
-  const std::vector<std::pair<Kind, int>> expected = {{Kind::Up, kStatusUp},
-                                                      {Kind::ServiceStopped, kStatusServiceStopped},
-                                                      {Kind::ServiceAnswering, kStatusUp},
-                                                      {Kind::Down, kStatusDown},
-                                                      {Kind::Up, kStatusUp}};
+  const std::vector<std::pair<Kind, int>> expected = {{Kind::Up, WatchStatus::Up},
+                                                      {Kind::ServiceStopped, WatchStatus::ServiceStopped},
+                                                      {Kind::ServiceAnswering, WatchStatus::Up},
+                                                      {Kind::Down, WatchStatus::Down},
+                                                      {Kind::Up, WatchStatus::Up}};
   ASSERT_EQ(seen.size(), expected.size());
   for (size_t i = 0; i < seen.size(); ++i) {
     const Seen& s = seen[i];
@@ -215,7 +215,7 @@ TEST_P(WatchGroupTest, TheSelectedGroupFollowsADownAReturnAStopAndAReturningServ
     if (GetParam().status != 0) continue;
     // Always the current row here: the watch-status tab shows the node's state as it is now.
     ASSERT_TRUE(s.titled);
-    EXPECT_EQ(s.arp, s.status == kStatusDown ? "Down" : "Ok");
+    EXPECT_EQ(s.arp, s.status == WatchStatus::Down ? "Down" : "Ok");
     if (s.kind != Kind::Up && s.kind != Kind::Down) {
       EXPECT_EQ(s.service, s.kind == Kind::ServiceStopped ? "タイムアウト" : "Ok");
     }
@@ -223,9 +223,9 @@ TEST_P(WatchGroupTest, TheSelectedGroupFollowsADownAReturnAStopAndAReturningServ
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, WatchGroupTest,
-                         ::testing::Values(GroupCase{"監視対象ノード", 0}, GroupCase{"Ok", kStatusUp},
-                                           GroupCase{"Down", kStatusDown},
-                                           GroupCase{"サービス停止", kStatusServiceStopped}),
+                         ::testing::Values(GroupCase{"監視対象ノード", 0}, GroupCase{"Ok", WatchStatus::Up},
+                                           GroupCase{"Down", WatchStatus::Down},
+                                           GroupCase{"サービス停止", WatchStatus::ServiceStopped}),
                          [](const auto& info) { return "group" + std::to_string(info.param.status); });
 
 // The "!" column shows a node's state, not the way its row came to be filled: what a scan's
@@ -244,9 +244,9 @@ TEST_F(WatchViewTest, TheStatusColumnShowsTheSameAfterAScanAndAfterSwitchingView
     return byAddress;
   };
   const std::map<std::string, int> afterScan = images();
-  EXPECT_EQ(afterScan.at("10.77.9.5"), kStatusUp) << "a known node that answered";
-  EXPECT_EQ(afterScan.at("10.77.9.6"), kStatusUp) << "a new node";
-  EXPECT_EQ(afterScan.at("10.77.9.7"), kStatusUnknown) << "a silent node";
+  EXPECT_EQ(afterScan.at("10.77.9.5"), WatchStatus::Up) << "a known node that answered";
+  EXPECT_EQ(afterScan.at("10.77.9.6"), WatchStatus::Up) << "a new node";
+  EXPECT_EQ(afterScan.at("10.77.9.7"), WatchStatus::Unknown) << "a silent node";
   for (const char* view : {"LAB", "10.77.9.0", "全ノード一覧"}) SelectTreeGroup(view);
   EXPECT_EQ(images(), afterScan);
 

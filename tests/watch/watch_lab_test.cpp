@@ -166,8 +166,8 @@ TEST_F(LabWatch, ASilencedHostIsDownAtTheEndOfItsFirstSilentCycleAndUpAtItsNextR
       "changed " + silenced, "changed " + other, "down " + silenced, "idle",  // first silent cycle
       "changed " + silenced, "changed " + other, "idle"};                     // second silent cycle
   EXPECT_EQ(Entries(answered, {"changed", "down", "idle"}), expected) << TimelineText();
-  EXPECT_EQ(Status(silenced), kStatusDown);
-  EXPECT_EQ(Status(other), kStatusUp);
+  EXPECT_EQ(Status(silenced), WatchStatus::Down);
+  EXPECT_EQ(Status(other), WatchStatus::Up);
   EXPECT_NE(Find("line2 " + silenced + " 応答無し", answered), std::string::npos);
 
   ASSERT_EQ(lab::LabCommand({"link-up", std::to_string(kSilencedHost)}), 0);
@@ -181,7 +181,7 @@ TEST_F(LabWatch, ASilencedHostIsDownAtTheEndOfItsFirstSilentCycleAndUpAtItsNextR
   const std::vector<std::string> after = Entries(sent, {"up", "changed " + silenced});
   ASSERT_FALSE(after.empty());
   EXPECT_EQ(after.front(), "up " + silenced) << TimelineText();
-  EXPECT_EQ(Status(silenced), kStatusUp);
+  EXPECT_EQ(Status(silenced), WatchStatus::Up);
   EXPECT_EQ(Count("down " + silenced), 1);
   EXPECT_EQ(Count("down " + other), 0);
 }
@@ -199,18 +199,18 @@ TEST_F(LabWatch, ServicesAnswerRefuseOrTimeOutAndAStoppedListenerStopsItsService
   {
     std::lock_guard lock(store.Mutex());
     const WatchItem* items = node->watchItems.get();
-    EXPECT_EQ(items[0].state, 1);
+    EXPECT_EQ(items[0].state, ItemState::Ok);
     EXPECT_EQ(items[0].receivedText, lab::kBannerText) << "the banner, as received";
     EXPECT_GT(items[0].lastResponse, 0);
-    EXPECT_EQ(items[1].state, 1) << "a silent service is connected";
+    EXPECT_EQ(items[1].state, ItemState::Ok) << "a silent service is connected";
     EXPECT_EQ(items[1].receivedText, "");
-    EXPECT_EQ(items[2].state, 3);
-    EXPECT_EQ(items[3].state, 2);
+    EXPECT_EQ(items[2].state, ItemState::Refused);
+    EXPECT_EQ(items[3].state, ItemState::Timeout);
     EXPECT_EQ(items[3].lastResponse, 0);
-    EXPECT_EQ(NodeWatchStatus(*node), kStatusServiceStopped);
-    EXPECT_EQ(filtered->watchItems[0].state, 2);
-    EXPECT_EQ(NodeWatchStatus(*filtered), kStatusServiceStopped);
-    EXPECT_EQ(NodeWatchStatus(*listener), kStatusUp);
+    EXPECT_EQ(NodeWatchStatus(*node), WatchStatus::ServiceStopped);
+    EXPECT_EQ(filtered->watchItems[0].state, ItemState::Timeout);
+    EXPECT_EQ(NodeWatchStatus(*filtered), WatchStatus::ServiceStopped);
+    EXPECT_EQ(NodeWatchStatus(*listener), WatchStatus::Up);
   }
   EXPECT_EQ(Entries(0, {"stopped", "answering"}),
             (std::vector<std::string>{"stopped " + Port(host, lab::kClosedPort),
@@ -232,15 +232,15 @@ TEST_F(LabWatch, ServicesAnswerRefuseOrTimeOutAndAStoppedListenerStopsItsService
                                       "stopped " + Port(stopping, lab::kSilentPort)}));
   {
     std::lock_guard lock(store.Mutex());
-    EXPECT_EQ(listener->watchItems[0].state, 3);
-    EXPECT_EQ(listener->watchItems[1].state, 3);
+    EXPECT_EQ(listener->watchItems[0].state, ItemState::Refused);
+    EXPECT_EQ(listener->watchItems[1].state, ItemState::Refused);
     EXPECT_EQ(listener->watchItems[0].receivedText, lab::kBannerText) << "kept from the last connect";
-    EXPECT_EQ(NodeWatchStatus(*listener), kStatusServiceStopped);
+    EXPECT_EQ(NodeWatchStatus(*listener), WatchStatus::ServiceStopped);
   }
   const size_t restarted = timeline.size();
   ASSERT_EQ(lab::LabCommand({"start-tcp", std::to_string(kStoppingHost)}), 0);
   ASSERT_TRUE(WaitFor("answering " + Port(stopping, lab::kSilentPort), restarted, 60s));
-  EXPECT_EQ(Status(stopping), kStatusUp);
+  EXPECT_EQ(Status(stopping), WatchStatus::Up);
   EXPECT_EQ(Count("stopped " + Port(host, lab::kClosedPort)), 1) << "one event per change";
 }
 
@@ -273,7 +273,7 @@ TEST_F(LabWatch, ADhcpNodeThatMovesIsFollowedLoggedAndWatchedAtItsNewAddress) {
   const std::vector<std::string> sends = Entries(next, {"send"});
   ASSERT_FALSE(sends.empty());
   EXPECT_EQ(sends.front(), "send " + newIp);
-  EXPECT_EQ(Status(newIp), kStatusUp);
+  EXPECT_EQ(Status(newIp), WatchStatus::Up);
   EXPECT_EQ(store.nodes.Count(), 1);
   ASSERT_EQ(lab::LabCommand({"move", std::to_string(kDhcpHost), oldIp}), 0);
 }

@@ -285,7 +285,7 @@ class WatchSoak : public ::testing::Test {
       ++downs[e.address];
       std::lock_guard lock(store.Mutex());
       const CItemNode* node = store.nodes.FindByKey(e.address.c_str());
-      if (!node || node->watchState != kStatusDown) ++staleDowns;
+      if (!node || node->watchState != NodeState::Down) ++staleDowns;
     }
   }
 
@@ -332,8 +332,8 @@ TEST_F(WatchSoak, ThousandsOfCyclesWithEditsAndTwoHundredSwitchesLeaveNothingBeh
     {
       std::lock_guard lock(store.Mutex());
       for (CItemNode* node : store.nodes.Snapshot()) {
-        ASSERT_EQ(node->watchState, 0) << "run " << run;
-        for (int32_t k = 0; k < node->watchItemCount; ++k) ASSERT_EQ(node->watchItems[k].state, 0);
+        ASSERT_EQ(node->watchState, NodeState::Unknown) << "run " << run;
+        for (int32_t k = 0; k < node->watchItemCount; ++k) ASSERT_EQ(node->watchItems[k].state, ItemState::Unknown);
       }
     }
     // A node no host ever answers for is declared down once per run, in its second cycle.

@@ -166,7 +166,7 @@ TEST_F(WatchModeTest, ACycleSendsChecksAndIdlesForItsFormula) {
   // The banner landed in the first item with its port; the item without outcome kept its state.
   CItemNode* node = store.nodes.FindByKey("10.77.0.5");
   EXPECT_EQ(node->watchItems[0].receivedText, "220 ready\r\n");
-  EXPECT_EQ(node->watchItems[0].state, 0) << "a stop resets every check state";
+  EXPECT_EQ(node->watchItems[0].state, ItemState::Unknown) << "a stop resets every check state";
 }
 
 TEST_F(WatchModeTest, ASilentNodeIsDownAtTheEndOfTheSecondCycleAndAnAnsweringOneNever) {
@@ -187,13 +187,13 @@ TEST_F(WatchModeTest, ASilentNodeIsDownAtTheEndOfTheSecondCycleAndAnAnsweringOne
   }();
   {
     std::lock_guard lock(store.Mutex());
-    EXPECT_EQ(NodeWatchStatus(*store.nodes.FindByKey("10.77.0.5")), kStatusUp);
-    EXPECT_EQ(NodeWatchStatus(*store.nodes.FindByKey("10.77.0.6")), kStatusDown);
+    EXPECT_EQ(NodeWatchStatus(*store.nodes.FindByKey("10.77.0.5")), WatchStatus::Up);
+    EXPECT_EQ(NodeWatchStatus(*store.nodes.FindByKey("10.77.0.6")), WatchStatus::Down);
   }
   EXPECT_NE(std::find(line2.begin(), line2.end(), "10.77.0.6 応答無し"), line2.end());
   EXPECT_NE(std::find(line2.begin(), line2.end(), "10.77.0.5 ARP応答受信"), line2.end());
   watch.Stop();
-  EXPECT_EQ(store.nodes.FindByKey("10.77.0.6")->watchState, 0);
+  EXPECT_EQ(store.nodes.FindByKey("10.77.0.6")->watchState, NodeState::Unknown);
 }
 
 TEST_F(WatchModeTest, ServicesStopAndAnswerAgainOnTheFirstItemWithTheirPort) {
@@ -205,11 +205,11 @@ TEST_F(WatchModeTest, ServicesStopAndAnswerAgainOnTheFirstItemWithTheirPort) {
   {
     std::lock_guard lock(store.Mutex());
     const CItemNode& node = *store.nodes.FindByKey("10.77.0.5");
-    EXPECT_EQ(node.watchItems[0].state, 3);
-    EXPECT_EQ(node.watchItems[1].state, 0) << "only the first item with the port";
-    EXPECT_EQ(NodeWatchStatus(node), kStatusServiceStopped);
+    EXPECT_EQ(node.watchItems[0].state, ItemState::Refused);
+    EXPECT_EQ(node.watchItems[1].state, ItemState::Unknown) << "only the first item with the port";
+    EXPECT_EQ(NodeWatchStatus(node), WatchStatus::ServiceStopped);
   }
-  EXPECT_EQ(heard.states.back().second, kStatusServiceStopped);
+  EXPECT_EQ(heard.states.back().second, WatchStatus::ServiceStopped);
   checks.Set(80, 1, std::string("HTTP/1.0 200 OK\r\n\0tail", 22));
   ASSERT_TRUE(Seen(Kind::ServiceAnswering, "10.77.0.5"));
   EXPECT_EQ(Count(Kind::ServiceStopped), 1) << "one event per change, not per check";
@@ -330,7 +330,7 @@ TEST_F(WatchModeTest, ResultsForANodeDeletedOrReaddressedMeanwhileAreDropped) {
     held.Stop();
     EXPECT_TRUE(heard.states.empty()) << (deleted ? "deleted" : "re-addressed");
     if (!deleted) {
-      EXPECT_EQ(store.nodes.FindByKey("10.77.0.77")->watchItems[0].state, 0);
+      EXPECT_EQ(store.nodes.FindByKey("10.77.0.77")->watchItems[0].state, ItemState::Unknown);
     }
     watch.InstallHandlers(receiver);
   }
