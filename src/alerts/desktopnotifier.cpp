@@ -127,7 +127,7 @@ void CDesktopNotifier::Add(const std::string& address, std::string what, Urgency
 
 std::string NodeName(const CDataTree& store, const std::string& address) {
   const CItemNode* node = store.nodes.FindByKey(address.c_str());
-  return node ? Cp932ToUtf8(FieldText(node->computerName)) : std::string();
+  return node ? PrintableLine(node->computerName) : std::string();
 }
 
 bool AnsweredLastCycle(const CDataTree& store, const std::string& address) {

@@ -148,7 +148,7 @@ void CNetworkScan::OnScanReply(const ArpReply& reply) {
     emit Event({.kind = ScanEvent::Kind::Up, .address = ip, .mac = mac});
   for (const MovedNode& moved : record.moved)
     emit Event({.kind = ScanEvent::Kind::Moved, .address = ip, .mac = mac,
-            .oldAddress = Cp932ToUtf8(moved.oldAddress)});
+            .oldAddress = PrintableLine(moved.oldAddress)});
   if (record.newNode) {
     ++newNodeCount_;
     if (!own) ++tally_.newNodes;
@@ -236,7 +236,7 @@ void CNetworkScan::OnNameAnswer(const NameAnswer& answer) {
   if (!applied) return;
   if (scanRun_) ++tally_.names;
   emit Event({.kind = ScanEvent::Kind::NameApplied, .address = answer.address,
-          .name = Cp932ToUtf8(applied->name), .group = applied->group});
+          .name = PrintableLine(applied->name), .group = applied->group});
 }
 
 void CNetworkScan::OnHostName(const HostNameAnswer& answer) {
@@ -244,7 +244,7 @@ void CNetworkScan::OnHostName(const HostNameAnswer& answer) {
   if (!kept) return;
   if (scanRun_) ++tally_.names;
   emit Event({.kind = ScanEvent::Kind::HostNameApplied, .address = answer.address,
-          .name = Cp932ToUtf8(*kept)});
+          .name = PrintableLine(*kept)});
 }
 
 void CNetworkScan::OnNameQueryDone(const DoneInfo& done) {

@@ -17,9 +17,9 @@ class CDataTreeT {
  public:
   virtual ~CDataTreeT() = default;
 
-  virtual T* FindByKey(const char* key) const {
+  virtual T* FindByKey(std::string_view key) const {
     for (const auto& r : items_)
-      if (std::strcmp(r->GetKey(), key) == 0) return r.get();
+      if (r->GetKey() == key) return r.get();
     return nullptr;
   }
   virtual T* FindByNumber(int32_t value) const {
@@ -76,15 +76,15 @@ class CDataTreeT {
 // through an index; it gives the same record the linear first-match walk would.
 class CNodeTree : public CDataTreeT<CItemNode> {
  public:
-  CItemNode* FindByKey(const char* key) const override;
+  CItemNode* FindByKey(std::string_view key) const override;
   int32_t Add(std::unique_ptr<CItemNode> record) override;
   void DeleteAll() override;
   int32_t PurgeMarked() override;
 
-  CItemNode* FindByMac(const char* mac) const;
-  int32_t CountByMac(const char* mac) const;
+  CItemNode* FindByMac(std::string_view mac) const;
+  int32_t CountByMac(std::string_view mac) const;
   // The nodes with that MAC text, in container order.
-  std::vector<CItemNode*> CollectByMac(const char* mac) const;
+  std::vector<CItemNode*> CollectByMac(std::string_view mac) const;
 
   // Changes a node's address text, keeping the index in step.
   void SetAddress(CItemNode& node, std::string_view ip);

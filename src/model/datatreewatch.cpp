@@ -46,7 +46,7 @@ void CDataTree::CountDownMisses() {
     node->watchState = NodeState::Down;
     // The address, not the record: the UI thread may have deleted the record by the time the
     // notification arrives.
-    CNotifyReceiver::Post({UM_NODE_OFFLINE, TextPayload{std::string(FieldText(node->ipAddress))}});
+    CNotifyReceiver::Post({UM_NODE_OFFLINE, TextPayload{std::string(node->ipAddress)}});
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 
 namespace hw {
 
@@ -25,11 +24,9 @@ const char* NodeTypeName(NodeType type) {
   return kNodeTypeNames[IsKnownNodeType(type) ? static_cast<int>(type) : 0];
 }
 
-CItemNode::CItemNode() : CItemBase(kKindNode) { CopyText(remoteCommand, "xfreerdp /v:%IP"); }
-
 void WatchItem::SetReceivedText(std::string_view bytes) {
   std::string_view text = bytes.substr(0, bytes.find('\0'));
-  receivedText.assign(text.substr(0, Cp932PrefixLength(text, kReceivedTextMax)));
+  receivedText = Cp932ToText(text.substr(0, Cp932PrefixLength(text, kReceivedTextMax)));
 }
 
 void CItemNode::ResizeWatchItems(int32_t count) {
@@ -51,13 +48,13 @@ void CItemNode::CopyFrom(const CItemNode& other) {
   watchState = other.watchState;
   missCountdown = other.missCountdown;
   lastArpReply = other.lastArpReply;
-  CopyText(ipAddress, FieldText(other.ipAddress));
-  CopyText(macAddress, FieldText(other.macAddress));
-  CopyText(computerName, FieldText(other.computerName));
-  CopyText(workgroup, FieldText(other.workgroup));
-  CopyText(hostName, FieldText(other.hostName));
-  CopyText(memo, FieldText(other.memo));
-  CopyText(remoteCommand, FieldText(other.remoteCommand));
+  ipAddress = other.ipAddress;
+  macAddress = other.macAddress;
+  computerName = other.computerName;
+  workgroup = other.workgroup;
+  hostName = other.hostName;
+  memo = other.memo;
+  remoteCommand = other.remoteCommand;
   ResizeWatchItems(other.watchItemCount);
   if (watchItemCount > 0)
     std::copy_n(other.watchItems.get(), watchItemCount, watchItems.get());

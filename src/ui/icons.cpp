@@ -140,7 +140,7 @@ void StateBadge(QPainter& p, int state) {
   }
 }
 
-void NodeType(QPainter& p, int type) {
+void DrawNodeType(QPainter& p, int type) {
   switch (type) {
     case 1:  // desktop PC: monitor and tower
       Monitor(p, QRectF(1, 2.5, 10, 7.5));
@@ -465,7 +465,7 @@ QIcon NodeTypeIcon(NodeType type) {
   const int nodeType = IsKnownNodeType(type) ? static_cast<int>(type) : 0;
   auto it = cache.find(nodeType);
   if (it == cache.end())
-    it = cache.emplace(nodeType, Render([nodeType](QPainter& p) { NodeType(p, nodeType); })).first;
+    it = cache.emplace(nodeType, Render([nodeType](QPainter& p) { DrawNodeType(p, nodeType); })).first;
   return it->second;
 }
 

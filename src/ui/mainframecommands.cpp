@@ -66,7 +66,7 @@ void CMainFrame::ConnectCommands() {
   operations_->Connect(*nodeList_);
   nodeList_->SetCommandHandler(cmd::NodeDetail, [this](const CItemNode& node) {
     const RecordId id = node.recordId;  // the dialog runs the event loop; keep only the id
-    const std::string mac(FieldText(node.macAddress));
+    const std::string mac(node.macAddress);
     auto availability = [this, mac](QWidget* parent) {
       auto* view = new CAvailabilityView(parent);
       const int64_t now = NowMs();
@@ -141,7 +141,7 @@ void CMainFrame::FollowWatchedNode(const std::string& address) {
 void CMainFrame::RefreshHistory() {
   if (OutputView()->currentIndex() != kTabHistory) return;
   HistoryQuery query{.newestFirst = true, .limit = kHistoryRows};
-  if (const CItemNode* node = nodeList_->CurrentNode()) query.mac = std::string(FieldText(node->macAddress));
+  if (const CItemNode* node = nodeList_->CurrentNode()) query.mac = std::string(node->macAddress);
   const uint64_t request = ++historyRequest_;
   history_->Read(query, [frame = QPointer<CMainFrame>(this), request](const std::vector<HistoryEvent>& events) {
     if (frame && request == frame->historyRequest_) FillHistoryList(frame->OutputView()->HistoryList(), events);

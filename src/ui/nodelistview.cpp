@@ -94,7 +94,7 @@ QIcon CNodeListModel::CellIcon(const CItemNode& node, const Row& row, int column
 
 QVariant CNodeListModel::CellData(const CItemNode& node, int column, int role) const {
   const int shared = column == kMacColumn ? SharedMacCount(tree_.nodes, node) : 0;
-  return MacCellRole(FieldText(node.macAddress), column, role, shared,
+  return MacCellRole(node.macAddress, column, role, shared,
                      shared ? SharedMacToolTip(tree_.nodes, node) : QString());
 }
 
@@ -146,13 +146,13 @@ bool CNodeListProxy::InGroup(const CItemNode& node, int sourceRow) const {
     case NodeGroup::Kind::All: return true;
     case NodeGroup::Kind::Segment: {
       const CItemIpSegment* segment = tree_.segments.FindById(group_.record);
-      if (!segment || !segment->networkAddress[0]) return false;
-      std::optional<Segment> own = SegmentOf(FieldText(node.ipAddress), FieldText(segment->netmask));
-      return own && std::strncmp(own->network.c_str(), segment->networkAddress, 19) == 0;
+      if (!segment || segment->networkAddress.empty()) return false;
+      std::optional<Segment> own = SegmentOf(node.ipAddress, segment->netmask);
+      return own && own->network == segment->networkAddress;
     }
     case NodeGroup::Kind::Workgroup: {
       const CItemWinGroup* group = tree_.workgroups.FindById(group_.record);
-      return group && std::strncmp(node.workgroup, group->name, 19) == 0;
+      return group && node.workgroup == group->name;
     }
     case NodeGroup::Kind::Watched: return node.watchEnabled == 1;
     case NodeGroup::Kind::WatchStatus:
@@ -168,7 +168,7 @@ bool CNodeListProxy::HoldsText(const CItemNode& node, int sourceRow) const {
       return true;
   }
   return FieldQs(node.hostName).contains(filter_, Qt::CaseInsensitive) ||
-         MultiLineQs(FieldText(node.memo)).contains(filter_, Qt::CaseInsensitive);
+         MultiLineQs(node.memo).contains(filter_, Qt::CaseInsensitive);
 }
 
 CNodeListView::CNodeListView(CDataTree& tree, QWidget* parent)

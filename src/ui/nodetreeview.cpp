@@ -62,7 +62,7 @@ void CNodeTreeView::AppendWorkgroup(RecordId id, WorkgroupOrigin origin) {
   const CItemWinGroup* group = tree_.workgroups.FindById(id);
   if (!group) return;
   // The empty group learnt from nodes is the one of non-Windows nodes.
-  const bool noneWindows = origin == WorkgroupOrigin::Nodes && !group->name[0];
+  const bool noneWindows = origin == WorkgroupOrigin::Nodes && group->name.empty();
   AddItem(workgroups_, Group::Workgroup, noneWindows ? QString("None Windows") : FieldQs(group->name),
           Icon(IconId::Workgroup), id);
   workgroups_->setExpanded(true);

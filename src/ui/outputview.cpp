@@ -28,9 +28,7 @@ const char kNotWatched[] = "このノードは監視対象ではありません�
 
 // Cuts a UTF-8 title where its code page 932 form reaches the limit.
 QString CutTitle(const std::string& utf8) {
-  std::string cp = Utf8ToCp932(utf8);
-  cp.resize(Cp932PrefixLength(cp, kTitleBytes));
-  return Qs(Cp932ToUtf8(cp));
+  return Qs(PrintableLine(CutToCp932Length(utf8, kTitleBytes)));
 }
 
 std::string Crlf(const std::string& text) {
@@ -84,7 +82,7 @@ QIcon CNewNodeListModel::CellIcon(const CItemNewNode&, const Row&, int column) c
 }
 
 QVariant CNewNodeListModel::CellData(const CItemNewNode& node, int column, int role) const {
-  return MacCellRole(FieldText(node.macAddress), column, role, 0, {});
+  return MacCellRole(node.macAddress, column, role, 0, {});
 }
 
 CNewNodeListView::CNewNodeListView(CDataTree& tree, QWidget* parent)
@@ -206,7 +204,7 @@ void COutputView::RefreshWatchStatus(const CItemNode* node) {
   if (!node) return;
   watchStatus_->clear();
   watchText_->clear();
-  SetWatchTitleNode(std::string(FieldText(node->ipAddress)));
+  SetWatchTitleNode(std::string(node->ipAddress));
   UpdatePaneTitle();
   // The watch thread changes states and times; read them as one.
   CItemNode live;

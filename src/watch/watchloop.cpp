@@ -45,7 +45,7 @@ class CWatchCycle {
       Step();
       seams_.clock.WaitFor(run_, kAfterNode);
       CNotifyReceiver::Post(
-          {UM_WATCH_NODE_CHANGED, TextPayload{std::string(FieldText(node->ipAddress))}});
+          {UM_WATCH_NODE_CHANGED, TextPayload{std::string(node->ipAddress)}});
     }
     if (!run_.load()) return false;
     seams_.store.CountDownMisses();
@@ -57,7 +57,7 @@ class CWatchCycle {
 
  private:
   bool SendRequest(const CItemNode& node) {
-    const std::string ip(FieldText(node.ipAddress));
+    const std::string ip(node.ipAddress);
     Ipv4Bytes target{};
     TextToAddr(ip, target.data());
     const ArpFrame frame = BuildArpRequest(plan_.sourceMac, plan_.sourceAddress, target);
@@ -68,7 +68,7 @@ class CWatchCycle {
   }
 
   void CheckItems(const CItemNode& node) {
-    const std::string ip(FieldText(node.ipAddress));
+    const std::string ip(node.ipAddress);
     for (int32_t i = 0; i < node.watchItemCount && run_.load(); ++i) {
       const WatchItem& item = node.watchItems[i];
       if (item.enabled != 1) continue;

@@ -118,7 +118,7 @@ void CWatchMode::OnArpReply(const ArpReply& reply) {
   std::vector<CItemNode*> withMac = store_.nodes.CollectByMac(mac.c_str());
   bool matched = false;
   for (CItemNode* node : withMac) {
-    if (std::strcmp(node->ipAddress, ip.c_str()) != 0) continue;
+    if (node->ipAddress != ip) continue;
     matched = true;
     bool cameUp = false;
     store_.EditNode(node->recordId, [&](CItemNode& n) {
@@ -138,7 +138,7 @@ void CWatchMode::OnArpReply(const ArpReply& reply) {
     DhcpFollowing following = FollowDhcpNodes(store_, withMac, ip, /*watching=*/true);
     for (const MovedNode& moved : following.moved)
       Notify({.kind = WatchEvent::Kind::Moved, .address = ip, .mac = mac,
-              .oldAddress = Cp932ToUtf8(moved.oldAddress)});
+              .oldAddress = PrintableLine(moved.oldAddress)});
     isNew = following.fixedNodeElsewhere;
   }
   // A host that answers for a known node's address under a MAC of its own does so every cycle;
@@ -162,7 +162,7 @@ void CWatchMode::OnTcpResult(const TcpCheckResult& result) {
       if (item.port != result.port) continue;
       before = static_cast<int32_t>(item.state);
       enabled = item.enabled == 1;
-      mac = FieldText(node.macAddress);
+      mac = node.macAddress;
       item.state = static_cast<ItemState>(result.resultClass);
       if (result.resultClass == 1) {
         item.SetReceivedText(result.received);
@@ -193,7 +193,7 @@ void CWatchMode::OnNodeOffline(const std::string& ip) {
   }
   Line2(ip + " 応答無し");
   store_.AnnounceWatchStatus(node->recordId, WatchStatus::Down);
-  Notify({.kind = WatchEvent::Kind::Down, .address = ip, .mac = std::string(FieldText(node->macAddress))});
+  Notify({.kind = WatchEvent::Kind::Down, .address = ip, .mac = std::string(node->macAddress)});
 }
 
 void CWatchMode::OnNodeChanged(const std::string& ip) {
@@ -207,7 +207,7 @@ void CWatchMode::OnNodeChanged(const std::string& ip) {
   }
   store_.AnnounceWatchStatus(node->recordId, status);
   Notify({.kind = WatchEvent::Kind::NodeChanged, .address = ip,
-          .mac = std::string(FieldText(node->macAddress))});
+          .mac = std::string(node->macAddress)});
 }
 
 void CWatchMode::Notify(WatchEvent event) const {

@@ -14,9 +14,9 @@ TEST(DefaultServices, TableHoldsEveryPortOnceInAscendingOrder) {
   std::span<const DefaultService> rows = DefaultServices();
   ASSERT_EQ(rows.size(), 545u);
   EXPECT_EQ(rows.front().port, 1u);
-  EXPECT_STREQ(rows.front().name, "tcpmux");
+  EXPECT_EQ(rows.front().name, "tcpmux");
   EXPECT_EQ(rows.back().port, 65301u);
-  EXPECT_STREQ(rows.back().name, "pcanywhere");
+  EXPECT_EQ(rows.back().name, "pcanywhere");
   for (size_t i = 1; i < rows.size(); ++i) EXPECT_LT(rows[i - 1].port, rows[i].port) << i;
   for (const DefaultService& row : rows) {
     EXPECT_GT(std::strlen(row.name), 0u) << row.port;
@@ -70,12 +70,12 @@ TEST(DefaultServices, LoadIntoTheServiceContainer) {
   EXPECT_EQ(store.services.At(0)->sequence, 1);
   EXPECT_EQ(store.services.At(544)->sequence, 545);
   ASSERT_NE(store.services.FindByNumber(3389), nullptr);
-  EXPECT_STREQ(store.services.FindByNumber(3389)->serviceName, "msrdp");
+  EXPECT_EQ(store.services.FindByNumber(3389)->serviceName, "msrdp");
   ASSERT_NE(store.services.FindByKey("vnc"), nullptr);
   EXPECT_EQ(store.services.FindByKey("vnc")->port, 5800);
   ASSERT_NE(store.services.FindByKey("olap srv7.0"), nullptr);
   EXPECT_EQ(store.services.FindByKey("olap srv7.0")->port, 2393);
-  EXPECT_STREQ(store.services.FindByNumber(80)->description, "Web Server");
+  EXPECT_EQ(store.services.FindByNumber(80)->description, "Web Server");
 }
 
 }  // namespace

@@ -10,10 +10,10 @@ namespace {
 TEST(Records, StartWithTheirInitialValues) {
   CItemNode node;
   EXPECT_EQ(node.kind, kKindNode);
-  EXPECT_STREQ(node.remoteCommand, "xfreerdp /v:%IP");
+  EXPECT_EQ(node.remoteCommand, "xfreerdp /v:%IP");
   EXPECT_EQ(node.arpItemChecked, 1);
   EXPECT_EQ(node.dhcpAssigned + node.watchEnabled + node.spareFlag, 0);
-  EXPECT_EQ(node.ipAddress[0] | node.macAddress[0] | node.memo[0], 0);
+  EXPECT_TRUE(node.ipAddress.empty() && node.macAddress.empty() && node.memo.empty());
   EXPECT_EQ(node.watchItemCount, 0);
   EXPECT_EQ(node.watchItems, nullptr);
   EXPECT_EQ(node.GetNumber(), -1);
@@ -35,17 +35,19 @@ TEST(Records, StartWithTheirInitialValues) {
 
 TEST(Records, KeysAreTheIdentityFields) {
   CItemNode node;
-  CopyText(node.ipAddress, "10.77.0.5");
-  EXPECT_EQ(node.GetKey(), node.ipAddress);
+  node.ipAddress = "10.77.0.5";
+  EXPECT_STREQ(node.GetKey(), "10.77.0.5");
   CItemPScan service;
   service.port = 80;
-  CopyText(service.serviceName, "http");
+  service.serviceName = "http";
   EXPECT_STREQ(service.GetKey(), "http");
   EXPECT_EQ(service.GetNumber(), 80);
   CItemIpSegment segment;
-  EXPECT_EQ(segment.GetKey(), segment.networkAddress);
+  segment.networkAddress = "10.77.0.0";
+  EXPECT_STREQ(segment.GetKey(), "10.77.0.0");
   CItemWinGroup group;
-  EXPECT_EQ(group.GetKey(), group.name);
+  group.name = "OFFICE";
+  EXPECT_STREQ(group.GetKey(), "OFFICE");
 }
 
 TEST(Records, NodeTypeNamesCoverTheCategories) {
@@ -94,7 +96,7 @@ TEST(Records, NodeWatchStatusFollowsArpStateThenEnabledServices) {
 }
 
 // What a service sent: up to its first NUL, at most 1023 bytes, never half a double-byte
-// character; a node keeps at most one item for each port.
+// character, kept as text; a node keeps at most one item for each port.
 TEST(Records, WatchItemsKeepWhatWasReceivedWithinItsLimits) {
   const std::string kana = "\x83\x65";  // テ, two bytes
   struct Case {
@@ -106,6 +108,7 @@ TEST(Records, WatchItemsKeepWhatWasReceivedWithinItsLimits) {
       {std::string("ab\0cd", 5), "ab"},
       {std::string(2000, 'x'), std::string(1023, 'x')},
       {std::string(1022, 'x') + kana, std::string(1022, 'x')},
+      {std::string(1021, 'x') + kana, std::string(1021, 'x') + "テ"},
       {"", ""},
   };
   for (const Case& c : cases) {
@@ -123,13 +126,13 @@ TEST(Records, CopyFromMakesADeepCopyButKeepsSequenceAndMark) {
   source.sequence = 7;
   source.removeMark = 1;
   source.nodeType = NodeType::Printer;
-  CopyText(source.ipAddress, "10.77.0.9");
-  CopyText(source.macAddress, "00:11:22:33:44:55");
-  CopyText(source.computerName, "PRN01");
-  CopyText(source.workgroup, "OFFICE");
-  CopyText(source.hostName, "prn01.office.example");
-  CopyText(source.memo, std::string(255, 'm'));
-  CopyText(source.remoteCommand, std::string(1023, 'r'));
+  source.ipAddress = "10.77.0.9";
+  source.macAddress = "00:11:22:33:44:55";
+  source.computerName = "PRN01";
+  source.workgroup = "OFFICE";
+  source.hostName = "prn01.office.example";
+  source.memo = std::string(255, 'm');
+  source.remoteCommand = std::string(1023, 'r');
   source.dhcpAssigned = 1;
   source.watchEnabled = 1;
   source.arpItemChecked = 0;
@@ -147,13 +150,13 @@ TEST(Records, CopyFromMakesADeepCopyButKeepsSequenceAndMark) {
   EXPECT_EQ(copy.sequence, 2);
   EXPECT_EQ(copy.removeMark, 0);
   EXPECT_EQ(copy.nodeType, NodeType::Printer);
-  EXPECT_STREQ(copy.ipAddress, "10.77.0.9");
-  EXPECT_STREQ(copy.macAddress, "00:11:22:33:44:55");
-  EXPECT_STREQ(copy.computerName, "PRN01");
-  EXPECT_STREQ(copy.workgroup, "OFFICE");
-  EXPECT_STREQ(copy.hostName, "prn01.office.example");
-  EXPECT_EQ(std::strlen(copy.memo), 255u);
-  EXPECT_EQ(std::strlen(copy.remoteCommand), 1023u);
+  EXPECT_EQ(copy.ipAddress, "10.77.0.9");
+  EXPECT_EQ(copy.macAddress, "00:11:22:33:44:55");
+  EXPECT_EQ(copy.computerName, "PRN01");
+  EXPECT_EQ(copy.workgroup, "OFFICE");
+  EXPECT_EQ(copy.hostName, "prn01.office.example");
+  EXPECT_EQ(copy.memo, source.memo);
+  EXPECT_EQ(copy.remoteCommand, source.remoteCommand);
   EXPECT_EQ(copy.dhcpAssigned + copy.watchEnabled + copy.arpItemChecked + copy.spareFlag, 3);
   EXPECT_EQ(copy.watchState, NodeState::Down);
   EXPECT_EQ(copy.missCountdown, 3);

@@ -123,7 +123,7 @@ TEST(WatchTray, CountsTheWatchedNodesByState) {
   int host = 1;
   for (const Node& n : nodes) {
     auto node = std::make_unique<CItemNode>();
-    CopyText(node->ipAddress, "10.77.0." + std::to_string(host++));
+    node->ipAddress = "10.77.0." + std::to_string(host++);
     node->watchEnabled = n.watched;
     node->watchState = n.state;
     if (n.stoppedItem) {

@@ -30,7 +30,7 @@ namespace hw::test {
 struct NodeSpec {
   const char* ip;
   const char* mac;
-  const char* computerName;  // code page 932 bytes
+  const char* computerName;
   const char* workgroup;
   NodeType nodeType = NodeType::Unknown;
   int watchEnabled = 0;

@@ -106,8 +106,8 @@ TEST(NodeListGroups, EachSelectionListsItsGroupsNodes) {
   CDataTree store;
   auto add = [&](const char* ip, const char* workgroup, uint8_t watched, NodeState state) {
     auto node = std::make_unique<CItemNode>();
-    CopyText(node->ipAddress, ip);
-    CopyText(node->workgroup, workgroup);
+    node->ipAddress = ip;
+    node->workgroup = workgroup;
     node->watchEnabled = watched;
     node->watchState = state;
     store.AddNode(std::move(node));
@@ -139,7 +139,7 @@ TEST(NodeListGroups, EachSelectionListsItsGroupsNodes) {
     list.setCurrentIndex({});
     list.ShowGroup(c.group);
     Addresses listed;
-    for (int row = 0; row < list.RowCount(); ++row) listed.emplace_back(FieldText(list.NodeAt(row)->ipAddress));
+    for (int row = 0; row < list.RowCount(); ++row) listed.emplace_back(list.NodeAt(row)->ipAddress);
     EXPECT_EQ(listed, c.expected) << c.what;
     EXPECT_EQ(list.CurrentNodeId(), c.expected.empty() ? 0 : list.NodeIdAt(0)) << c.what;
   }
@@ -153,12 +153,12 @@ TEST(NodeListGroups, EachSelectionListsItsGroupsNodes) {
   store.AnnounceWatchStatus(store.nodes.At(0)->recordId, WatchStatus::Up);
   store.AnnounceWatchStatus(store.nodes.At(1)->recordId, WatchStatus::Down);
   EXPECT_EQ(list.RowCount(), 1);
-  EXPECT_STREQ(list.NodeAt(0)->ipAddress, "10.77.0.1");
+  EXPECT_EQ(list.NodeAt(0)->ipAddress, "10.77.0.1");
   list.ShowGroup({Kind::Segment, segment});
-  add("10.77.0.4", "", 0, WatchStatus::Unknown);
-  add("10.77.2.5", "", 0, WatchStatus::Unknown);
+  add("10.77.0.4", "", 0, NodeState::Unknown);
+  add("10.77.2.5", "", 0, NodeState::Unknown);
   EXPECT_EQ(list.RowCount(), 3);
-  EXPECT_STREQ(list.NodeAt(2)->ipAddress, "10.77.0.4");
+  EXPECT_EQ(list.NodeAt(2)->ipAddress, "10.77.0.4");
 }
 
 TEST_F(FrameTest, ListShowsRecordTextsIconsAndStates) {
@@ -190,7 +190,7 @@ TEST_F(FrameTest, ThousandsOfNodesAreInsertedInOneBatch) {
   for (int i = 0; i < 3000; ++i) {
     auto node = std::make_unique<CItemNode>();
     std::string ip = "10.1." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1);
-    CopyText(node->ipAddress, ip);
+    node->ipAddress = ip;
     tree.AddNode(std::move(node));
   }
   EXPECT_EQ(frame->NodeList()->RowCount(), 3004);
@@ -302,7 +302,7 @@ TEST_F(FrameTest, NewNodeDeleteKeyDropsSelectedRowsFromListAndContainer) {
   CNewNodeListView* list = frame->OutputView()->NewNodeList();
   for (const char* ip : {"10.0.0.1", "10.0.0.2", "10.0.0.3"}) {
     auto node = std::make_unique<CItemNewNode>();
-    CopyText(node->ipAddress, ip);
+    node->ipAddress = ip;
     tree.AddNewNode(std::move(node));
   }
   QTest::keyClick(list, Qt::Key_Delete);  // nothing selected
@@ -313,9 +313,9 @@ TEST_F(FrameTest, NewNodeDeleteKeyDropsSelectedRowsFromListAndContainer) {
   QTest::keyClick(list, Qt::Key_Delete);
   EXPECT_TRUE(messages.Shown().empty());  // no question
   ASSERT_EQ(list->RowCount(), 1);
-  EXPECT_STREQ(list->NodeAt(0)->ipAddress, "10.0.0.2");
+  EXPECT_EQ(list->NodeAt(0)->ipAddress, "10.0.0.2");
   ASSERT_EQ(tree.newNodes.Count(), 1);
-  EXPECT_STREQ(tree.newNodes.At(0)->ipAddress, "10.0.0.2");
+  EXPECT_EQ(tree.newNodes.At(0)->ipAddress, "10.0.0.2");
   EXPECT_EQ(frame->NodeList()->RowCount(), 4);
 }
 
@@ -324,7 +324,7 @@ TEST_F(FrameTest, NewNodeDeleteRemovesRunsOfRowsKeepingTheOthersInOrder) {
   CNewNodeListView* list = frame->OutputView()->NewNodeList();
   for (int i = 0; i < 10; ++i) {
     auto node = std::make_unique<CItemNewNode>();
-    CopyText(node->ipAddress, "10.0.0." + std::to_string(i));
+    node->ipAddress = "10.0.0." + std::to_string(i);
     tree.AddNewNode(std::move(node));
   }
   ASSERT_EQ(list->RowCount(), 10);
@@ -382,7 +382,8 @@ TEST_F(FrameTest, WatchStatusRowsLookTheirItemUpAgain) {
   // The banner keeps its line break and tab, and what the box shows converts back whole.
   EXPECT_EQ(shownFor(service), "220 ready\n220 テスト\tserver");
   EXPECT_EQ(view->WatchText()->document()->blockCount(), 2);
-  EXPECT_EQ(MultiLineToCp932(view->WatchText()->toPlainText(), banner), banner);
+  const std::string received = Cp932ToText(banner);
+  EXPECT_EQ(MultiLineText(view->WatchText()->toPlainText(), received), received);
   EXPECT_TRUE(shownFor(arp).isEmpty());
 
   struct Case {
@@ -433,7 +434,7 @@ TEST_F(FrameTest, ANewNodeShowsItsTabAndAllNodes) {
   frame->NodeTree()->Select(Group::Watched);
   frame->ShowOutputTab(kTabOutput);
   auto node = std::make_unique<CItemNewNode>();
-  CopyText(node->ipAddress, "10.0.0.1");
+  node->ipAddress = "10.0.0.1";
   tree.AddNewNode(std::move(node));
   EXPECT_EQ(frame->OutputView()->currentIndex(), kTabNewNodes);
   EXPECT_EQ(frame->NodeTree()->currentItem(), frame->NodeTree()->Root(Group::AllNodes));
@@ -457,7 +458,7 @@ TEST_F(FrameTest, NodeListStateChangesAreBatched) {
   EXPECT_EQ(changes[0][1].value<QModelIndex>().column(), list->model()->columnCount() - 1);
 
   auto node = std::make_unique<CItemNode>();
-  CopyText(node->ipAddress, "192.168.1.99");
+  node->ipAddress = "192.168.1.99";
   CItemNode* added = tree.AddNode(std::move(node));  // appended, not yet inserted
   list->SetRowState(added->recordId, WatchStatus::ServiceStopped);
   EXPECT_EQ(list->RowCount(), 5);
@@ -468,14 +469,16 @@ TEST_F(FrameTest, NodeListStateChangesAreBatched) {
 // for byte; edited, it keeps the line breaks it had.
 TEST_F(FrameTest, MemoShownAndSavedUnchangedStaysByteIdentical) {
   struct Case {
-    std::string memo;    // code page 932, as stored
+    std::string memo;    // as stored
     QString shown;       // what the box shows
     std::string edited;  // stored after a line was added in the box
   };
   const std::vector<Case> cases = {
       {"2F\tprinter\r\nrack 4", "2F\tprinter\nrack 4", "2F\tprinter\r\nrack 4\r\nnew"},
       {"line 1\nline 2", "line 1\nline 2", "line 1\nline 2\nnew"},
-      {"\x8c\x6f\x97\x9d\t2F\r\n", "経理\t2F\n", "\x8c\x6f\x97\x9d\t2F\r\n\r\nnew"},
+      {"経理\t2F\r\n", "経理\t2F\n", "経理\t2F\r\n\r\nnew"},
+      // a byte that is no character and a duplicate code, as a file may hold them
+      {Cp932ToText("\x80\xED\x40 x"), "?纊 x", "?纊 x\r\nnew"},
       {"cr\ralone", "cr\nalone", "cr\r\nalone\r\nnew"},
       {"", "", "new"},
   };
@@ -484,7 +487,7 @@ TEST_F(FrameTest, MemoShownAndSavedUnchangedStaysByteIdentical) {
       CDataTree seed;
       seed.SetDirectory(dir.path().toStdString());
       seed.LoadNodes();
-      seed.EditNode("192.168.1.20", [&](CItemNode& n) { CopyText(n.memo, c.memo); });
+      seed.EditNode("192.168.1.20", [&](CItemNode& n) { n.memo = c.memo; });
       ASSERT_EQ(seed.SaveNodes(), 0);
     }
     const std::optional<std::string> before = ReadWholeFile(Path("node.hwd"));
@@ -494,16 +497,16 @@ TEST_F(FrameTest, MemoShownAndSavedUnchangedStaysByteIdentical) {
     loaded.LoadNodes();
 
     QPlainTextEdit box;
-    const std::string stored(FieldText(loaded.nodes.FindByKey("192.168.1.20")->memo));
+    const std::string stored(loaded.nodes.FindByKey("192.168.1.20")->memo);
     ASSERT_EQ(stored, c.memo);
     box.setPlainText(MultiLineQs(stored));
     EXPECT_EQ(box.toPlainText(), c.shown) << c.memo;
-    loaded.EditNode("192.168.1.20", [&](CItemNode& n) { CopyText(n.memo, MultiLineToCp932(box.toPlainText(), stored)); });
+    loaded.EditNode("192.168.1.20", [&](CItemNode& n) { n.memo = MultiLineText(box.toPlainText(), stored); });
     ASSERT_EQ(loaded.SaveNodes(), 0);
     EXPECT_EQ(ReadWholeFile(Path("node.hwd")), before) << c.memo;
 
     box.appendPlainText("new");
-    EXPECT_EQ(MultiLineToCp932(box.toPlainText(), stored), c.edited) << c.memo;
+    EXPECT_EQ(MultiLineText(box.toPlainText(), stored), c.edited) << c.memo;
   }
 }
 

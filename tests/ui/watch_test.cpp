@@ -49,7 +49,7 @@ class WatchFrameTest : public FrameTest {
   void SelectNode(const std::string& ip) {
     CNodeListView* list = frame->NodeList();
     for (int row = 0; row < list->RowCount(); ++row)
-      if (std::string(FieldText(list->NodeAt(row)->ipAddress)) == ip)
+      if (std::string(list->NodeAt(row)->ipAddress) == ip)
         list->setCurrentIndex(list->model()->index(row, 0));
   }
   std::vector<QStringList> WatchRows() {
@@ -76,7 +76,7 @@ TEST_F(WatchFrameTest, WatchStatusTabListsTheSelectedNodesArpRowAndEnabledServic
   for (auto [s, port, name] : {std::tuple{&services[0], 21, "ftp"}, {&services[1], 80, "http"},
                                {&services[2], 23, "telnet"}}) {
     s->port = static_cast<uint16_t>(port);
-    CopyText(s->serviceName, name);
+    s->serviceName = name;
   }
   tree.ReplaceServices(services);
   frame->ShowOutputTab(kTabWatchStatus);

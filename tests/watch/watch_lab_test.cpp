@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <optional>
 
 #include "core/outputlog.h"
 #include "core/result.h"
@@ -118,10 +119,10 @@ class LabWatch : public ::testing::Test {
     return static_cast<int>(std::count_if(timeline.begin(), timeline.end(),
                                           [&](const auto& e) { return e.text == text; }));
   }
-  int Status(const std::string& ip) const {
+  std::optional<WatchStatus> Status(const std::string& ip) const {
     std::lock_guard lock(store.Mutex());
     const CItemNode* node = store.nodes.FindByKey(ip.c_str());
-    return node ? NodeWatchStatus(*node) : -1;
+    return node ? std::optional(NodeWatchStatus(*node)) : std::nullopt;
   }
   std::string TimelineText() const {
     std::string s;
@@ -249,7 +250,7 @@ TEST_F(LabWatch, ADhcpNodeThatMovesIsFollowedLoggedAndWatchedAtItsNewAddress) {
   const std::string newIp = oldIp.substr(0, oldIp.rfind('.')) + ".150";
   CItemNode* node = AddWatched(kDhcpHost);
   node->dhcpAssigned = 1;
-  CopyText(node->computerName, "LABDHCP");
+  node->computerName = "LABDHCP";
   // The host moves after its first reply, well before the next cycle asks: no request goes
   // unanswered, so the node never counts as silent.
   SetSetting([](Settings& s) { s.idleTime = 5; });
@@ -259,7 +260,7 @@ TEST_F(LabWatch, ADhcpNodeThatMovesIsFollowedLoggedAndWatchedAtItsNewAddress) {
   ASSERT_EQ(lab::LabCommand({"move", std::to_string(kDhcpHost), newIp}), 0);
   ASSERT_EQ(lab::LabCommand({"announce", std::to_string(kDhcpHost)}), 0);
   ASSERT_TRUE(WaitFor("moved " + oldIp + ">" + newIp, moved));
-  EXPECT_EQ(FieldText(node->ipAddress), newIp);
+  EXPECT_EQ(node->ipAddress, newIp);
   EXPECT_NE(log.find("DHCPノードのIPアドレスが変更されました。\r\n  LABDHCP(" + MacText(kDhcpHost) +
                      ") のIPが " + oldIp + " から " + newIp + " へ変更されました！"),
             std::string::npos)
@@ -285,7 +286,7 @@ TEST_F(LabWatch, HostsThatAppearDuringTheWatchBecomeNewNodesWithTheirNames) {
   const std::string replaced = Ip(kReplacedHost), announcing = Ip(kAnnouncingHost);
   // The profile knows the address under another MAC (the store re-files the node).
   CItemNode* previous = AddWatched(kReplacedHost);
-  store.EditNode(previous->recordId, [](CItemNode& n) { CopyText(n.macAddress, "02:00:5E:00:00:99"); });
+  store.EditNode(previous->recordId, [](CItemNode& n) { n.macAddress = "02:00:5E:00:00:99"; });
   ASSERT_EQ(lab::LabCommand({"link-down", std::to_string(kReplacedHost)}), 0);
   ASSERT_EQ(watch.Start(), 0);
   ASSERT_TRUE(WaitFor("idle"));
@@ -298,7 +299,7 @@ TEST_F(LabWatch, HostsThatAppearDuringTheWatchBecomeNewNodesWithTheirNames) {
   auto named = [&](const std::string& ip, const std::string& name) {
     std::lock_guard lock(store.Mutex());
     const CItemNewNode* fresh = store.newNodes.FindByKey(ip.c_str());
-    return fresh && FieldText(fresh->computerName) == name;
+    return fresh && fresh->computerName == name;
   };
   EXPECT_TRUE(test::PumpUntil([&] {
     return named(replaced, Host(kReplacedHost).netbiosName) &&
@@ -308,14 +309,14 @@ TEST_F(LabWatch, HostsThatAppearDuringTheWatchBecomeNewNodesWithTheirNames) {
     std::lock_guard lock(store.Mutex());
     const CItemNewNode* fresh = store.newNodes.FindByKey(replaced.c_str());
     ASSERT_NE(fresh, nullptr);
-    EXPECT_EQ(FieldText(fresh->macAddress), MacText(kReplacedHost));
+    EXPECT_EQ(fresh->macAddress, MacText(kReplacedHost));
     // The announcing host was unknown at its address too, so it became a known node as well.
     const CItemNode* adopted = store.nodes.FindByKey(announcing.c_str());
     ASSERT_NE(adopted, nullptr);
-    EXPECT_EQ(FieldText(adopted->macAddress), MacText(kAnnouncingHost));
-    EXPECT_EQ(FieldText(adopted->computerName), Host(kAnnouncingHost).netbiosName);
-    EXPECT_EQ(FieldText(adopted->workgroup), Host(kAnnouncingHost).workgroup);
-    EXPECT_EQ(FieldText(previous->macAddress), "02:00:5E:00:00:99") << "the profile's node keeps its MAC";
+    EXPECT_EQ(adopted->macAddress, MacText(kAnnouncingHost));
+    EXPECT_EQ(adopted->computerName, Host(kAnnouncingHost).netbiosName);
+    EXPECT_EQ(adopted->workgroup, Host(kAnnouncingHost).workgroup);
+    EXPECT_EQ(previous->macAddress, "02:00:5E:00:00:99") << "the profile's node keeps its MAC";
   }
   // The replacing host answers every later request for its address: still one new node.
   const size_t later = timeline.size();

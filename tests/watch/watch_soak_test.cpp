@@ -178,10 +178,10 @@ class WatchSoak : public ::testing::Test {
   void AddSlotNode(int i, const std::string& ip) {
     Slot& slot = managed[i];
     auto node = std::make_unique<CItemNode>();
-    CopyText(node->ipAddress, ip);
-    CopyText(node->macAddress, MacToText(slot.mac.data()));
-    CopyText(node->memo, slot.tag);
-    CopyText(node->computerName, "SOAK" + std::to_string(i));
+    node->ipAddress = ip;
+    node->macAddress = MacToText(slot.mac.data());
+    node->memo = slot.tag;
+    node->computerName = "SOAK" + std::to_string(i);
     node->watchEnabled = 1;
     node->dhcpAssigned = slot.dhcp;
     SetItems(*node, i);
@@ -260,8 +260,8 @@ class WatchSoak : public ::testing::Test {
         break;
       default:
         store.EditNode(id, [&](CItemNode& n) {
-          CopyText(n.memo, slot.tag);
-          CopyText(n.computerName, "EDITED" + std::to_string(edits));
+          n.memo = slot.tag;
+          n.computerName = "EDITED" + std::to_string(edits);
         });
         break;
     }
@@ -270,7 +270,7 @@ class WatchSoak : public ::testing::Test {
   void Tidy() {
     std::vector<RecordId> adopted;
     for (const CItemNode* node : store.nodes.Snapshot())
-      if (node->memo[0] == '\0') adopted.push_back(node->recordId);
+      if (node->memo.empty()) adopted.push_back(node->recordId);
     store.RemoveNodes(adopted);
     store.ClearNewNodes();
   }
@@ -341,8 +341,8 @@ TEST_F(WatchSoak, ThousandsOfCyclesWithEditsAndTwoHundredSwitchesLeaveNothingBeh
       if (slot.silent) {
         CItemNode* node = NodeOf(static_cast<int>(&slot - managed.data()));
         ASSERT_NE(node, nullptr);
-        EXPECT_EQ(downs[std::string(FieldText(node->ipAddress))], 1)
-            << "run " << run << " " << FieldText(node->ipAddress);
+        EXPECT_EQ(downs[std::string(node->ipAddress)], 1)
+            << "run " << run << " " << node->ipAddress;
       }
     Tidy();
     heap.push_back(HeapInUse());

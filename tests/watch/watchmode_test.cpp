@@ -86,8 +86,8 @@ class WatchModeTest : public ::testing::Test {
   }
   CItemNode* AddWatched(const std::string& ip, int host, std::vector<WatchItem> items = {}) {
     auto node = std::make_unique<CItemNode>();
-    CopyText(node->ipAddress, ip);
-    CopyText(node->macAddress, HostMacText(host));
+    node->ipAddress = ip;
+    node->macAddress = HostMacText(host);
     node->watchEnabled = 1;
     node->ResizeWatchItems(static_cast<int32_t>(items.size()));
     for (size_t i = 0; i < items.size(); ++i) node->watchItems[i] = items[i];
@@ -222,7 +222,7 @@ TEST_F(WatchModeTest, ServicesStopAndAnswerAgainOnTheFirstItemWithTheirPort) {
 TEST_F(WatchModeTest, RepliesFromElsewhereMoveDhcpNodesAndAdoptNewOnes) {
   CItemNode* dhcp = AddWatched("10.77.0.50", 5);
   dhcp->dhcpAssigned = 1;
-  CopyText(dhcp->computerName, "NODE5");
+  dhcp->computerName = "NODE5";
   AddWatched("10.77.0.60", 9);  // fixed address; its MAC will answer elsewhere too
   StartWith(std::chrono::hours(1));
   const uint8_t scanner[4] = {10, 77, 0, 1};
@@ -255,8 +255,8 @@ TEST_F(WatchModeTest, MacsWrittenInAnyCaseOrWithDashesAreMatchedByTheirReplies) 
   std::vector<std::unique_ptr<CItemNode>> nodes;
   for (const Written& w : written) {
     nodes.push_back(std::make_unique<CItemNode>());
-    CopyText(nodes.back()->ipAddress, w.ip);
-    CopyText(nodes.back()->macAddress, w.mac);
+    nodes.back()->ipAddress = w.ip;
+    nodes.back()->macAddress = w.mac;
     nodes.back()->watchEnabled = 1;
     nodes.back()->dhcpAssigned = w.dhcp;
   }
@@ -295,9 +295,9 @@ TEST_F(WatchModeTest, ANewNodeFoundWhileWatchingGetsItsHostNameToo) {
   ASSERT_TRUE(Seen(Kind::New, "10.77.0.99"));
   ASSERT_TRUE(test::PumpUntil([&] {
     const CItemNode* node = store.nodes.FindByKey("10.77.0.99");
-    return node && FieldText(node->hostName) == "cam99.local";
+    return node && node->hostName == "cam99.local";
   }));
-  EXPECT_EQ(FieldText(store.newNodes.FindByKey("10.77.0.99")->hostName), "cam99.local");
+  EXPECT_EQ(store.newNodes.FindByKey("10.77.0.99")->hostName, "cam99.local");
 }
 
 TEST_F(WatchModeTest, ResultsForANodeDeletedOrReaddressedMeanwhileAreDropped) {
@@ -371,7 +371,7 @@ class WatchBesideScanTest : public WatchModeTest {
   }
   std::string ComputerName(const std::string& ip) {
     const CItemNode* node = store.nodes.FindByKey(ip.c_str());
-    return node ? std::string(FieldText(node->computerName)) : "(no node)";
+    return node ? std::string(node->computerName) : "(no node)";
   }
   int Requests(const std::string& ip) {
     const std::vector<std::string> asked = net.NameRequests();
@@ -407,7 +407,7 @@ TEST_F(WatchBesideScanTest, TwoNodesFoundOneAfterTheOtherBothGetTheirNames) {
   ASSERT_TRUE(test::PumpUntil([&] { return !threads.NameQueryExists(); }, 15s));
   EXPECT_EQ(Requests("10.77.0.98"), 1) << RequestsText();
   EXPECT_EQ(Requests("10.77.0.99"), 1) << RequestsText();
-  EXPECT_EQ(FieldText(store.newNodes.FindByKey("10.77.0.99")->computerName), "NODE99");
+  EXPECT_EQ(store.newNodes.FindByKey("10.77.0.99")->computerName, "NODE99");
 }
 
 TEST_F(WatchBesideScanTest, ScansWhileWatchingReportEveryHostAndAreNeverAborted) {
