@@ -110,7 +110,9 @@ class CItemNode : public CItemBase {
   // Replaces the watch items with count default items, at most kMaxWatchItems.
   void ResizeWatchItems(int32_t count);
 
+  // Ordered by size, so that a node holds no padding: a profile has tens of thousands.
   NodeType nodeType = NodeType::Unknown;
+  int32_t missCountdown = 0;
   std::string ipAddress;
   std::string macAddress;
   std::string computerName;
@@ -118,15 +120,14 @@ class CItemNode : public CItemBase {
   std::string hostName;  // from multicast or reverse DNS; empty when none answered
   std::string memo;
   std::string remoteCommand = "xfreerdp /v:%IP";
+  int64_t lastArpReply = 0;  // seconds since 1970-01-01 UTC of the last reply a scan or the watch saw
+  std::unique_ptr<WatchItem[]> watchItems;
+  int32_t watchItemCount = 0;
   uint8_t dhcpAssigned = 0;
   uint8_t watchEnabled = 0;
   uint8_t arpItemChecked = 1;
   uint8_t spareFlag = 0;
   NodeState watchState = NodeState::Unknown;
-  int32_t missCountdown = 0;
-  int64_t lastArpReply = 0;  // seconds since 1970-01-01 UTC of the last reply a scan or the watch saw
-  std::unique_ptr<WatchItem[]> watchItems;
-  int32_t watchItemCount = 0;
 };
 
 WatchStatus NodeWatchStatus(const CItemNode& node);
