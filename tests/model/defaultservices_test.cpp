@@ -14,9 +14,9 @@ TEST(DefaultServices, TableHoldsEveryPortOnceInAscendingOrder) {
   std::span<const DefaultService> rows = DefaultServices();
   ASSERT_EQ(rows.size(), 545u);
   EXPECT_EQ(rows.front().port, 1u);
-  EXPECT_EQ(rows.front().name, "tcpmux");
+  EXPECT_STREQ(rows.front().name, "tcpmux");
   EXPECT_EQ(rows.back().port, 65301u);
-  EXPECT_EQ(rows.back().name, "pcanywhere");
+  EXPECT_STREQ(rows.back().name, "pcanywhere");
   for (size_t i = 1; i < rows.size(); ++i) EXPECT_LT(rows[i - 1].port, rows[i].port) << i;
   for (const DefaultService& row : rows) {
     EXPECT_GT(std::strlen(row.name), 0u) << row.port;
