@@ -29,8 +29,8 @@ void BM_RecordDhcpMove(benchmark::State& state) {
   FillProfile(store, 65534);
   hw::CItemNode* node = store.nodes.At(65533);
   node->dhcpAssigned = 1;
-  const std::string mac(hw::FieldText(node->macAddress));
-  const std::string addresses[2] = {"10.78.0.1", std::string(hw::FieldText(node->ipAddress))};
+  const std::string mac(node->macAddress);
+  const std::string addresses[2] = {"10.78.0.1", std::string(node->ipAddress)};
   int flip = 0;
   for (auto _ : state) benchmark::DoNotOptimize(hw::RecordScanReply(store, addresses[flip ^= 1], mac, false));
   state.SetItemsProcessed(state.iterations());

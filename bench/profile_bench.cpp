@@ -20,12 +20,11 @@ std::string MacText(int i) {
 void FillNodes(hw::CDataTree& store, int count) {
   for (int i = 0; i < count; ++i) {
     auto node = std::make_unique<hw::CItemNode>();
-    hw::CopyText(node->ipAddress,
-                 "10.77." + std::to_string(i >> 8) + "." + std::to_string(i & 0xFF));
-    hw::CopyText(node->macAddress, MacText(i));
-    hw::CopyText(node->computerName, "PC" + std::to_string(i));
-    hw::CopyText(node->workgroup, "GROUP" + std::to_string(i % 8));
-    hw::CopyText(node->memo, "second floor, rack 4");
+    node->ipAddress = "10.77." + std::to_string(i >> 8) + "." + std::to_string(i & 0xFF);
+    node->macAddress = MacText(i);
+    node->computerName = "PC" + std::to_string(i);
+    node->workgroup = "GROUP" + std::to_string(i % 8);
+    node->memo = "second floor, rack 4";
     node->ResizeWatchItems(3);
     node->watchItems[0].port = 22;
     node->watchItems[1].port = 80;

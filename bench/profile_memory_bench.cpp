@@ -43,12 +43,12 @@ int WriteProfile(const std::string& dir, uint32_t count) {
   store.SetDirectory(dir);
   for (uint32_t i = 1; i <= count; ++i) {
     auto node = std::make_unique<CItemNode>();
-    CopyText(node->ipAddress, HostToAddrText(kBase + i));
-    CopyText(node->macAddress, Mac(i));
-    CopyText(node->computerName, "PC-" + std::to_string(i));
-    CopyText(node->workgroup, "WORKGROUP" + std::to_string(i % 16));
-    if (i % 4 == 0) CopyText(node->hostName, "pc-" + std::to_string(i) + ".office.example");
-    if (i % 8 == 0) CopyText(node->memo, "2F east, desk " + std::to_string(i % 100));
+    node->ipAddress = HostToAddrText(kBase + i);
+    node->macAddress = Mac(i);
+    node->computerName = "PC-" + std::to_string(i);
+    node->workgroup = "WORKGROUP" + std::to_string(i % 16);
+    if (i % 4 == 0) node->hostName = "pc-" + std::to_string(i) + ".office.example";
+    if (i % 8 == 0) node->memo = "2F east, desk " + std::to_string(i % 100);
     if (i % 10 == 0) {
       node->watchEnabled = 1;
       node->ResizeWatchItems(2);
@@ -58,8 +58,8 @@ int WriteProfile(const std::string& dir, uint32_t count) {
     store.AddNode(std::move(node));
   }
   auto segment = std::make_unique<CItemIpSegment>();
-  CopyText(segment->networkAddress, "10.77.0.0");
-  CopyText(segment->netmask, "255.255.0.0");
+  segment->networkAddress = "10.77.0.0";
+  segment->netmask = "255.255.0.0";
   store.AddSegment(std::move(segment));
   return store.SaveAll();
 }

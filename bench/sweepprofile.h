@@ -23,9 +23,9 @@ inline std::string AddressOf(uint32_t i) { return HostToAddrText(kSweepBase + i)
 inline void FillProfile(CDataTree& store, uint32_t count, const std::string& computerName = {}) {
   for (uint32_t i = 1; i <= count; ++i) {
     auto node = std::make_unique<CItemNode>();
-    CopyText(node->ipAddress, AddressOf(i));
-    CopyText(node->macAddress, MacOf(i));
-    if (!computerName.empty()) CopyText(node->computerName, computerName + std::to_string(i));
+    node->ipAddress = AddressOf(i);
+    node->macAddress = MacOf(i);
+    if (!computerName.empty()) node->computerName = computerName + std::to_string(i);
     store.AddNode(std::move(node));
   }
 }

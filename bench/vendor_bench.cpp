@@ -51,7 +51,7 @@ void BM_NodeByMac(benchmark::State& state) {
   const std::vector<std::string> macs = RandomMacs(4096);
   for (int n = 0; n < 1000; ++n) {
     auto node = std::make_unique<hw::CItemNode>();
-    hw::CopyText(node->macAddress, macs[n]);
+    node->macAddress = macs[n];
     store.AddNode(std::move(node));
   }
   size_t i = 0;

@@ -7,12 +7,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const hw::NameEntry& entry : hw::ParseNodeStatusAnswer(data, size)) {
-    std::string name = hw::EntryName(entry);
+    const std::string name = hw::EntryName(entry);
     // A name is at most 15 bytes, has no blank or NUL and never ends in half a character.
-    if (name.size() > 15 || name.find_first_of(std::string(" \0", 2)) != std::string::npos ||
-        hw::Cp932PrefixLength(name, name.size()) != name.size())
+    const std::string bytes = hw::Utf8ToCp932(name);
+    if (bytes.size() > 15 || bytes.find_first_of(std::string(" \0", 2)) != std::string::npos ||
+        hw::Cp932PrefixLength(bytes, bytes.size()) != bytes.size())
       std::abort();
-    hw::Cp932ToUtf8(name);
+    hw::PrintableLine(name);
   }
   return 0;
 }

@@ -12,7 +12,6 @@ namespace hw::cli {
 namespace {
 
 constexpr char kCommand[] = "node";
-constexpr size_t kMemoBytes = sizeof(CItemNode::memo) - 1;
 
 // What the options set; each one not given stays as it is.
 struct NodeChanges {
@@ -52,16 +51,16 @@ std::optional<std::string> ReadPorts(const CliContext& ctx, std::optional<std::v
   return {};
 }
 
-// The memo as the profile holds it: code page 932, at most kMemoBytes bytes.
+// The memo, at most kMemoMax bytes in code page 932 as the profile holds it.
 std::optional<std::string> ReadMemo(const CliContext& ctx, std::optional<std::string>& memo) {
   if (!ctx.options.Has("--memo")) return {};
   const std::string text = ctx.options.Value("--memo");
   if (std::string_view bad = FirstNonCp932Char(text); !bad.empty())
     return "--memo holds \"" + std::string(bad) + "\", which code page 932 cannot hold";
-  memo = Utf8ToCp932(text);
-  if (memo->size() > kMemoBytes)
-    return "--memo is " + std::to_string(memo->size()) + " bytes in code page 932; at most " +
-           std::to_string(kMemoBytes) + " fit";
+  if (const size_t bytes = Cp932Length(text); bytes > kMemoMax)
+    return "--memo is " + std::to_string(bytes) + " bytes in code page 932; at most " +
+           std::to_string(kMemoMax) + " fit";
+  memo = text;
   return {};
 }
 
@@ -98,7 +97,7 @@ int CmdNode(CliContext& ctx) {
     store.EditNode(address, [&changes](CItemNode& node) {
       if (changes.watch) node.watchEnabled = *changes.watch;
       if (changes.dhcp) node.dhcpAssigned = *changes.dhcp;
-      if (changes.memo) CopyText(node.memo, *changes.memo);
+      if (changes.memo) node.memo = *changes.memo;
       if (changes.ports) {
         node.ResizeWatchItems(static_cast<int32_t>(changes.ports->size()));
         for (size_t i = 0; i < changes.ports->size(); ++i) node.watchItems[i].port = (*changes.ports)[i];

@@ -40,7 +40,7 @@ int ListRecords(CliContext& ctx, const char* command, Records records,
 void PrintNodeLine(const CItemNode& n, const CVendorTable& vendors) {
   const std::string mac = StoredText(n.macAddress);
   PrintRow({StoredText(n.ipAddress), mac, StoredText(n.computerName), StoredText(n.workgroup),
-            std::to_string(n.nodeType), std::to_string(n.dhcpAssigned),
+            std::to_string(static_cast<int>(n.nodeType)), std::to_string(n.dhcpAssigned),
             std::to_string(n.watchEnabled), std::to_string(n.arpItemChecked), StoredText(n.memo),
             StoredText(n.remoteCommand), WatchItemsText(n), MakerText(&vendors, mac),
             StoredText(n.hostName)});

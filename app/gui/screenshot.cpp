@@ -89,11 +89,11 @@ void WriteDemoProfile(const std::string& directory) {
   store.SetDirectory(directory);
   for (const DemoNode& d : kDemoNodes) {
     auto node = std::make_unique<CItemNode>();
-    CopyText(node->ipAddress, d.ip);
-    CopyText(node->macAddress, d.mac);
-    CopyText(node->computerName, d.name);
-    CopyText(node->workgroup, d.group);
-    node->nodeType = d.type;
+    node->ipAddress = d.ip;
+    node->macAddress = d.mac;
+    node->computerName = d.name;
+    node->workgroup = d.group;
+    node->nodeType = static_cast<NodeType>(d.type);
     node->watchEnabled = d.type == 3 || d.type == 6;
     store.AddNode(std::move(node));
   }
@@ -105,14 +105,14 @@ void WriteDemoProfile(const std::string& directory) {
 void ShowDemoNewNodes(CDataTree& store, ui::CMainFrame& frame) {
   for (const DemoNode& d : {kDemoNodes[4], kDemoNodes[8], kDemoNodes[9]}) {
     auto node = std::make_unique<CItemNewNode>();
-    CopyText(node->ipAddress, d.ip);
-    CopyText(node->macAddress, d.mac);
-    CopyText(node->computerName, d.name);
-    CopyText(node->workgroup, d.group);
+    node->ipAddress = d.ip;
+    node->macAddress = d.mac;
+    node->computerName = d.name;
+    node->workgroup = d.group;
     store.AddNewNode(std::move(node));
   }
-  for (int row : {0, 2}) store.AnnounceWatchStatus(frame.NodeList()->NodeIdAt(row), 1);
-  store.AnnounceWatchStatus(frame.NodeList()->NodeIdAt(1), 3);
+  for (int row : {0, 2}) store.AnnounceWatchStatus(frame.NodeList()->NodeIdAt(row), WatchStatus::Up);
+  store.AnnounceWatchStatus(frame.NodeList()->NodeIdAt(1), WatchStatus::ServiceStopped);
   RecordResult(rc::DhcpAddressChanged, "192.168.10.35 -> 192.168.10.22 (00:1A:2B:10:00:16)");
 }
 
@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
     const RecordId detailNode = frame.NodeList()->NodeIdAt(detailRow);
     tree.EditNode(detailNode, [](CItemNode& node) {
       node.watchEnabled = 1;
-      CopyText(node.memo, "2F \x83\x54\x81\x5B\x83\x6F\x81\x5B\x8E\xBA");  // "サーバー室"
+      node.memo = "2F \x83\x54\x81\x5B\x83\x6F\x81\x5B\x8E\xBA";  // "サーバー室"
       node.ResizeWatchItems(2);
       node.watchItems[0].port = 80;
       node.watchItems[1].port = 445;
@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
     // A day of the watched node's history: the history tab lists it, the availability shows it.
     using Kind = HistoryEvent::Kind;
     const CItemNode* watched = tree.nodes.FindById(detailNode);
-    const std::string ip(FieldText(watched->ipAddress)), mac(FieldText(watched->macAddress));
+    const std::string ip(watched->ipAddress), mac(watched->macAddress);
     const int64_t now = NowMs(), hour = 3600 * 1000;
     const std::vector<HistoryEvent> day = {
         {now - 20 * hour, Kind::WatchStarted, "", "", ""},      {now - 20 * hour + 2000, Kind::Up, ip, mac, ""},

@@ -126,7 +126,7 @@ void CDesktopNotifier::Add(const std::string& address, std::string what, Urgency
 
 std::string NodeName(const CDataTree& store, const std::string& address) {
   const CItemNode* node = store.nodes.FindByKey(address.c_str());
-  return node ? Cp932ToUtf8(FieldText(node->computerName)) : std::string();
+  return node ? PrintableLine(node->computerName) : std::string();
 }
 
 bool AnsweredLastCycle(const CDataTree& store, const std::string& address) {
@@ -134,7 +134,7 @@ bool AnsweredLastCycle(const CDataTree& store, const std::string& address) {
   const int32_t reload = gds ? gds->GetSettings().offlineCnt : Settings{}.offlineCnt;
   std::lock_guard lock(store.Mutex());
   const CItemNode* node = store.nodes.FindByKey(address.c_str());
-  return node && node->watchState == kStatusUp && node->missCountdown >= reload - 1;
+  return node && node->watchState == NodeState::Up && node->missCountdown >= reload - 1;
 }
 
 std::string NotificationBody(std::string_view text) {

@@ -8,9 +8,9 @@ namespace {
 template <class Record>
 void SetName(Record& record, const AppliedName& applied) {
   if (applied.group)
-    CopyText(record.workgroup, applied.name);
+    record.workgroup = applied.name;
   else
-    CopyText(record.computerName, applied.name);
+    record.computerName = applied.name;
 }
 
 // The edits run under the store's lock, as workers copy node records; the records stay valid
@@ -45,11 +45,11 @@ std::optional<AppliedName> ApplyNameEntry(CDataTree& store, const std::string& a
 
 std::optional<std::string> ApplyHostName(CDataTree& store, const std::string& address,
                                          const std::string& utf8Name) {
-  const std::string name = Utf8ToCp932(utf8Name);
+  const std::string name(CutToCp932Length(utf8Name, kHostNameMax));
   auto [node, newNode] =
-      EditBoth(store, address, [&name](auto& record) { CopyText(record.hostName, name); });
+      EditBoth(store, address, [&name](auto& record) { record.hostName = name; });
   if (!node && !newNode) return std::nullopt;
-  return std::string(node ? FieldText(node->hostName) : FieldText(newNode->hostName));
+  return std::string(node ? node->hostName : newNode->hostName);
 }
 
 }  // namespace hw

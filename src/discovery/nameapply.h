@@ -9,7 +9,7 @@
 namespace hw {
 
 struct AppliedName {
-  std::string name;  // code page 932
+  std::string name;
   bool group = false;  // a workgroup/domain name, else the computer name
   CItemNode* node = nullptr;
   CItemNewNode* newNode = nullptr;
@@ -21,8 +21,8 @@ struct AppliedName {
 std::optional<AppliedName> ApplyNameEntry(CDataTree& store, const std::string& address,
                                           const NameEntry& entry);
 
-// Sets the host name (UTF-8 as the network sent it; kept as code page 932) of the node and new
-// node at that address and refreshes their rows. The name kept, or none when no node has that
+// Sets the host name (UTF-8 as the network sent it, cut to kHostNameMax code page 932 bytes)
+// of the node and new node at that address and refreshes their rows. The name kept, or none when no node has that
 // address.
 std::optional<std::string> ApplyHostName(CDataTree& store, const std::string& address,
                                          const std::string& utf8Name);

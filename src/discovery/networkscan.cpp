@@ -137,7 +137,7 @@ void CNetworkScan::OnScanReply(const ArpSender& reply) {
     emit Event({.kind = ScanEvent::Kind::Up, .address = ip, .mac = mac});
   for (const MovedNode& moved : record.moved)
     emit Event({.kind = ScanEvent::Kind::Moved, .address = ip, .mac = mac,
-            .oldAddress = Cp932ToUtf8(moved.oldAddress)});
+            .oldAddress = PrintableLine(moved.oldAddress)});
   if (record.newNode) {
     ++newNodeCount_;
     if (!own) ++tally_.newNodes;
@@ -241,7 +241,7 @@ void CNetworkScan::OnNameAnswer(const std::string& address, const NameEntry& ent
   if (!applied) return;
   if (scanRun_) ++tally_.names;
   emit Event({.kind = ScanEvent::Kind::NameApplied, .address = address,
-          .name = Cp932ToUtf8(applied->name), .group = applied->group});
+          .name = PrintableLine(applied->name), .group = applied->group});
 }
 
 void CNetworkScan::OnHostName(const std::string& address, const std::string& name) {
@@ -249,7 +249,7 @@ void CNetworkScan::OnHostName(const std::string& address, const std::string& nam
   if (!kept) return;
   if (scanRun_) ++tally_.names;
   emit Event({.kind = ScanEvent::Kind::HostNameApplied, .address = address,
-          .name = Cp932ToUtf8(*kept)});
+          .name = PrintableLine(*kept)});
 }
 
 void CNetworkScan::OnNameQueryDone(uint32_t generation, bool stoppedEarly, int32_t result) {

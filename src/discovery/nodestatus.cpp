@@ -51,7 +51,7 @@ std::string EntryName(const NameEntry& entry) {
   std::string_view name(reinterpret_cast<const char*>(entry.data()), kNameLength);
   // Trail bytes of code page 932 are never below 0x40, so a blank or NUL always ends a name.
   name = name.substr(0, name.find_first_of(std::string_view(" \0", 2)));
-  return std::string(name.substr(0, Cp932PrefixLength(name, kNameLength)));
+  return Cp932ToText(name.substr(0, Cp932PrefixLength(name, kNameLength)));
 }
 
 }  // namespace hw

@@ -28,8 +28,8 @@ std::vector<NameEntry> ParseNodeStatusAnswer(const uint8_t* data, size_t length)
 inline uint8_t EntrySuffix(const NameEntry& entry) { return entry[15]; }
 inline bool EntryIsGroup(const NameEntry& entry) { return (entry[16] & 0x80) != 0; }
 
-// The entry's name as code page 932 bytes: up to the first blank (or NUL), at most 15 bytes,
-// never ending in half a double-byte character.
+// The entry's name as text: its code page 932 bytes up to the first blank (or NUL), at most
+// 15 bytes, never ending in half a double-byte character.
 std::string EntryName(const NameEntry& entry);
 
 }  // namespace hw

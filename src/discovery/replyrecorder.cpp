@@ -13,11 +13,11 @@ namespace {
 // state: its row and every later fill of the list show it up alike, until a watch starts.
 // The reply's time is kept either way: a node seen only by scans shows when it last answered.
 void MarkAnswered(CDataTree& store, const CItemNode& node, bool watching) {
-  int status = kStatusUp;
+  WatchStatus status = WatchStatus::Up;
   const int64_t now = std::time(nullptr);
   store.EditNode(node.recordId, [&](CItemNode& n) {
     n.lastArpReply = now;
-    if (!watching || n.watchEnabled != 1) n.watchState = kStatusUp;
+    if (!watching || n.watchEnabled != 1) n.watchState = NodeState::Up;
     status = NodeWatchStatus(n);
   });
   store.AnnounceWatchStatus(node.recordId, status);
@@ -27,8 +27,8 @@ void MarkAnswered(CDataTree& store, const CItemNode& node, bool watching) {
 
 std::string DhcpMoveDetail(const CItemNode& node, const std::string& oldAddress,
                            const std::string& newAddress) {
-  return Cp932ToUtf8(FieldText(node.computerName)) + "(" + Cp932ToUtf8(FieldText(node.macAddress)) +
-         ") のIPが " + Cp932ToUtf8(oldAddress) + " から " + Cp932ToUtf8(newAddress) +
+  return PrintableLine(node.computerName) + "(" + PrintableLine(node.macAddress) +
+         ") のIPが " + PrintableLine(oldAddress) + " から " + PrintableLine(newAddress) +
          " へ変更されました！";
 }
 
@@ -40,7 +40,7 @@ DhcpFollowing FollowDhcpNodes(CDataTree& store, const std::vector<CItemNode*>& n
       result.fixedNodeElsewhere = true;
       continue;
     }
-    MovedNode moved{node, std::string(FieldText(node->ipAddress))};
+    MovedNode moved{node, std::string(node->ipAddress)};
     // Through the store: its lock keeps the watch snapshot whole, and the address index moves
     // with the node.
     store.SetNodeAddress(node->recordId, ip);
@@ -53,8 +53,8 @@ DhcpFollowing FollowDhcpNodes(CDataTree& store, const std::vector<CItemNode*>& n
 
 CItemNewNode* RecordNewNode(CDataTree& store, const std::string& ip, const std::string& mac) {
   auto record = std::make_unique<CItemNewNode>();
-  CopyText(record->ipAddress, ip);
-  CopyText(record->macAddress, mac);
+  record->ipAddress = ip;
+  record->macAddress = mac;
   CItemNewNode* added = store.AddNewNode(std::move(record));
   store.AdoptNewNode(*added);
   return added;
@@ -65,7 +65,7 @@ ScanReplyRecord RecordScanReply(CDataTree& store, const std::string& ip, const s
   ScanReplyRecord record;
   std::vector<CItemNode*> withMac = store.nodes.CollectByMac(mac.c_str());
   for (CItemNode* node : withMac)
-    if (std::strcmp(node->ipAddress, ip.c_str()) == 0) record.up.push_back(node);
+    if (node->ipAddress == ip) record.up.push_back(node);
   if (!record.up.empty()) {
     for (CItemNode* node : record.up) MarkAnswered(store, *node, watching);
     return record;

@@ -20,11 +20,11 @@ ExportValue WatchItemsValue(const CItemNode& node) {
 
 }  // namespace
 
-const char* WatchStatusName(int status) {
+const char* WatchStatusName(WatchStatus status) {
   switch (status) {
-    case kStatusUp: return "up";
-    case kStatusDown: return "down";
-    case kStatusServiceStopped: return "service-stopped";
+    case WatchStatus::Up: return "up";
+    case WatchStatus::Down: return "down";
+    case WatchStatus::ServiceStopped: return "service-stopped";
     default: return "unknown";
   }
 }

@@ -21,13 +21,10 @@ std::vector<ExportValue> SegmentExportValues(const CItemIpSegment& segment);
 const std::vector<std::string>& ServiceExportKeys();
 std::vector<ExportValue> ServiceExportValues(const CItemPScan& service);
 
-// A stored code page 932 text field as UTF-8, line breaks kept.
-template <size_t N>
-std::string StoredText(const char (&field)[N]) {
-  return Cp932ToUtf8MultiLine(FieldText(field));
-}
+// A record's text for output, line breaks kept.
+inline std::string StoredText(std::string_view text) { return PrintableLines(text); }
 
 // "up", "down", "service-stopped" or "unknown".
-const char* WatchStatusName(int status);
+const char* WatchStatusName(WatchStatus status);
 
 }  // namespace hw

@@ -18,10 +18,10 @@ std::string CDataTree::NodeFilePath() const { return directory_ + "node.hwd"; }
 std::string CDataTree::SegmentFilePath() const { return directory_ + "ipseg.hwd"; }
 std::string CDataTree::ServiceFilePath() const { return directory_ + "service.hwd"; }
 
-std::pair<CItemWinGroup*, bool> CDataTree::FindOrAddWorkgroupLocked(const char* name) {
+std::pair<CItemWinGroup*, bool> CDataTree::FindOrAddWorkgroupLocked(std::string_view name) {
   if (CItemWinGroup* found = workgroups_.FindByKey(name)) return {found, false};
   auto group = std::make_unique<CItemWinGroup>();
-  CopyText(group->name, name);
+  group->name = name;
   CItemWinGroup* added = group.get();
   workgroups_.Add(std::move(group));
   return {added, true};
@@ -54,17 +54,17 @@ CItemNode* CDataTree::AdoptNewNode(const CItemNewNode& newNode) {
     if (CItemNode* known = nodes_.FindByKey(newNode.ipAddress)) return known;
   }
   auto node = std::make_unique<CItemNode>();
-  CopyText(node->ipAddress, FieldText(newNode.ipAddress));
-  CopyText(node->macAddress, FieldText(newNode.macAddress));
-  CopyText(node->workgroup, FieldText(newNode.workgroup));
-  CopyText(node->computerName, FieldText(newNode.computerName));
-  CopyText(node->hostName, FieldText(newNode.hostName));
-  node->watchState = kStatusUp;  // it has just answered; a later fill shows it so as well
+  node->ipAddress = newNode.ipAddress;
+  node->macAddress = newNode.macAddress;
+  node->workgroup = newNode.workgroup;
+  node->computerName = newNode.computerName;
+  node->hostName = newNode.hostName;
+  node->watchState = NodeState::Up;  // it has just answered; a later fill shows it so as well
   node->lastArpReply = std::time(nullptr);
   CItemWinGroup* newGroup;
   CItemNode* added = AddNodeQuietly(std::move(node), &newGroup);
   Q_EMIT NodeAdded(added->recordId);
-  Q_EMIT WatchStatusChanged(added->recordId, kStatusUp);
+  Q_EMIT WatchStatusChanged(added->recordId, WatchStatus::Up);
   if (newGroup) Q_EMIT WorkgroupAdded(newGroup->recordId, WorkgroupOrigin::Nodes);
   return added;
 }
@@ -86,14 +86,14 @@ CItemIpSegment* CDataTree::AddSegment(std::unique_ptr<CItemIpSegment> segment) {
   return kept;
 }
 
-CItemIpSegment* CDataTree::CreateSegment(const char* network, const char* netmask) {
+CItemIpSegment* CDataTree::CreateSegment(std::string_view network, std::string_view netmask) {
   auto segment = std::make_unique<CItemIpSegment>();
-  CopyText(segment->networkAddress, network);
-  CopyText(segment->netmask, netmask);
+  segment->networkAddress = network;
+  segment->netmask = netmask;
   return AddSegment(std::move(segment));
 }
 
-CItemWinGroup* CDataTree::FindOrCreateWorkgroup(const char* name) {
+CItemWinGroup* CDataTree::FindOrCreateWorkgroup(std::string_view name) {
   std::pair<CItemWinGroup*, bool> group;
   {
     std::lock_guard lock(mutex_);
@@ -103,7 +103,7 @@ CItemWinGroup* CDataTree::FindOrCreateWorkgroup(const char* name) {
   return group.first;
 }
 
-void CDataTree::AnnounceWatchStatus(RecordId id, int status) { Q_EMIT WatchStatusChanged(id, status); }
+void CDataTree::AnnounceWatchStatus(RecordId id, WatchStatus status) { Q_EMIT WatchStatusChanged(id, status); }
 
 std::vector<CItemPScan*> CDataTree::SortedServices() const {
   std::vector<CItemPScan*> sorted = services_.Snapshot();
@@ -115,7 +115,7 @@ std::vector<CItemPScan*> CDataTree::SortedServices() const {
 std::vector<std::string> CDataTree::NewNodeAddresses() const {
   std::lock_guard lock(mutex_);
   std::vector<std::string> out;
-  for (CItemNewNode* node : newNodes_.Snapshot()) out.emplace_back(FieldText(node->ipAddress));
+  for (CItemNewNode* node : newNodes_.Snapshot()) out.emplace_back(node->ipAddress);
   return out;
 }
 

@@ -69,12 +69,12 @@ class CDataTree : public QObject {
   virtual CItemNode* AddNode(std::unique_ptr<CItemNode> node);
   virtual CItemNode* AdoptNewNode(const CItemNewNode& newNode);
   virtual CItemIpSegment* AddSegment(std::unique_ptr<CItemIpSegment> segment);
-  virtual CItemIpSegment* CreateSegment(const char* network, const char* netmask);
-  virtual CItemWinGroup* FindOrCreateWorkgroup(const char* name);
+  virtual CItemIpSegment* CreateSegment(std::string_view network, std::string_view netmask);
+  virtual CItemWinGroup* FindOrCreateWorkgroup(std::string_view name);
 
-  // Announces the display state a node's row shows (0..3, as NodeWatchStatus); the watch
-  // and the scan decide when it changes.
-  void AnnounceWatchStatus(RecordId id, int status);
+  // Announces the display state a node's row shows (as NodeWatchStatus); the watch and the
+  // scan decide when it changes.
+  void AnnounceWatchStatus(RecordId id, WatchStatus status);
 
   // Watch operations, safe on a worker thread (they take the store's lock).
   virtual std::vector<std::unique_ptr<CItemNode>> SnapshotWatchedNodes();
@@ -125,7 +125,7 @@ class CDataTree : public QObject {
   void NodeAdded(RecordId id);
   void NodeChanged(RecordId id);  // its texts or settings
   void NodesRemoved(const std::vector<RecordId>& ids);
-  void WatchStatusChanged(RecordId id, int status);
+  void WatchStatusChanged(RecordId id, hw::WatchStatus status);
   void NewNodeAdded(RecordId id);
   void NewNodeChanged(RecordId id);
   void NewNodesRemoved(const std::vector<RecordId>& ids);
@@ -141,7 +141,7 @@ class CDataTree : public QObject {
   bool AddSegmentQuietly(std::unique_ptr<CItemIpSegment> segment, CItemIpSegment** kept);
   void AnnounceNodeAdded(const CItemNode& node, const CItemWinGroup* newGroup);
   // Finds the group of that name or creates it; true in second when it is new.
-  std::pair<CItemWinGroup*, bool> FindOrAddWorkgroupLocked(const char* name);
+  std::pair<CItemWinGroup*, bool> FindOrAddWorkgroupLocked(std::string_view name);
   // Runs edit on node, re-filing it when the edit changed its address or MAC.
   void EditLocked(CItemNode& node, const NodeEdit& edit);
   // Removes the records of these ids; returns the ids of those there were.

@@ -6,8 +6,8 @@
 namespace hw {
 
 void CDataTree::EditLocked(CItemNode& node, const NodeEdit& edit) {
-  std::string oldIp(FieldText(node.ipAddress));
-  std::string oldMac(FieldText(node.macAddress));
+  std::string oldIp(node.ipAddress);
+  std::string oldMac(node.macAddress);
   edit(node);
   nodes_.KeysChanged(node, oldIp, oldMac);
 }

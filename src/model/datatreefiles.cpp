@@ -12,9 +12,14 @@ void CDataTree::NoteDamage(bool damaged, const std::string& path) {
 
 int32_t CDataTree::LoadNodes() {
   lastLoad.nodes = 0;
-  std::optional<std::string> bytes = ReadWholeFile(NodeFilePath());
-  if (!bytes) return 0;
-  ParsedFile<CItemNode> file = ParseNodeFile(*bytes);
+  ParsedFile<CItemNode> file;
+  {
+    // The file's bytes go before the nodes are filed, so that a large profile's peak does not
+    // hold both.
+    std::optional<std::string> bytes = ReadWholeFile(NodeFilePath());
+    if (!bytes) return 0;
+    file = ParseNodeFile(*bytes);
+  }
   CItemWinGroup* newGroup;
   for (auto& node : file.records) AddNodeQuietly(std::move(node), &newGroup);
   lastLoad.nodes = static_cast<int32_t>(file.records.size());
@@ -59,8 +64,8 @@ void CDataTree::LoadDefaultServices() {
     auto service = std::make_unique<CItemPScan>();
     service->port = static_cast<int32_t>(row.port);
     service->scanEnabled = 1;
-    CopyText(service->serviceName, row.name);
-    CopyText(service->description, row.description);
+    service->serviceName = row.name;
+    service->description = row.description;
     services_.Add(std::move(service));
   }
   lastLoad.services = static_cast<int32_t>(DefaultServices().size());

@@ -1,7 +1,9 @@
 #pragma once
 // Ordered containers that own their records; lookups by key in insertion order, first match.
-// Every record gets a fresh id when it is added, and the container finds it by that id.
-#include <cstring>
+// Every record gets a fresh id when it is added, so container order is id order, and the
+// container finds a record by its id in that order (no index: a large profile's every record
+// would pay for one).
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,9 +19,9 @@ class CDataTreeT {
  public:
   virtual ~CDataTreeT() = default;
 
-  virtual T* FindByKey(const char* key) const {
+  virtual T* FindByKey(std::string_view key) const {
     for (const auto& r : items_)
-      if (std::strcmp(r->GetKey(), key) == 0) return r.get();
+      if (r->GetKey() == key) return r.get();
     return nullptr;
   }
   virtual T* FindByNumber(int32_t value) const {
@@ -30,24 +32,16 @@ class CDataTreeT {
   // Takes ownership; a record with sequence 0 gets the new count. Returns the new count.
   virtual int32_t Add(std::unique_ptr<T> record) {
     record->recordId = NextRecordId();
-    byId_.emplace(record->recordId, record.get());
     items_.push_back(std::move(record));
     int32_t count = Count();
     if (items_.back()->sequence == 0) items_.back()->sequence = count;
     return count;
   }
-  virtual void DeleteAll() {
-    byId_.clear();
-    items_.clear();
-  }
+  virtual void DeleteAll() { items_.clear(); }
   // Removes every marked record, keeping the order of the rest; returns how many went.
   virtual int32_t PurgeMarked() {
     size_t before = items_.size();
-    std::erase_if(items_, [this](const std::unique_ptr<T>& r) {
-      if (r->IsMarked() == 0) return false;
-      byId_.erase(r->recordId);
-      return true;
-    });
+    std::erase_if(items_, [](const std::unique_ptr<T>& r) { return r->IsMarked() != 0; });
     return static_cast<int32_t>(before - items_.size());
   }
   virtual int32_t Count() const { return static_cast<int32_t>(items_.size()); }
@@ -62,13 +56,13 @@ class CDataTreeT {
   T* At(int32_t index) const { return items_[index].get(); }
   // The record of that id, or none once it has been removed.
   T* FindById(RecordId id) const {
-    auto it = byId_.find(id);
-    return it == byId_.end() ? nullptr : it->second;
+    auto it = std::lower_bound(items_.begin(), items_.end(), id,
+                               [](const std::unique_ptr<T>& r, RecordId value) { return r->recordId < value; });
+    return it != items_.end() && (*it)->recordId == id ? it->get() : nullptr;
   }
 
  protected:
   std::vector<std::unique_ptr<T>> items_;
-  std::unordered_map<RecordId, T*> byId_;
 };
 
 // The node container, with lookups by MAC text for nodes whose address DHCP changed. Replies
@@ -76,15 +70,15 @@ class CDataTreeT {
 // through an index; it gives the same record the linear first-match walk would.
 class CNodeTree : public CDataTreeT<CItemNode> {
  public:
-  CItemNode* FindByKey(const char* key) const override;
+  CItemNode* FindByKey(std::string_view key) const override;
   int32_t Add(std::unique_ptr<CItemNode> record) override;
   void DeleteAll() override;
   int32_t PurgeMarked() override;
 
-  CItemNode* FindByMac(const char* mac) const;
-  int32_t CountByMac(const char* mac) const;
+  CItemNode* FindByMac(std::string_view mac) const;
+  int32_t CountByMac(std::string_view mac) const;
   // The nodes with that MAC text, in container order.
-  std::vector<CItemNode*> CollectByMac(const char* mac) const;
+  std::vector<CItemNode*> CollectByMac(std::string_view mac) const;
 
   // Changes a node's address text, keeping the index in step.
   void SetAddress(CItemNode& node, std::string_view ip);

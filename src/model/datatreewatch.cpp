@@ -31,9 +31,9 @@ void CDataTree::ResetWatchState() {
   int32_t offlineCount = OfflineCount();
   std::lock_guard lock(mutex_);
   for (CItemNode* node : nodes_.Snapshot()) {
-    node->watchState = 0;
+    node->watchState = NodeState::Unknown;
     node->missCountdown = offlineCount;
-    for (int32_t i = 0; i < node->watchItemCount; ++i) node->watchItems[i].state = 0;
+    for (int32_t i = 0; i < node->watchItemCount; ++i) node->watchItems[i].state = ItemState::Unknown;
   }
 }
 
@@ -43,10 +43,10 @@ std::vector<std::string> CDataTree::CountDownMisses() {
   for (CItemNode* node : nodes_.Snapshot()) {
     if (node->watchEnabled != 1 || node->missCountdown <= 0) continue;
     if (--node->missCountdown > 0) continue;
-    node->watchState = kStatusDown;
+    node->watchState = NodeState::Down;
     // The address, not the record: the UI thread may have deleted the record by the time the
     // report arrives.
-    down.emplace_back(FieldText(node->ipAddress));
+    down.emplace_back(node->ipAddress);
   }
   return down;
 }

@@ -39,16 +39,16 @@ void CNodeTree::Rebuild() {
   byIp_.clear();
   byMac_.clear();
   for (const auto& n : items_) {
-    File(byIp_, FieldText(n->ipAddress), n.get());
-    File(byMac_, FieldText(n->macAddress), n.get());
+    File(byIp_, n->ipAddress, n.get());
+    File(byMac_, n->macAddress, n.get());
   }
 }
 
 int32_t CNodeTree::Add(std::unique_ptr<CItemNode> record) {
   CItemNode* node = record.get();
   int32_t count = CDataTreeT::Add(std::move(record));
-  File(byIp_, FieldText(node->ipAddress), node);
-  File(byMac_, FieldText(node->macAddress), node);
+  File(byIp_, node->ipAddress, node);
+  File(byMac_, node->macAddress, node);
   return count;
 }
 
@@ -65,39 +65,39 @@ int32_t CNodeTree::PurgeMarked() {
   return removed;
 }
 
-CItemNode* CNodeTree::FindByKey(const char* key) const {
+CItemNode* CNodeTree::FindByKey(std::string_view key) const {
   const std::vector<CItemNode*>* bucket = Bucket(byIp_, key);
   return bucket ? bucket->front() : nullptr;
 }
 
-CItemNode* CNodeTree::FindByMac(const char* mac) const {
+CItemNode* CNodeTree::FindByMac(std::string_view mac) const {
   const std::vector<CItemNode*>* bucket = Bucket(byMac_, mac);
   return bucket ? bucket->front() : nullptr;
 }
 
-int32_t CNodeTree::CountByMac(const char* mac) const {
+int32_t CNodeTree::CountByMac(std::string_view mac) const {
   const std::vector<CItemNode*>* bucket = Bucket(byMac_, mac);
   return bucket ? static_cast<int32_t>(bucket->size()) : 0;
 }
 
-std::vector<CItemNode*> CNodeTree::CollectByMac(const char* mac) const {
+std::vector<CItemNode*> CNodeTree::CollectByMac(std::string_view mac) const {
   const std::vector<CItemNode*>* bucket = Bucket(byMac_, mac);
   return bucket ? *bucket : std::vector<CItemNode*>{};
 }
 
 void CNodeTree::SetAddress(CItemNode& node, std::string_view ip) {
-  std::string oldIp(FieldText(node.ipAddress));
-  CopyText(node.ipAddress, ip);
-  KeysChanged(node, oldIp, FieldText(node.macAddress));
+  std::string oldIp(node.ipAddress);
+  node.ipAddress = ip;
+  KeysChanged(node, oldIp, node.macAddress);
 }
 
 void CNodeTree::KeysChanged(CItemNode& node, std::string_view oldIp, std::string_view oldMac) {
   if (FindById(node.recordId) != &node) return;  // not one of ours
-  if (std::string_view ip = FieldText(node.ipAddress); ip != oldIp) {
+  if (std::string_view ip = node.ipAddress; ip != oldIp) {
     Unfile(byIp_, oldIp, &node);
     File(byIp_, ip, &node);
   }
-  if (std::string_view mac = FieldText(node.macAddress); mac != oldMac) {
+  if (std::string_view mac = node.macAddress; mac != oldMac) {
     Unfile(byMac_, oldMac, &node);
     File(byMac_, mac, &node);
   }

@@ -1,6 +1,7 @@
 #include "model/profilereader.h"
 
 #include <QFile>
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -58,19 +59,18 @@ void StoreInt(Int& field, std::string_view value) {
   std::memcpy(&field, value.data(), value.size() < sizeof(Int) ? value.size() : sizeof(Int));
 }
 
-// A text field keeps the value up to its NUL, cut to the field without splitting a character.
-template <size_t N>
-void StoreText(char (&field)[N], std::string_view value) {
-  CopyText(field, value);
+// A text field keeps the value up to its NUL, cut to its limit without splitting a character.
+void StoreText(std::string& field, std::string_view value, size_t max) {
+  value = value.substr(0, value.find('\0'));
+  field = Cp932ToText(value.substr(0, Cp932PrefixLength(value, max)));
 }
 
 // MACs are compared as text, so a file written by hand or by a script ("02-77-00-77-00-01",
 // lower case) is read in the one form replies are written in; anything else stays as it is.
 void StoreMac(CItemNode& node, std::string_view value) {
   // After the cut to the field, so that what is kept reads back the same.
-  StoreText(node.macAddress, value);
-  if (std::optional<std::string> canonical = CanonicalMac(node.macAddress))
-    CopyText(node.macAddress, *canonical);
+  StoreText(node.macAddress, value, kAddressTextMax);
+  if (std::optional<std::string> canonical = CanonicalMac(node.macAddress)) node.macAddress = *canonical;
 }
 
 // Items past kMaxWatchItems are dropped: a node has no more ports to watch.
@@ -86,18 +86,18 @@ void StoreWatchItems(CItemNode& node, std::string_view value) {
 void StoreNodeField(CItemNode& n, uint8_t t, std::string_view v) {
   switch (t) {
     case tag::kNodeType: StoreInt(n.nodeType, v); break;
-    case tag::kIpAddress: StoreText(n.ipAddress, v); break;
+    case tag::kIpAddress: StoreText(n.ipAddress, v, kAddressTextMax); break;
     case tag::kMacAddress: StoreMac(n, v); break;
-    case tag::kComputerName: StoreText(n.computerName, v); break;
-    case tag::kWorkgroup: StoreText(n.workgroup, v); break;
-    case tag::kMemo: StoreText(n.memo, v); break;
-    case tag::kRemoteCommand: StoreText(n.remoteCommand, v); break;
+    case tag::kComputerName: StoreText(n.computerName, v, kComputerNameMax); break;
+    case tag::kWorkgroup: StoreText(n.workgroup, v, kWorkgroupMax); break;
+    case tag::kMemo: StoreText(n.memo, v, kMemoMax); break;
+    case tag::kRemoteCommand: StoreText(n.remoteCommand, v, kRemoteCommandMax); break;
     case tag::kDhcpAssigned: StoreInt(n.dhcpAssigned, v); break;
     case tag::kWatchEnabled: StoreInt(n.watchEnabled, v); break;
     case tag::kArpItemChecked: StoreInt(n.arpItemChecked, v); break;
     case tag::kSpareFlag: StoreInt(n.spareFlag, v); break;
     case tag::kWatchItems: StoreWatchItems(n, v); break;
-    case tag::kHostName: StoreText(n.hostName, v); break;
+    case tag::kHostName: StoreText(n.hostName, v, kHostNameMax); break;
     case tag::kLastReply: StoreInt(n.lastArpReply, v); break;
     default: break;  // unknown tags are skipped, so newer files still load
   }
@@ -106,8 +106,8 @@ void StoreNodeField(CItemNode& n, uint8_t t, std::string_view v) {
 void StoreSegmentField(CItemIpSegment& s, uint8_t t, std::string_view v) {
   switch (t) {
     case tag::kSequence: StoreInt(s.sequence, v); break;
-    case tag::kNetworkAddress: StoreText(s.networkAddress, v); break;
-    case tag::kNetmask: StoreText(s.netmask, v); break;
+    case tag::kNetworkAddress: StoreText(s.networkAddress, v, kAddressTextMax); break;
+    case tag::kNetmask: StoreText(s.netmask, v, kAddressTextMax); break;
     default: break;
   }
 }
@@ -116,8 +116,8 @@ void StoreServiceField(CItemPScan& s, uint8_t t, std::string_view v) {
   switch (t) {
     case tag::kPort: StoreInt(s.port, v); break;
     case tag::kScanEnabled: StoreInt(s.scanEnabled, v); break;
-    case tag::kServiceName: StoreText(s.serviceName, v); break;
-    case tag::kDescription: StoreText(s.description, v); break;
+    case tag::kServiceName: StoreText(s.serviceName, v, kServiceNameMax); break;
+    case tag::kDescription: StoreText(s.description, v, kDescriptionMax); break;
     default: break;
   }
 }
@@ -171,8 +171,11 @@ ParsedFile<CItemPScan> ParseServiceFile(std::string_view bytes) {
 std::optional<std::string> ReadWholeFile(const std::string& path) {
   QFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  QByteArray data = file.readAll();
-  return std::string(data.constData(), static_cast<size_t>(data.size()));
+  // Read in place: a copy of a large profile's bytes would double the peak.
+  std::string bytes(static_cast<size_t>(file.size()), '\0');
+  const qint64 read = file.read(bytes.data(), file.size());
+  bytes.resize(static_cast<size_t>(std::max<qint64>(read, 0)));
+  return bytes;
 }
 
 }  // namespace hw

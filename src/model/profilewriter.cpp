@@ -33,10 +33,9 @@ class FieldWriter {
     WriteField(tag, bytes);
   }
 
-  // The text with its terminating NUL.
-  template <size_t N>
-  void WriteTextField(uint8_t tag, const char (&field)[N]) {
-    std::string value(FieldText(field));
+  // The text in code page 932 with its terminating NUL.
+  void WriteTextField(uint8_t tag, std::string_view text) {
+    std::string value = Utf8ToCp932(text);
     value += '\0';
     WriteField(tag, value);
   }
@@ -63,7 +62,7 @@ class FieldWriter {
 
 void WriteNode(FieldWriter& w, const CItemNode& n) {
   w.WriteInt32(tag::kNodeFieldCount);
-  w.WriteIntField(tag::kNodeType, n.nodeType);
+  w.WriteIntField(tag::kNodeType, static_cast<int32_t>(n.nodeType));
   w.WriteTextField(tag::kIpAddress, n.ipAddress);
   w.WriteTextField(tag::kMacAddress, n.macAddress);
   w.WriteTextField(tag::kComputerName, n.computerName);

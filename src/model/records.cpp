@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 
 namespace hw {
 
@@ -21,17 +20,13 @@ RecordId NextRecordId() {
   return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-const char* NodeTypeName(int nodeType) {
-  // A value from a foreign file that names no category shows as unknown.
-  if (nodeType < 0 || nodeType >= kNodeTypeCount) return kNodeTypeNames[0];
-  return kNodeTypeNames[nodeType];
+const char* NodeTypeName(NodeType type) {
+  return kNodeTypeNames[IsKnownNodeType(type) ? static_cast<int>(type) : 0];
 }
-
-CItemNode::CItemNode() : CItemBase(kKindNode) { CopyText(remoteCommand, "xfreerdp /v:%IP"); }
 
 void WatchItem::SetReceivedText(std::string_view bytes) {
   std::string_view text = bytes.substr(0, bytes.find('\0'));
-  receivedText.assign(text.substr(0, Cp932PrefixLength(text, kReceivedTextMax)));
+  receivedText = Cp932ToText(text.substr(0, Cp932PrefixLength(text, kReceivedTextMax)));
 }
 
 void CItemNode::ResizeWatchItems(int32_t count) {
@@ -53,25 +48,27 @@ void CItemNode::CopyFrom(const CItemNode& other) {
   watchState = other.watchState;
   missCountdown = other.missCountdown;
   lastArpReply = other.lastArpReply;
-  CopyText(ipAddress, FieldText(other.ipAddress));
-  CopyText(macAddress, FieldText(other.macAddress));
-  CopyText(computerName, FieldText(other.computerName));
-  CopyText(workgroup, FieldText(other.workgroup));
-  CopyText(hostName, FieldText(other.hostName));
-  CopyText(memo, FieldText(other.memo));
-  CopyText(remoteCommand, FieldText(other.remoteCommand));
+  ipAddress = other.ipAddress;
+  macAddress = other.macAddress;
+  computerName = other.computerName;
+  workgroup = other.workgroup;
+  hostName = other.hostName;
+  memo = other.memo;
+  remoteCommand = other.remoteCommand;
   ResizeWatchItems(other.watchItemCount);
   if (watchItemCount > 0)
     std::copy_n(other.watchItems.get(), watchItemCount, watchItems.get());
 }
 
-int NodeWatchStatus(const CItemNode& node) {
-  if (node.watchState == kStatusUnknown || node.watchState == kStatusDown) return node.watchState;
+WatchStatus NodeWatchStatus(const CItemNode& node) {
+  if (node.watchState == NodeState::Unknown) return WatchStatus::Unknown;
+  if (node.watchState == NodeState::Down) return WatchStatus::Down;
   for (int32_t i = 0; i < node.watchItemCount; ++i) {
     const WatchItem& item = node.watchItems[i];
-    if (item.enabled == 1 && (item.state == 2 || item.state == 3)) return kStatusServiceStopped;
+    if (item.enabled == 1 && (item.state == ItemState::Timeout || item.state == ItemState::Refused))
+      return WatchStatus::ServiceStopped;
   }
-  return kStatusUp;
+  return WatchStatus::Up;
 }
 
 }  // namespace hw

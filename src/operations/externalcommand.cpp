@@ -10,7 +10,6 @@
 namespace hw {
 namespace {
 
-constexpr size_t kCommandLineMax = 1023;
 NodeCommandResult Started() { return {.started = true}; }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -63,7 +62,7 @@ std::optional<std::vector<std::string>> SplitCommandLine(std::string_view line) 
 std::string RemoteCommandLine(std::string_view command, std::string_view ipText) {
   std::string line(command);
   if (size_t at = line.find("%IP"); at != std::string::npos) line.replace(at, 3, ipText);
-  return line.substr(0, Cp932PrefixLength(line, kCommandLineMax));
+  return std::string(CutToCp932Length(line, kRemoteCommandMax));
 }
 
 std::vector<std::string> SharedFolderCommand(std::string_view computerNameUtf8) {
@@ -73,8 +72,7 @@ std::vector<std::string> SharedFolderCommand(std::string_view computerNameUtf8) 
 }
 
 NodeCommandResult RunRemoteConnection(const CItemNode& node, const Launcher& launch) {
-  std::string line =
-      Cp932ToUtf8(RemoteCommandLine(FieldText(node.remoteCommand), FieldText(node.ipAddress)));
+  std::string line = PrintableLine(RemoteCommandLine(node.remoteCommand, node.ipAddress));
   std::optional<std::vector<std::string>> words = SplitCommandLine(line);
   if (words && !words->empty() && launch(*words)) return Started();
   return {.failure = "リモート接続用コマンド\r\n \"" + line +
@@ -84,11 +82,11 @@ NodeCommandResult RunRemoteConnection(const CItemNode& node, const Launcher& lau
 
 NodeCommandResult OpenSharedFolder(const CItemNode& node, const Launcher& launch) {
   // Nodes without NetBIOS (a NAS with it off, a Mac) are reached by their host name instead.
-  std::string_view name = FieldText(node.computerName);
-  if (name.empty()) name = FieldText(node.hostName);
+  std::string_view name = node.computerName;
+  if (name.empty()) name = node.hostName;
   if (name.empty())
     return {.failure = "コンピュータ名が取得できていないノードに対しては実行できません。", .warning = false};
-  if (launch(SharedFolderCommand(Cp932ToUtf8(name)))) return Started();
+  if (launch(SharedFolderCommand(PrintableLine(name)))) return Started();
   return {.failure = "ファイルマネージャーを起動することができませんでした。"};
 }
 

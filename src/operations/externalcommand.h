@@ -19,7 +19,8 @@ class CItemNode;
 // the next character. Nothing is expanded or interpreted. None when a quote is left open.
 std::optional<std::vector<std::string>> SplitCommandLine(std::string_view line);
 
-// The command with its first "%IP" (exact case) replaced by the address; at most 1023 bytes.
+// The command with its first "%IP" (exact case) replaced by the address; at most
+// kRemoteCommandMax bytes in code page 932.
 std::string RemoteCommandLine(std::string_view command, std::string_view ipText);
 
 // The program and arguments that open a computer's shared folders.

@@ -14,8 +14,8 @@ namespace hw {
 PortScanRow MakePortScanRow(const CDataTreeT<CItemPScan>& services, const TcpCheckResult& result) {
   PortScanRow row{.port = result.port, .received = result.received};
   if (const CItemPScan* service = services.FindByNumber(result.port)) {
-    row.serviceName = FieldText(service->serviceName);
-    row.description = FieldText(service->description);
+    row.serviceName = Utf8ToCp932(service->serviceName);
+    row.description = Utf8ToCp932(service->description);
   } else {
     row.serviceName = "***";
     row.description = Utf8ToCp932("このポート番号に対する情報がありません");

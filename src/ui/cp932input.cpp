@@ -32,7 +32,7 @@ std::optional<std::string> Cp932OrRefuse(QWidget* parent, const QString& text, c
     ShowMessageBox({parent, message, "入力エラー", MessageIcon::Warning, MessageButtons::Ok});
     return std::nullopt;
   }
-  return ToCp932(text);
+  return text.toStdString();
 }
 
 void LimitCp932Bytes(QLineEdit* field, size_t maxBytes) {

@@ -1,7 +1,7 @@
 #pragma once
-// Typed text on its way into a code page 932 record field: what cannot be written there is
-// refused with a message instead of being stored as '?', and one-line fields stop at their
-// field's byte size while typing.
+// Typed text on its way into a record, whose texts the profile keeps in code page 932: what
+// cannot be written there is refused with a message instead of being stored as '?', and
+// one-line fields stop at their limit in code page 932 bytes while typing.
 #include <QString>
 #include <cstddef>
 #include <optional>
@@ -15,8 +15,8 @@ namespace hw::ui {
 // The first character of text that code page 932 cannot hold; none when all of it converts.
 std::optional<QString> FirstNonCp932Char(const QString& text);
 
-// Converts text for a record field; on a character code page 932 cannot hold, tells the
-// operator which field and which character (caption "入力エラー") and returns none.
+// The text for a record (UTF-8); on a character code page 932 cannot hold, tells the operator
+// which field and which character (caption "入力エラー") and returns none.
 std::optional<std::string> Cp932OrRefuse(QWidget* parent, const QString& text, const char* fieldName);
 
 // The field keeps at most maxBytes bytes of code page 932 text while the operator types;

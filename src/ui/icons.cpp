@@ -140,7 +140,7 @@ void StateBadge(QPainter& p, int state) {
   }
 }
 
-void NodeType(QPainter& p, int type) {
+void DrawNodeType(QPainter& p, int type) {
   switch (type) {
     case 1:  // desktop PC: monitor and tower
       Monitor(p, QRectF(1, 2.5, 10, 7.5));
@@ -460,21 +460,21 @@ QIcon Icon(IconId id) {
   return it->second;
 }
 
-QIcon NodeTypeIcon(int nodeType) {
+QIcon NodeTypeIcon(NodeType type) {
   static std::map<int, QIcon> cache;
-  if (nodeType < 0 || nodeType > 8) nodeType = 0;
+  const int nodeType = IsKnownNodeType(type) ? static_cast<int>(type) : 0;
   auto it = cache.find(nodeType);
   if (it == cache.end())
-    it = cache.emplace(nodeType, Render([nodeType](QPainter& p) { NodeType(p, nodeType); })).first;
+    it = cache.emplace(nodeType, Render([nodeType](QPainter& p) { DrawNodeType(p, nodeType); })).first;
   return it->second;
 }
 
-QIcon StateIcon(int state) {
+QIcon StateIcon(WatchStatus state) {
   switch (state) {
-    case 0: return Icon(IconId::StateUnknown);
-    case 1: return Icon(IconId::StateUp);
-    case 2: return Icon(IconId::StateDown);
-    case 3: return Icon(IconId::StateServiceStopped);
+    case WatchStatus::Unknown: return Icon(IconId::StateUnknown);
+    case WatchStatus::Up: return Icon(IconId::StateUp);
+    case WatchStatus::Down: return Icon(IconId::StateDown);
+    case WatchStatus::ServiceStopped: return Icon(IconId::StateServiceStopped);
     default: return {};
   }
 }

@@ -2,6 +2,8 @@
 // The program's own icons, drawn at 16 x 16 (and larger for the window and About box).
 #include <QIcon>
 
+#include "model/records.h"
+
 namespace hw::ui {
 
 enum class IconId {
@@ -11,7 +13,7 @@ enum class IconId {
   Delete, Scan, Watch, ServiceList, Settings, About, Exit, Toolbar, StatusBar,
   // node tree
   AllNodes, Segments, Workgroups, Workgroup, Segment, Watched,
-  // display states 0..3
+  // display states
   StateUnknown, StateUp, StateDown, StateServiceStopped,
   // output tabs
   OutputLog, PortScanResult,
@@ -22,9 +24,9 @@ enum class IconId {
 };
 
 QIcon Icon(IconId id);
-// The device category icon of nodeType 0..8 (others show as category 0).
-QIcon NodeTypeIcon(int nodeType);
-// The display state icon 0..3 (others: none).
-QIcon StateIcon(int state);
+// The device category icon (a number that names no category shows as Unknown).
+QIcon NodeTypeIcon(NodeType nodeType);
+// The display state icon (a number that names no state: none).
+QIcon StateIcon(WatchStatus state);
 
 }  // namespace hw::ui

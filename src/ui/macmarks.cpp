@@ -29,7 +29,7 @@ QString RandomMacToolTip() {
 }
 
 int SharedMacCount(const CNodeTree& nodes, const CItemNode& node) {
-  if (FieldText(node.macAddress).empty()) return 0;
+  if (node.macAddress.empty()) return 0;
   return nodes.CountByMac(node.macAddress) - 1;
 }
 

@@ -67,7 +67,7 @@ void CMainFrame::ConnectCommands() {
   operations_->Connect(*nodeList_);
   nodeList_->SetCommandHandler(cmd::NodeDetail, [this](const CItemNode& node) {
     const RecordId id = node.recordId;  // the dialog runs the event loop; keep only the id
-    const std::string mac(FieldText(node.macAddress));
+    const std::string mac(node.macAddress);
     auto availability = [this, mac](QWidget* parent) {
       auto* view = new CAvailabilityView(parent);
       const int64_t now = NowMs();
@@ -129,7 +129,7 @@ void CMainFrame::RefreshWatchStatus() { OutputView()->RefreshWatchStatus(nodeLis
 void CMainFrame::FollowWatchedNode(const std::string& address) {
   const CItemNode* node = tree_.nodes.FindByKey(address.c_str());
   if (!node) return;
-  int status;
+  WatchStatus status;
   {
     std::lock_guard lock(tree_.Mutex());  // the watch thread writes the states
     status = NodeWatchStatus(*node);
@@ -142,7 +142,7 @@ void CMainFrame::FollowWatchedNode(const std::string& address) {
 void CMainFrame::RefreshHistory() {
   if (OutputView()->currentIndex() != kTabHistory) return;
   HistoryQuery query{.newestFirst = true, .limit = kHistoryRows};
-  if (const CItemNode* node = nodeList_->CurrentNode()) query.mac = std::string(FieldText(node->macAddress));
+  if (const CItemNode* node = nodeList_->CurrentNode()) query.mac = std::string(node->macAddress);
   const uint64_t request = ++historyRequest_;
   history_->Read(query, [frame = QPointer<CMainFrame>(this), request](const std::vector<HistoryEvent>& events) {
     if (frame && request == frame->historyRequest_) FillHistoryList(frame->OutputView()->HistoryList(), events);

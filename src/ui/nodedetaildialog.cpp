@@ -43,11 +43,11 @@ QLineEdit* ReadOnlyField(const char* name, const QString& text, QWidget* parent)
   return field;
 }
 
-// The text for a record field: the stored bytes when the operator left the shown text as it
+// The text for a record field: the stored text when the operator left the shown text as it
 // was (a stored control character shows as '?', and must not become one), else the typed text.
 std::optional<std::string> OneLineText(QWidget* parent, const QString& typed, std::string_view stored,
                                        const char* fieldName) {
-  if (typed == Qs(Cp932ToUtf8(stored))) return std::string(stored);
+  if (typed == FieldQs(stored)) return std::string(stored);
   return Cp932OrRefuse(parent, typed, fieldName);
 }
 
@@ -63,13 +63,16 @@ CNodeDetailDialog::CNodeDetailDialog(CDataTree& tree, RecordId node, QWidget* pa
   nodeType_ = new QComboBox(this);
   nodeType_->setObjectName("nodeType");
   nodeType_->setIconSize(QSize(16, 16));
-  for (int type = 0; type < kNodeTypeCount; ++type) nodeType_->addItem(NodeTypeIcon(type), Qs(NodeTypeName(type)));
-  nodeType_->setCurrentIndex(n.nodeType >= 0 && n.nodeType < kNodeTypeCount ? n.nodeType : 0);
+  for (int i = 0; i < kNodeTypeCount; ++i) {
+    const NodeType type = static_cast<NodeType>(i);
+    nodeType_->addItem(NodeTypeIcon(type), Qs(NodeTypeName(type)));
+  }
+  nodeType_->setCurrentIndex(IsKnownNodeType(n.nodeType) ? static_cast<int>(n.nodeType) : 0);
 
   auto* ip = new QLineEdit(FieldQs(n.ipAddress), this);
   ip->setObjectName("ipAddress");
   ip->setEnabled(false);
-  memo_ = new QPlainTextEdit(MultiLineQs(FieldText(n.memo)), this);
+  memo_ = new QPlainTextEdit(MultiLineQs(n.memo), this);
   memo_->setObjectName("memo");
   memo_->setFixedHeight(60);
   dhcp_ = new QCheckBox(Qs("DHCPによるアドレス割付ノード"), this);
@@ -85,8 +88,8 @@ CNodeDetailDialog::CNodeDetailDialog(CDataTree& tree, RecordId node, QWidget* pa
   addRow("ノードタイプ", nodeType_);
   addRow("IPアドレス", ip);
   addRow("MACアドレス", ReadOnlyField("macAddress", FieldQs(n.macAddress), this));
-  QLineEdit* maker = ReadOnlyField("maker", MakerCellText(FieldText(n.macAddress)), this);
-  if (IsRandomMac(FieldText(n.macAddress))) maker->setToolTip(RandomMacToolTip());
+  QLineEdit* maker = ReadOnlyField("maker", MakerCellText(n.macAddress), this);
+  if (IsRandomMac(n.macAddress)) maker->setToolTip(RandomMacToolTip());
   addRow("ベンダー", maker);
   addRow("NetBIOS名", ReadOnlyField("computerName", FieldQs(n.computerName), this));
   addRow("ﾄﾞﾒｲﾝ/\nﾜｰｸｸﾞﾙｰﾌﾟ", ReadOnlyField("workgroup", FieldQs(n.workgroup), this));
@@ -215,16 +218,16 @@ void CNodeDetailDialog::AddWatchItem() {
 void CNodeDetailDialog::Store() {
   const CItemNode& was = *original_;
   // Texts first: a text the profile cannot hold keeps the dialog open and stores nothing.
-  // An unchanged memo comes back as its stored bytes, line breaks and tabs included.
+  // An unchanged memo comes back as it was stored, line breaks and tabs included.
   const QString memoText = memo_->toPlainText();
-  const std::string memo = MultiLineToCp932(memoText, FieldText(was.memo));
-  if (memo != FieldText(was.memo) && !Cp932OrRefuse(this, memoText, "メモ")) return;
-  std::optional<std::string> remote = OneLineText(this, remote_->text(), FieldText(was.remoteCommand), "リモート接続用コマンド");
+  const std::string memo = MultiLineText(memoText, was.memo);
+  if (memo != was.memo && !Cp932OrRefuse(this, memoText, "メモ")) return;
+  std::optional<std::string> remote = OneLineText(this, remote_->text(), was.remoteCommand, "リモート接続用コマンド");
   if (!remote) return;
 
   // A category value from a foreign file that the list cannot show stays unless changed.
-  const bool typeKept = !(was.nodeType >= 0 && was.nodeType < kNodeTypeCount) && nodeType_->currentIndex() == 0;
-  const int32_t nodeType = typeKept ? was.nodeType : nodeType_->currentIndex();
+  const bool typeKept = !IsKnownNodeType(was.nodeType) && nodeType_->currentIndex() == 0;
+  const NodeType nodeType = typeKept ? was.nodeType : static_cast<NodeType>(nodeType_->currentIndex());
   const uint8_t dhcp = dhcp_->isChecked() ? 1 : 0;
   const uint8_t watch = watch_->isChecked() ? 1 : 0;
   const uint8_t arp = watchList_->topLevelItem(0)->checkState(0) == Qt::Checked ? 1 : 0;
@@ -239,8 +242,9 @@ void CNodeDetailDialog::Store() {
   // One locked edit: a watch cycle copying this node sees it all old or all new.
   tree_.EditNode(id_, [&](CItemNode& node) {
     node.nodeType = nodeType;
-    CopyText(node.memo, memo);
-    CopyText(node.remoteCommand, *remote);
+    // Cut at the limits as the profile's fields always were, never within a character.
+    node.memo = CutToCp932Length(memo, kMemoMax);
+    node.remoteCommand = CutToCp932Length(*remote, kRemoteCommandMax);
     node.dhcpAssigned = dhcp;
     node.watchEnabled = watch;
     node.arpItemChecked = arp;

@@ -8,7 +8,7 @@ struct NodeGroup {
   enum class Kind { All, Segment, Workgroup, Watched, WatchStatus };
   Kind kind = Kind::All;
   RecordId record = 0;  // the segment or workgroup
-  int status = 0;       // the display state WatchStatus lists (Ok, Down, サービス停止)
+  WatchStatus status = WatchStatus::Unknown;  // the display state a WatchStatus group lists
 };
 
 }  // namespace hw::ui

@@ -24,12 +24,12 @@ constexpr int kStatusColumn = kAddressColumnCount;
 constexpr int kHostNameColumn = kStatusColumn + 1;  // last, so the older columns keep their places
 
 // The words of the tray's tooltip, so both say the same.
-QString StateToolTip(int state) {
-  switch (state) {
-    case kStatusUnknown: return Qs("未確認: 監視またはスキャンでの応答をまだ確認していません");
-    case kStatusUp: return Qs("応答あり");
-    case kStatusDown: return Qs("応答なし: 監視で応答が途絶えました");
-    case kStatusServiceStopped: return Qs("サービス停止: 応答はありますが、監視しているサービスが止まっています");
+QString StateToolTip(int image) {
+  switch (static_cast<WatchStatus>(image)) {
+    case WatchStatus::Unknown: return Qs("未確認: 監視またはスキャンでの応答をまだ確認していません");
+    case WatchStatus::Up: return Qs("応答あり");
+    case WatchStatus::Down: return Qs("応答なし: 監視で応答が途絶えました");
+    case WatchStatus::ServiceStopped: return Qs("サービス停止: 応答はありますが、監視しているサービスが止まっています");
     default: return {};
   }
 }
@@ -88,13 +88,13 @@ QString CNodeListModel::CellText(const CItemNode& node, int column) const {
 
 QIcon CNodeListModel::CellIcon(const CItemNode& node, const Row& row, int column) const {
   if (column == 0) return NodeTypeIcon(node.nodeType);
-  if (column == kStatusColumn) return StateIcon(row.image);
+  if (column == kStatusColumn) return StateIcon(static_cast<WatchStatus>(row.image));
   return {};
 }
 
 QVariant CNodeListModel::CellData(const CItemNode& node, int column, int role) const {
   const int shared = column == kMacColumn ? SharedMacCount(tree_.nodes, node) : 0;
-  return MacCellRole(FieldText(node.macAddress), column, role, shared,
+  return MacCellRole(node.macAddress, column, role, shared,
                      shared ? SharedMacToolTip(tree_.nodes, node) : QString());
 }
 
@@ -146,17 +146,17 @@ bool CNodeListProxy::InGroup(const CItemNode& node, int sourceRow) const {
     case NodeGroup::Kind::All: return true;
     case NodeGroup::Kind::Segment: {
       const CItemIpSegment* segment = tree_.segments.FindById(group_.record);
-      if (!segment || !segment->networkAddress[0]) return false;
-      std::optional<Segment> own = SegmentOf(FieldText(node.ipAddress), FieldText(segment->netmask));
-      return own && std::strncmp(own->network.c_str(), segment->networkAddress, 19) == 0;
+      if (!segment || segment->networkAddress.empty()) return false;
+      std::optional<Segment> own = SegmentOf(node.ipAddress, segment->netmask);
+      return own && own->network == segment->networkAddress;
     }
     case NodeGroup::Kind::Workgroup: {
       const CItemWinGroup* group = tree_.workgroups.FindById(group_.record);
-      return group && std::strncmp(node.workgroup, group->name, 19) == 0;
+      return group && node.workgroup == group->name;
     }
     case NodeGroup::Kind::Watched: return node.watchEnabled == 1;
     case NodeGroup::Kind::WatchStatus:
-      return node.watchEnabled == 1 && model_->Image(sourceRow) == group_.status;
+      return node.watchEnabled == 1 && model_->Image(sourceRow) == static_cast<int>(group_.status);
   }
   return false;
 }
@@ -168,7 +168,7 @@ bool CNodeListProxy::HoldsText(const CItemNode& node, int sourceRow) const {
       return true;
   }
   return FieldQs(node.hostName).contains(filter_, Qt::CaseInsensitive) ||
-         MultiLineQs(FieldText(node.memo)).contains(filter_, Qt::CaseInsensitive);
+         MultiLineQs(node.memo).contains(filter_, Qt::CaseInsensitive);
 }
 
 CNodeListView::CNodeListView(CDataTree& tree, QWidget* parent)
@@ -187,11 +187,11 @@ CNodeListView::CNodeListView(CDataTree& tree, QWidget* parent)
     if (index.isValid()) RunCommand(cmd::NodeDetail);
   });
   connect(&tree, &CDataTree::WatchStatusChanged, this,
-          [this](RecordId id, int status) { SetRowState(id, status); });
+          [this](RecordId id, WatchStatus status) { SetRowState(id, status); });
 }
 
 void CNodeListView::ShowGroup(const NodeGroup& group) {
-  model_->SetAllImages([](const CItemNode& node) { return NodeWatchStatus(node); });
+  model_->SetAllImages([](const CItemNode& node) { return static_cast<int>(NodeWatchStatus(node)); });
   proxy_->SetGroup(group);
   SelectFirstRow();
 }
@@ -204,14 +204,14 @@ void CNodeListView::SelectFirstRow() {
   scrollTo(first);
 }
 
-void CNodeListView::SetRowState(RecordId id, int statusImage) {
+void CNodeListView::SetRowState(RecordId id, WatchStatus status) {
   const bool current = id != 0 && CurrentNodeId() == id;
-  model_->SetImage(model_->RowOf(id), statusImage);
+  model_->SetImage(model_->RowOf(id), static_cast<int>(status));
   if (current && !Lists(id)) SelectFirstRow();
 }
 
 void CNodeListView::ResetRowStates() {
-  model_->SetAllImages([](const CItemNode& node) { return int(node.watchState); });
+  model_->SetAllImages([](const CItemNode& node) { return static_cast<int>(node.watchState); });
 }
 
 int CNodeListView::ModelRow(int shownRow) {

@@ -74,9 +74,9 @@ class CNodeListView : public QTreeView {
   // Lists the group's nodes, each row showing its node's display state, from the first row.
   void ShowGroup(const NodeGroup& group);
   void SelectFirstRow();
-  // statusImage 0..3 is NodeWatchStatus, -1 none. A current row that leaves the shown group
-  // with it hands the current row to the first one, as a new listing does.
-  void SetRowState(RecordId id, int statusImage);
+  // A row's status image is its WatchStatus as a number, -1 none. A current row that leaves
+  // the shown group with it hands the current row to the first one, as a new listing does.
+  void SetRowState(RecordId id, WatchStatus status);
 
   // Every row's status image := its node's watch state (at the end of watch mode).
   void ResetRowStates();

@@ -24,7 +24,7 @@ CNodeOperations::CNodeOperations(CMainFrame& frame, CDataTree& tree, CThreadMana
 void CNodeOperations::Connect(CNodeListView& list) {
   list.SetCommandHandler(cmd::Ping, [this](const CItemNode& node) { StartPing(node); });
   list.SetCommandHandler(cmd::PortScan, [this](const CItemNode& node) {
-    portScan_.StartPortScanCommand(std::string(FieldText(node.ipAddress)));
+    portScan_.StartPortScanCommand(std::string(node.ipAddress));
   });
   list.SetCommandHandler(cmd::WakeOnLan, [this](const CItemNode& node) { WakeOnLan(node); });
   list.SetCommandHandler(cmd::Remote, [this](const CItemNode& node) { Tell(RunRemoteConnection(node)); });
@@ -33,7 +33,7 @@ void CNodeOperations::Connect(CNodeListView& list) {
 
 void CNodeOperations::StartPing(const CItemNode& node) {
   // A ping that could not start has its reason in the output log.
-  if (ping_.StartPing(std::string(FieldText(node.ipAddress))) != 0) frame_.ShowOutputTab(kTabOutput);
+  if (ping_.StartPing(std::string(node.ipAddress)) != 0) frame_.ShowOutputTab(kTabOutput);
 }
 
 void CNodeOperations::Tell(const NodeCommandResult& result) {
@@ -49,10 +49,10 @@ void CNodeOperations::WakeOnLan(const CItemNode& node) {
   const std::string iface = pair ? pair->adapterName : std::string();
   const uint16_t port = gds->GetSettings().wolPort;
   // The field may write the MAC with dashes or in lower case; the packet wants its bytes.
-  const std::optional<std::string> mac = CanonicalMac(FieldText(node.macAddress));
+  const std::optional<std::string> mac = CanonicalMac(node.macAddress);
   std::string text;
   if (!mac) {
-    text = "WakeOnLAN: MACアドレス \"" + Cp932ToUtf8(FieldText(node.macAddress)) + "\" を読めないため送信しませんでした";
+    text = "WakeOnLAN: MACアドレス \"" + PrintableLine(node.macAddress) + "\" を読めないため送信しませんでした";
   } else {
     const bool sent = wake_(*mac, port, iface) == 0;
     text = "WakeOnLAN: " + *mac + " 宛のマジックパケットを " + kWakeBroadcast + ":" + std::to_string(port) +

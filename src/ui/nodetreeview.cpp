@@ -27,9 +27,9 @@ CNodeTreeView::CNodeTreeView(CDataTree& tree, QWidget* parent) : QTreeWidget(par
   segments_ = AddItem(nullptr, Group::Segments, "IPｾｸﾞﾒﾝﾄ", Icon(IconId::Segments));
   workgroups_ = AddItem(nullptr, Group::Workgroups, "Winﾄﾞﾒｲﾝ/ﾜｰｸｸﾞﾙｰﾌﾟ", Icon(IconId::Workgroups));
   watched_ = AddItem(nullptr, Group::Watched, "監視対象ノード", Icon(IconId::Watched));
-  up_ = AddItem(watched_, Group::Up, "Ok", StateIcon(1));
-  down_ = AddItem(watched_, Group::Down, "Down", StateIcon(2));
-  stopped_ = AddItem(watched_, Group::ServiceStopped, "サービス停止", StateIcon(3));
+  up_ = AddItem(watched_, Group::Up, "Ok", StateIcon(WatchStatus::Up));
+  down_ = AddItem(watched_, Group::Down, "Down", StateIcon(WatchStatus::Down));
+  stopped_ = AddItem(watched_, Group::ServiceStopped, "サービス停止", StateIcon(WatchStatus::ServiceStopped));
   watched_->setExpanded(true);
   allNodes_->setExpanded(true);
   connect(this, &QTreeWidget::currentItemChanged, this,
@@ -62,7 +62,7 @@ void CNodeTreeView::AppendWorkgroup(RecordId id, WorkgroupOrigin origin) {
   const CItemWinGroup* group = tree_.workgroups.FindById(id);
   if (!group) return;
   // The empty group learnt from nodes is the one of non-Windows nodes.
-  const bool noneWindows = origin == WorkgroupOrigin::Nodes && !group->name[0];
+  const bool noneWindows = origin == WorkgroupOrigin::Nodes && group->name.empty();
   AddItem(workgroups_, Group::Workgroup, noneWindows ? QString("None Windows") : FieldQs(group->name),
           Icon(IconId::Workgroup), id);
   workgroups_->setExpanded(true);
@@ -119,13 +119,13 @@ void CNodeTreeView::OnCurrentChanged(QTreeWidgetItem* item) {
     case Group::Segment: ShowGroup(Kind::Segment, id); break;
     case Group::Workgroup: ShowGroup(Kind::Workgroup, id); break;
     case Group::Watched: ShowGroup(Kind::Watched); break;
-    case Group::Up: ShowGroup(Kind::WatchStatus, 0, kStatusUp); break;
-    case Group::Down: ShowGroup(Kind::WatchStatus, 0, kStatusDown); break;
-    case Group::ServiceStopped: ShowGroup(Kind::WatchStatus, 0, kStatusServiceStopped); break;
+    case Group::Up: ShowGroup(Kind::WatchStatus, 0, WatchStatus::Up); break;
+    case Group::Down: ShowGroup(Kind::WatchStatus, 0, WatchStatus::Down); break;
+    case Group::ServiceStopped: ShowGroup(Kind::WatchStatus, 0, WatchStatus::ServiceStopped); break;
   }
 }
 
-void CNodeTreeView::ShowGroup(NodeGroup::Kind kind, RecordId record, int status) {
+void CNodeTreeView::ShowGroup(NodeGroup::Kind kind, RecordId record, WatchStatus status) {
   if (groupSink_) groupSink_({kind, record, status});
 }
 

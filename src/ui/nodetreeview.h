@@ -41,7 +41,7 @@ class CNodeTreeView : public QTreeWidget {
   void AppendWorkgroup(RecordId id, WorkgroupOrigin origin);
   // Drops the segment and workgroup items and reads them from the store again.
   void Rebuild();
-  void ShowGroup(NodeGroup::Kind kind, RecordId record = 0, int status = 0);
+  void ShowGroup(NodeGroup::Kind kind, RecordId record = 0, WatchStatus status = WatchStatus::Unknown);
 
   CDataTree& tree_;
   QTreeWidgetItem* allNodes_;

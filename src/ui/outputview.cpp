@@ -28,9 +28,7 @@ const char kNotWatched[] = "このノードは監視対象ではありません�
 
 // Cuts a UTF-8 title where its code page 932 form reaches the limit.
 QString CutTitle(const std::string& utf8) {
-  std::string cp = Utf8ToCp932(utf8);
-  cp.resize(Cp932PrefixLength(cp, kTitleBytes));
-  return Qs(Cp932ToUtf8(cp));
+  return Qs(PrintableLine(CutToCp932Length(utf8, kTitleBytes)));
 }
 
 std::string Crlf(const std::string& text) {
@@ -80,11 +78,11 @@ QString CNewNodeListModel::CellText(const CItemNewNode& node, int column) const 
 }
 
 QIcon CNewNodeListModel::CellIcon(const CItemNewNode&, const Row&, int column) const {
-  return column == 0 ? NodeTypeIcon(0) : QIcon();
+  return column == 0 ? NodeTypeIcon(NodeType::Unknown) : QIcon();
 }
 
 QVariant CNewNodeListModel::CellData(const CItemNewNode& node, int column, int role) const {
-  return MacCellRole(FieldText(node.macAddress), column, role, 0, {});
+  return MacCellRole(node.macAddress, column, role, 0, {});
 }
 
 CNewNodeListView::CNewNodeListView(CDataTree& tree, QWidget* parent)
@@ -132,7 +130,7 @@ COutputView::COutputView(CDataTree& tree, QWidget* parent) : QTabWidget(parent),
   portScan_->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
   addTab(log_, Icon(IconId::OutputLog), "出力");
-  addTab(newNodes_, NodeTypeIcon(0), "新規検出ﾉｰﾄﾞ");
+  addTab(newNodes_, NodeTypeIcon(NodeType::Unknown), "新規検出ﾉｰﾄﾞ");
   addTab(portScan_, Icon(IconId::PortScanResult), "ﾎﾟｰﾄｽｷｬﾝ結果");
   addTab(BuildWatchPage(), Icon(IconId::Watched), "監視ｽﾃｰﾀｽ");
   history_ = new QTreeWidget(this);
@@ -174,29 +172,29 @@ void COutputView::SetWatchRowItem(QTreeWidgetItem* row, RecordId node, int index
 
 namespace {
 
-const char* ArpStateText(int state) {
+const char* ArpStateText(NodeState state) {
   switch (state) {
-    case 1: return "Ok";
-    case 2: return "Down";
+    case NodeState::Up: return "Ok";
+    case NodeState::Down: return "Down";
     default: return "不明";
   }
 }
 
-const char* ItemStateText(int state) {
+const char* ItemStateText(ItemState state) {
   switch (state) {
-    case 1: return "Ok";
-    case 2: return "タイムアウト";
-    case 3: return "接続拒否";
+    case ItemState::Ok: return "Ok";
+    case ItemState::Timeout: return "タイムアウト";
+    case ItemState::Refused: return "接続拒否";
     default: return "不明";
   }
 }
 
-QIcon ItemStateIcon(int state) {
+QIcon ItemStateIcon(ItemState state) {
   switch (state) {
-    case 1: return StateIcon(kStatusUp);
-    case 2: return Icon(IconId::ServiceTimeout);
-    case 3: return Icon(IconId::ServiceRefused);
-    default: return StateIcon(kStatusUnknown);
+    case ItemState::Ok: return StateIcon(WatchStatus::Up);
+    case ItemState::Timeout: return Icon(IconId::ServiceTimeout);
+    case ItemState::Refused: return Icon(IconId::ServiceRefused);
+    default: return StateIcon(WatchStatus::Unknown);
   }
 }
 
@@ -206,7 +204,7 @@ void COutputView::RefreshWatchStatus(const CItemNode* node) {
   if (!node) return;
   watchStatus_->clear();
   watchText_->clear();
-  SetWatchTitleNode(std::string(FieldText(node->ipAddress)));
+  SetWatchTitleNode(std::string(node->ipAddress));
   UpdatePaneTitle();
   // The watch thread changes states and times; read them as one.
   CItemNode live;
@@ -219,7 +217,7 @@ void COutputView::RefreshWatchStatus(const CItemNode* node) {
     auto* row = new QTreeWidgetItem(watchStatus_, {"ARP", "-", ArpStateText(live.watchState),
                                                    Qs(TimeToText(live.lastArpReply)), {}});
     row->setIcon(0, Icon(IconId::Segment));
-    row->setIcon(2, StateIcon(live.watchState));
+    row->setIcon(2, StateIcon(static_cast<WatchStatus>(live.watchState)));
   }
   for (int32_t i = 0; i < live.watchItemCount; ++i) {
     const WatchItem& item = live.watchItems[i];
@@ -231,7 +229,7 @@ void COutputView::RefreshWatchStatus(const CItemNode* node) {
                        Qs(TimeToText(item.lastResponse)), {}});
     row->setIcon(0, Icon(IconId::PortScan));
     row->setIcon(2, ItemStateIcon(item.state));
-    if (item.state == 1 && !item.receivedText.empty()) row->setIcon(4, Icon(IconId::ReceivedData));
+    if (item.state == ItemState::Ok && !item.receivedText.empty()) row->setIcon(4, Icon(IconId::ReceivedData));
     SetWatchRowItem(row, node->recordId, i, item.port);
   }
 }

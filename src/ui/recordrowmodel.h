@@ -184,7 +184,7 @@ QString AddressCellText(const Node& node, int column) {
   switch (column) {
     case 0: return FieldQs(node.ipAddress);
     case 1: return FieldQs(node.macAddress);
-    case 2: return MakerCellText(FieldText(node.macAddress));
+    case 2: return MakerCellText(node.macAddress);
     case 3: return FieldQs(node.computerName);
     case 4: return FieldQs(node.workgroup);
     default: return {};

@@ -17,8 +17,6 @@
 namespace hw::ui {
 
 namespace {
-constexpr size_t kNameBytes = sizeof(CItemPScan::serviceName) - 1;
-constexpr size_t kDescriptionBytes = sizeof(CItemPScan::description) - 1;
 }  // namespace
 
 CServiceEditDialog::CServiceEditDialog(const CServiceListDialog& list, QTreeWidgetItem* row,
@@ -33,10 +31,10 @@ CServiceEditDialog::CServiceEditDialog(const CServiceListDialog& list, QTreeWidg
   port_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), port_));
   name_ = new QLineEdit(this);
   name_->setObjectName("serviceName");
-  LimitCp932Bytes(name_, kNameBytes);
+  LimitCp932Bytes(name_, kServiceNameMax);
   description_ = new QLineEdit(this);
   description_->setObjectName("description");
-  LimitCp932Bytes(description_, kDescriptionBytes);
+  LimitCp932Bytes(description_, kDescriptionMax);
   if (row_) {
     port_->setText(QString::number(service_.port));
     name_->setText(FieldQs(service_.serviceName));
@@ -90,8 +88,8 @@ void CServiceEditDialog::TryAccept() {
   if (!description) return;
   if (!row_) service_.scanEnabled = 1;
   service_.port = port;
-  CopyText(service_.serviceName, *name);
-  CopyText(service_.description, *description);
+  service_.serviceName = *name;
+  service_.description = *description;
   done(1);
 }
 

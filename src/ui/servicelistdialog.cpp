@@ -145,7 +145,7 @@ void CServiceListDialog::DeleteService() {
   QTreeWidgetItem* row = FirstSelected();
   if (!row) return;
   const CItemPScan& service = CopyOf(row);
-  std::string question = std::to_string(service.port) + " :" + Cp932ToUtf8(FieldText(service.serviceName)) +
+  std::string question = std::to_string(service.port) + " :" + PrintableLine(service.serviceName) +
                          " を削除してよろしいですか？";
   if (ShowMessageBox({this, question, "確認", MessageIcon::Question, MessageButtons::YesNo}) != MessageAnswer::Yes)
     return;

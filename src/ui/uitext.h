@@ -1,5 +1,5 @@
 #pragma once
-// Text at the views' boundary: the program's own texts are UTF-8, record fields code page 932.
+// Text at the views' boundary: the program's own texts and the records' are UTF-8.
 #include <QString>
 #include <string>
 #include <string_view>
@@ -12,23 +12,17 @@ inline QString Qs(std::string_view utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-// A record's fixed code page 932 field, for display.
-template <size_t N>
-QString FieldQs(const char (&field)[N]) {
-  return Qs(Cp932ToUtf8(FieldText(field)));
-}
-
-// What the user typed, as code page 932 for a record field.
-inline std::string ToCp932(const QString& text) { return Utf8ToCp932(text.toStdString()); }
+// A record's text for a one-line cell or field.
+inline QString FieldQs(std::string_view text) { return Qs(PrintableLine(text)); }
 
 // A stored text for a multi-line box: tabs and line breaks as they are stored.
-inline QString MultiLineQs(std::string_view cp932) { return Qs(Cp932ToUtf8MultiLine(cp932)); }
+inline QString MultiLineQs(std::string_view text) { return Qs(PrintableLines(text)); }
 
 // What a multi-line box hands back for a text that was stored as `stored`. A box gives every
 // line break as LF, so a text the operator left as it was is stored as it was, byte for byte;
 // an edited text gets the stored text's line breaks: LF alone when it had only those, else
 // CR LF, as the profile's original program writes them.
-inline std::string MultiLineToCp932(const QString& edited, std::string_view stored) {
+inline std::string MultiLineText(const QString& edited, std::string_view stored) {
   QString shown = MultiLineQs(stored);
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
   if (edited == shown) return std::string(stored);
@@ -36,7 +30,7 @@ inline std::string MultiLineToCp932(const QString& edited, std::string_view stor
                       stored.find("\r\n") == std::string_view::npos;
   QString text = edited;
   if (!lfOnly) text.replace(QChar('\n'), QStringLiteral("\r\n"));
-  return ToCp932(text);
+  return text.toStdString();
 }
 
 }  // namespace hw::ui

@@ -72,7 +72,7 @@ void CWatchItemSelectDialog::Choose() {
   // A second item of the same port would only be checked twice and reported twice.
   if (listedPorts_.count(service.port)) {
     const std::string text = "ポート " + std::to_string(service.port) + " (" +
-                             Cp932ToUtf8(FieldText(service.serviceName)) +
+                             PrintableLine(service.serviceName) +
                              ") はすでに監視項目にあります。別のサービスを選択してください。";
     ShowMessageBox({this, text, "入力エラー", MessageIcon::Warning, MessageButtons::Ok});
     return;

@@ -46,9 +46,9 @@ WatchCounts CountWatched(const CDataTree& tree) {
   for (const CItemNode* node : tree.nodes.Snapshot()) {
     if (node->watchEnabled != 1) continue;
     switch (NodeWatchStatus(*node)) {
-      case kStatusUp: ++counts.up; break;
-      case kStatusDown: ++counts.down; break;
-      case kStatusServiceStopped: ++counts.serviceStopped; break;
+      case WatchStatus::Up: ++counts.up; break;
+      case WatchStatus::Down: ++counts.down; break;
+      case WatchStatus::ServiceStopped: ++counts.serviceStopped; break;
       default: ++counts.unknown; break;
     }
   }

@@ -36,7 +36,7 @@ class CWatchCycle {
       if (!run_.load()) return false;
       report_.stepped();
       seams_.clock.WaitFor(run_, kAfterNode);
-      report_.nodeChecked(std::string(FieldText(node->ipAddress)));
+      report_.nodeChecked(node->ipAddress);
     }
     if (!run_.load()) return false;
     for (const std::string& ip : seams_.store.CountDownMisses()) report_.nodeOffline(ip);
@@ -50,7 +50,7 @@ class CWatchCycle {
   void Bar(int high, int position, int step) { report_.bar({0, high & 0xFFFF, position, step}); }
 
   bool SendRequest(const CItemNode& node) {
-    const std::string ip(FieldText(node.ipAddress));
+    const std::string ip(node.ipAddress);
     Ipv4Bytes target{};
     TextToAddr(ip, target.data());
     const ArpFrame frame = BuildArpRequest(plan_.sourceMac, plan_.sourceAddress, target);
@@ -61,7 +61,7 @@ class CWatchCycle {
   }
 
   void CheckItems(const CItemNode& node) {
-    const std::string ip(FieldText(node.ipAddress));
+    const std::string ip(node.ipAddress);
     for (int32_t i = 0; i < node.watchItemCount && run_.load(); ++i) {
       const WatchItem& item = node.watchItems[i];
       if (item.enabled != 1) continue;

@@ -107,14 +107,14 @@ void CWatchMode::OnArpReply(const ArpSender& reply) {
   std::vector<CItemNode*> withMac = store_.nodes.CollectByMac(mac.c_str());
   bool matched = false;
   for (CItemNode* node : withMac) {
-    if (std::strcmp(node->ipAddress, ip.c_str()) != 0) continue;
+    if (node->ipAddress != ip) continue;
     matched = true;
     bool cameUp = false;
     store_.EditNode(node->recordId, [&](CItemNode& n) {
-      cameUp = n.watchState != kStatusUp && n.watchEnabled == 1;
+      cameUp = n.watchState != NodeState::Up && n.watchEnabled == 1;
       n.missCountdown = offlineCount;
       n.lastArpReply = std::time(nullptr);
-      n.watchState = kStatusUp;
+      n.watchState = NodeState::Up;
     });
     emit StripLine2(ip + " ARP応答受信");
     if (cameUp) emit Event({.kind = WatchEvent::Kind::Up, .address = ip, .mac = mac});
@@ -127,7 +127,7 @@ void CWatchMode::OnArpReply(const ArpSender& reply) {
     DhcpFollowing following = FollowDhcpNodes(store_, withMac, ip, /*watching=*/true);
     for (const MovedNode& moved : following.moved)
       emit Event({.kind = WatchEvent::Kind::Moved, .address = ip, .mac = mac,
-              .oldAddress = Cp932ToUtf8(moved.oldAddress)});
+              .oldAddress = PrintableLine(moved.oldAddress)});
     isNew = following.fixedNodeElsewhere;
   }
   // A host that answers for a known node's address under a MAC of its own does so every cycle;
@@ -149,10 +149,10 @@ void CWatchMode::OnTcpResult(const TcpCheckResult& result) {
     for (int32_t i = 0; i < node.watchItemCount; ++i) {
       WatchItem& item = node.watchItems[i];
       if (item.port != result.port) continue;
-      before = item.state;
+      before = static_cast<int32_t>(item.state);
       enabled = item.enabled == 1;
-      mac = FieldText(node.macAddress);
-      item.state = static_cast<uint8_t>(result.resultClass);
+      mac = node.macAddress;
+      item.state = static_cast<ItemState>(result.resultClass);
       if (result.resultClass == 1) {
         item.SetReceivedText(result.received);
         item.lastResponse = std::time(nullptr);
@@ -178,25 +178,24 @@ void CWatchMode::OnNodeOffline(const std::string& ip) {
   if (!node) return;
   {
     std::lock_guard lock(store_.Mutex());
-    if (node->watchState != kStatusDown) return;
+    if (node->watchState != NodeState::Down) return;
   }
   emit StripLine2(ip + " 応答無し");
-  store_.AnnounceWatchStatus(node->recordId, kStatusDown);
-  emit Event({.kind = WatchEvent::Kind::Down, .address = ip, .mac = std::string(FieldText(node->macAddress))});
+  store_.AnnounceWatchStatus(node->recordId, WatchStatus::Down);
+  emit Event({.kind = WatchEvent::Kind::Down, .address = ip, .mac = node->macAddress});
 }
 
 void CWatchMode::OnNodeChanged(const std::string& ip) {
   if (!on_) return;
   const CItemNode* node = store_.nodes.FindByKey(ip.c_str());
   if (!node) return;
-  int status;
+  WatchStatus status;
   {
     std::lock_guard lock(store_.Mutex());
     status = NodeWatchStatus(*node);
   }
   store_.AnnounceWatchStatus(node->recordId, status);
-  emit Event({.kind = WatchEvent::Kind::NodeChanged, .address = ip,
-          .mac = std::string(FieldText(node->macAddress))});
+  emit Event({.kind = WatchEvent::Kind::NodeChanged, .address = ip, .mac = node->macAddress});
 }
 
 void CWatchMode::OnCycleDone() {

@@ -69,8 +69,8 @@ class WatchNoticesTest : public ::testing::Test {
                      [this](const WatchEvent& e) { cycles += e.kind == WatchEvent::Kind::CycleDone; });
 
     auto node = std::make_unique<CItemNode>();
-    CopyText(node->ipAddress, kHost);
-    CopyText(node->macAddress, MacToText(kHostMac.data()));
+    node->ipAddress = kHost;
+    node->macAddress = MacToText(kHostMac.data());
     node->watchEnabled = 1;
     node->ResizeWatchItems(1);
     node->watchItems[0].port = kPort;

@@ -5,21 +5,49 @@
 namespace hw {
 namespace {
 
-TEST(CopyText, CutsAtFieldSizeMinusOne) {
-  char field[20];
-  CopyText(field, std::string(40, 'x'));
-  EXPECT_EQ(FieldText(field), std::string(19, 'x'));
-  EXPECT_EQ(field[19], 0);
+// Cuts of UTF-8 text to a length in code page 932 bytes end at a whole character.
+TEST(Cp932, CutsTextAtItsLengthInCodePage932) {
+  struct Case {
+    std::string text;
+    size_t max;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {std::string(40, 'x'), 19, std::string(19, 'x')},
+      {"a経理部のプリンター", 19, "a経理部のプリンター"},  // nine double-byte characters fit exactly
+      {"ab経理部のプリンター", 19, "ab経理部のプリンタ"},  // the ninth would straddle the end
+      {"ﾃｽﾄ経理", 4, "ﾃｽﾄ"},                                // half-width katakana are one byte each
+      {"", 5, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CutToCp932Length(c.text, c.max), c.kept) << c.text;
+    EXPECT_LE(Cp932Length(CutToCp932Length(c.text, c.max)), c.max) << c.text;
+  }
+  EXPECT_EQ(Cp932Length("ab経理ﾃ"), 7u);
 }
 
-TEST(CopyText, NeverSplitsADoubleByteCharacter) {
-  std::string sjis = Utf8ToCp932("経理部のプリンター");  // nine double-byte characters
-  ASSERT_EQ(sjis.size(), 18u);
-  char field[20];
-  CopyText(field, "a" + sjis);  // 19 bytes fit exactly
-  EXPECT_EQ(FieldText(field).size(), 19u);
-  CopyText(field, "ab" + sjis);  // the ninth character would straddle the end
-  EXPECT_EQ(FieldText(field), "ab" + sjis.substr(0, 16));
+// Any bytes come back from their text as they were; typed text takes the preferred codes.
+TEST(Cp932, BytesRoundTripThroughTheirText) {
+  const std::string samples[] = {
+      "plain ASCII \\ ~",
+      "\x8c\x6f\x97\x9d\xC3\xBD\xC4",                 // 経理ﾃｽﾄ
+      "\xED\x40\x87\x9A\xFA\x4A\xEE\xEF\xFA\x54",  // duplicate codes
+      "\x80\xA0\xFD\xFE\xFF",                          // no character
+      "\x81\x0A\x85\x40\x83",                          // lead bytes before no trail byte
+      std::string("nul\0inside", 10),
+  };
+  for (const std::string& bytes : samples) EXPECT_EQ(Utf8ToCp932(Cp932ToText(bytes)), bytes) << bytes;
+  EXPECT_EQ(Cp932ToText("\xED\x40\xFA\x5C").substr(4), "纊") << "the duplicate is kept, the preferred code is the character";
+  EXPECT_EQ(PrintableLine(Cp932ToText("\xED\x40\xFA\x5C")), "纊纊");
+  EXPECT_EQ(Utf8ToCp932("纊"), "\xFA\x5C");
+  // Code points of that range that no bytes were read as (U+F0000, U+F0041) are plain text.
+  EXPECT_EQ(Utf8ToCp932("\xF3\xB0\x80\x80\xF3\xB0\x81\x81").find_first_not_of('?'), std::string::npos);
+  EXPECT_EQ(PrintableLine("\xF3\xB0\x81\x81"), "\xF3\xB0\x81\x81");
+  // What a dialog refuses: no code page 932, not UTF-8, or a kept byte typed in.
+  EXPECT_EQ(FirstNonCp932Char("ok 経理 \xF0\x9F\x98\x80 rest"), "\xF0\x9F\x98\x80");
+  EXPECT_EQ(FirstNonCp932Char("bad \xFF"), "\xFF");
+  EXPECT_EQ(FirstNonCp932Char(Cp932ToText("a\x80")), Cp932ToText("\x80"));
+  EXPECT_EQ(FirstNonCp932Char("経理ﾃｽﾄ"), "");
 }
 
 TEST(Cp932, ConvertsBothWaysAndMasksControls) {

@@ -11,14 +11,14 @@ namespace {
 
 // Every thread converts with a converter of its own; the results never mix.
 TEST(Cp932, ConvertsOnManyThreadsAtOnce) {
-  const std::string japanese = Utf8ToCp932("経理部のプリンター");
+  const std::string japanese = Utf8ToCp932("経理部のプリンター") + "\xED\x40";  // and a duplicate code
   std::vector<std::thread> threads;
   std::atomic<int> wrong{0};
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([&, t] {
       for (int i = 0; i < 2000; ++i) {
         std::string text = japanese + std::to_string(t * 10000 + i);
-        if (Utf8ToCp932(Cp932ToUtf8(text)) != text) ++wrong;
+        if (Utf8ToCp932(Cp932ToText(text)) != text) ++wrong;
       }
     });
   }

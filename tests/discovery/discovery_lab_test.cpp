@@ -96,9 +96,9 @@ TEST_F(LabScan, EveryHostOnceLocalFirstThenNamesAndWorkgroups) {
     ASSERT_NE(node, nullptr) << h.ip;
     std::string mac = h.mac;
     for (char& c : mac) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    EXPECT_EQ(FieldText(node->macAddress), mac) << h.ip;
-    EXPECT_EQ(FieldText(node->computerName), h.netbiosName) << h.ip;
-    EXPECT_EQ(FieldText(node->workgroup), h.workgroup) << h.ip;
+    EXPECT_EQ(node->macAddress, mac) << h.ip;
+    EXPECT_EQ(node->computerName, h.netbiosName) << h.ip;
+    EXPECT_EQ(node->workgroup, h.workgroup) << h.ip;
     if (!h.workgroup.empty()) {
       EXPECT_NE(store.workgroups.FindByKey(h.workgroup.c_str()), nullptr);
     }
@@ -125,8 +125,8 @@ TEST_F(LabScan, MovedDhcpNodeIsFollowedAndItsFixedTwinYieldsANewNode) {
   ASSERT_NE(node, nullptr);
   node->dhcpAssigned = 1;
   auto twin = std::make_unique<CItemNode>();
-  CopyText(twin->ipAddress, "10.77.0.149");
-  CopyText(twin->macAddress, FieldText(node->macAddress));
+  twin->ipAddress = "10.77.0.149";
+  twin->macAddress = node->macAddress;
   store.AddNode(std::move(twin));
   ASSERT_EQ(lab::LabCommand({"move", std::to_string(host.index), newIp}), 0);
   log.clear();
@@ -134,8 +134,8 @@ TEST_F(LabScan, MovedDhcpNodeIsFollowedAndItsFixedTwinYieldsANewNode) {
   std::vector<ScanEvent> second = Scan();
   ASSERT_EQ(lab::LabCommand({"move", std::to_string(host.index), host.ip}), 0);
   EXPECT_EQ(Count(second, Kind::Moved), (std::map<std::string, int>{{newIp, 1}}));
-  EXPECT_EQ(FieldText(node->ipAddress), newIp);
-  std::string sentence = "(" + std::string(FieldText(node->macAddress)) + ") のIPが " + host.ip +
+  EXPECT_EQ(node->ipAddress, newIp);
+  std::string sentence = "(" + std::string(node->macAddress) + ") のIPが " + host.ip +
                          " から " + newIp + " へ変更されました！";
   EXPECT_NE(log.find("DHCPノードのIPアドレスが変更されました。\r\n  " + sentence), std::string::npos)
       << log;
@@ -179,9 +179,9 @@ class LabHostNames : public LabScan {
       const CItemNewNode* newNode = store.newNodes.FindByKey(h.ip.c_str());
       ASSERT_TRUE(node && newNode) << h.ip;
       const std::string expected = !h.mdnsName.empty() ? h.mdnsName : withDns ? h.dnsName : "";
-      EXPECT_EQ(FieldText(node->hostName), expected) << h.ip;
-      EXPECT_EQ(FieldText(newNode->hostName), expected) << h.ip;
-      EXPECT_EQ(FieldText(node->computerName), h.netbiosName) << h.ip;
+      EXPECT_EQ(node->hostName, expected) << h.ip;
+      EXPECT_EQ(newNode->hostName, expected) << h.ip;
+      EXPECT_EQ(node->computerName, h.netbiosName) << h.ip;
     }
   }
 };
@@ -327,7 +327,7 @@ TEST(LabCli, ScanPrintsEveryHostAndSavesTheProfile) {
   saved.SetDirectory(dir.path().toStdString());
   saved.LoadAll();
   EXPECT_EQ(saved.nodes.Count(), kHosts + 1);
-  EXPECT_EQ(FieldText(saved.nodes.FindByKey(Hosts()[1].ip.c_str())->computerName), Hosts()[1].netbiosName);
+  EXPECT_EQ(saved.nodes.FindByKey(Hosts()[1].ip)->computerName, Hosts()[1].netbiosName);
 }
 
 // The JSON table names each host's maker by the longest registered block of its MAC, and

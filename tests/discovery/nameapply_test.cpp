@@ -22,10 +22,10 @@ class NameApplying : public ::testing::Test {
  protected:
   void SetUp() override {
     CItemNewNode fresh;
-    CopyText(fresh.ipAddress, "10.77.0.3");
-    CopyText(fresh.macAddress, "02:48:57:4C:00:03");
+    fresh.ipAddress = "10.77.0.3";
+    fresh.macAddress = "02:48:57:4C:00:03";
     auto record = std::make_unique<CItemNewNode>();
-    CopyText(record->ipAddress, "10.77.0.3");
+    record->ipAddress = "10.77.0.3";
     newNode = store.AddNewNode(std::move(record));
     node = store.AdoptNewNode(fresh);
     heard.Clear();
@@ -51,10 +51,10 @@ TEST_F(NameApplying, WorkstationAndGroupNamesWithSuffixZeroOnly) {
   };
   for (const Step& s : steps)
     EXPECT_EQ(ApplyNameEntry(store, "10.77.0.3", s.entry).has_value(), s.applied);
-  EXPECT_EQ(FieldText(node->computerName), "NODE1");
-  EXPECT_EQ(FieldText(newNode->computerName), "NODE1");
-  EXPECT_EQ(FieldText(node->workgroup), "WORKGROUP");
-  EXPECT_EQ(FieldText(newNode->workgroup), "WORKGROUP");
+  EXPECT_EQ(node->computerName, "NODE1");
+  EXPECT_EQ(newNode->computerName, "NODE1");
+  EXPECT_EQ(node->workgroup, "WORKGROUP");
+  EXPECT_EQ(newNode->workgroup, "WORKGROUP");
   ASSERT_NE(store.workgroups.FindByKey("WORKGROUP"), nullptr);
   EXPECT_EQ(store.workgroups.FindByKey("GROUPX"), nullptr);
   EXPECT_EQ(heard.Ids("workgroup from a name"),
@@ -68,7 +68,7 @@ TEST_F(NameApplying, LastUniqueNameWinsAndInnerBlankCuts) {
   std::optional<AppliedName> applied = ApplyNameEntry(store, "10.77.0.3", Entry("MY PC", 0x00, false));
   ASSERT_TRUE(applied);
   EXPECT_EQ(applied->name, "MY");
-  EXPECT_EQ(FieldText(node->computerName), "MY");
+  EXPECT_EQ(node->computerName, "MY");
 }
 
 TEST_F(NameApplying, WorkgroupIsNotCreatedTwice) {
@@ -88,7 +88,7 @@ TEST_F(NameApplying, UnknownAddressIsDropped) {
 TEST_F(NameApplying, KnownNodeAloneStillGetsItsName) {
   store.ClearNewNodes();
   ASSERT_TRUE(ApplyNameEntry(store, "10.77.0.3", Entry("NODE3", 0x00, false)));
-  EXPECT_EQ(FieldText(node->computerName), "NODE3");
+  EXPECT_EQ(node->computerName, "NODE3");
   EXPECT_TRUE(heard.Ids("new node changed").empty());
 }
 

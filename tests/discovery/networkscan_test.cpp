@@ -117,15 +117,15 @@ TEST_F(NetworkScanTest, FirstScanRecordsEveryHostOnceThenAsksTheirNames) {
   std::vector<std::string> expectedRequests;
   for (const std::string& a : found) expectedRequests.push_back(a + ":137/50");
   EXPECT_EQ(net.NameRequests(), expectedRequests);
-  EXPECT_EQ(FieldText(store.nodes.FindByKey("10.77.0.5")->computerName), "NODE5");
-  EXPECT_EQ(FieldText(store.nodes.FindByKey("10.77.0.5")->workgroup), "LABGROUP");
-  EXPECT_EQ(FieldText(store.newNodes.FindByKey("10.77.0.6")->computerName), "NODE6");
-  EXPECT_EQ(FieldText(store.nodes.FindByKey("10.77.0.6")->workgroup), "LABTEAM");
+  EXPECT_EQ(store.nodes.FindByKey("10.77.0.5")->computerName, "NODE5");
+  EXPECT_EQ(store.nodes.FindByKey("10.77.0.5")->workgroup, "LABGROUP");
+  EXPECT_EQ(store.newNodes.FindByKey("10.77.0.6")->computerName, "NODE6");
+  EXPECT_EQ(store.nodes.FindByKey("10.77.0.6")->workgroup, "LABTEAM");
   EXPECT_NE(store.workgroups.FindByKey("LABGROUP"), nullptr);
   EXPECT_NE(store.workgroups.FindByKey("LABTEAM"), nullptr);
   EXPECT_EQ(Addresses(events, Kind::NameApplied).size(), 4u);
   ASSERT_NE(store.segments.FindByKey("10.77.0.0"), nullptr);
-  EXPECT_EQ(FieldText(store.segments.FindByKey("10.77.0.0")->netmask), "255.255.255.0");
+  EXPECT_EQ(store.segments.FindByKey("10.77.0.0")->netmask, "255.255.255.0");
 
   const ScanEvent& end = events.back();
   EXPECT_EQ(end.kind, Kind::QueryDone);
@@ -180,8 +180,8 @@ TEST_F(NetworkScanTest, DhcpNodeIsFollowedAndAFixedTwinAlsoYieldsANewNode) {
   store.nodes.FindByKey("10.77.0.7")->dhcpAssigned = 1;
   // A fixed-address node that carries the same MAC as the DHCP node.
   auto twin = std::make_unique<CItemNode>();
-  CopyText(twin->ipAddress, "10.77.0.70");
-  CopyText(twin->macAddress, "02:48:57:4C:00:07");
+  twin->ipAddress = "10.77.0.70";
+  twin->macAddress = "02:48:57:4C:00:07";
   store.AddNode(std::move(twin));
   net.hosts["10.77.0.77"] = net.hosts["10.77.0.7"];
   net.hosts.erase("10.77.0.7");
@@ -189,7 +189,7 @@ TEST_F(NetworkScanTest, DhcpNodeIsFollowedAndAFixedTwinAlsoYieldsANewNode) {
 
   std::vector<ScanEvent> second = Scan();
   EXPECT_EQ(Addresses(second, Kind::Moved), std::vector<std::string>{"10.77.0.77"});
-  EXPECT_EQ(FieldText(store.nodes.FindByKey("10.77.0.77")->macAddress), "02:48:57:4C:00:07");
+  EXPECT_EQ(store.nodes.FindByKey("10.77.0.77")->macAddress, "02:48:57:4C:00:07");
   EXPECT_NE(store.nodes.FindByKey("10.77.0.70"), nullptr) << "the fixed node keeps its address";
   EXPECT_EQ(store.nodes.FindByKey("10.77.0.7"), nullptr);
   EXPECT_NE(log.find("DHCPノードのIPアドレスが変更されました。\r\n  (02:48:57:4C:00:07) のIPが "
@@ -394,7 +394,7 @@ class HostNameScanTest : public NetworkScanTest {
     const CItemNewNode* newNode = store.newNodes.FindByKey(address.c_str());
     EXPECT_TRUE(node && newNode) << address;
     if (!node || !newNode) return "?";
-    EXPECT_STREQ(node->hostName, newNode->hostName) << address;
+    EXPECT_EQ(node->hostName, newNode->hostName) << address;
     return node->hostName;
   }
 };
@@ -412,7 +412,7 @@ TEST_F(HostNameScanTest, NodesGetHostNamesFromMulticastThenReverseDnsBeforeTheSc
   EXPECT_EQ(net.MdnsInterfaces(), std::vector<std::string>{"10.77.0.1"});
 
   EXPECT_EQ(HostName("10.77.0.5"), "node5.local");
-  EXPECT_EQ(FieldText(store.nodes.FindByKey("10.77.0.5")->computerName), "NODE5");
+  EXPECT_EQ(store.nodes.FindByKey("10.77.0.5")->computerName, "NODE5");
   EXPECT_EQ(HostName("10.77.0.7"), "printer7.local");
   EXPECT_EQ(HostName("10.77.0.8"), "mac8.local");  // multicast DNS wins over the PTR record
   EXPECT_EQ(HostName("10.77.0.200"), "nas200.lab.example");

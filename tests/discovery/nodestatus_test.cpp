@@ -84,8 +84,9 @@ NameEntry Entry(const std::string& fifteen, uint8_t suffix = 0, uint8_t flags = 
 
 struct NameCase {
   const char* what;
-  std::string raw;  // exactly 15 bytes
-  std::string name;
+  std::string raw;    // exactly 15 bytes
+  std::string shown;  // the name on one line
+  std::string bytes;  // what a profile keeps of it
 };
 
 class EntryNames : public ::testing::TestWithParam<NameCase> {};
@@ -93,25 +94,29 @@ class EntryNames : public ::testing::TestWithParam<NameCase> {};
 TEST_P(EntryNames, CutAtBlankAndNeverHalfACharacter) {
   const NameCase& c = GetParam();
   ASSERT_EQ(c.raw.size(), 15u) << c.what;
-  EXPECT_EQ(EntryName(Entry(c.raw)), c.name) << c.what;
+  const std::string name = EntryName(Entry(c.raw));
+  EXPECT_EQ(PrintableLine(name), c.shown) << c.what;
+  EXPECT_EQ(Utf8ToCp932(name), c.bytes) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, EntryNames,
     ::testing::Values(
-        NameCase{"padded", "NODE1          ", "NODE1"},
-        NameCase{"fifteen characters", "ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO"},
-        NameCase{"inner blank", "MY PC          ", "MY"},
-        NameCase{"leading blank", " HIDDEN        ", ""},
-        NameCase{"inner NUL", std::string("AB\0CD          ", 15), "AB"},
-        NameCase{"double-byte name", "\x83\x65\x83\x58\x83\x67         ", "\x83\x65\x83\x58\x83\x67"},
-        NameCase{"lead byte last", "ABCDEFGHIJKLMN\x83", "ABCDEFGHIJKLMN"},
-        NameCase{"double-byte across the end", "ABCDEFGHIJKLM\x83\x65", "ABCDEFGHIJKLM\x83\x65"}),
+        NameCase{"padded", "NODE1          ", "NODE1", "NODE1"},
+        NameCase{"fifteen characters", "ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO"},
+        NameCase{"inner blank", "MY PC          ", "MY", "MY"},
+        NameCase{"leading blank", " HIDDEN        ", "", ""},
+        NameCase{"inner NUL", std::string("AB\0CD          ", 15), "AB", "AB"},
+        NameCase{"double-byte name", "\x83\x65\x83\x58\x83\x67         ", "テスト", "\x83\x65\x83\x58\x83\x67"},
+        NameCase{"lead byte last", "ABCDEFGHIJKLMN\x83", "ABCDEFGHIJKLMN", "ABCDEFGHIJKLMN"},
+        NameCase{"double-byte across the end", "ABCDEFGHIJKLM\x83\x65", "ABCDEFGHIJKLMテ", "ABCDEFGHIJKLM\x83\x65"},
+        NameCase{"duplicate code", "PC\xED\x40           ", "PC纊", "PC\xED\x40"},
+        NameCase{"no character", "PC\x80\xFF\x85\x40         ", "PC??" "?@", "PC\x80\xFF\x85\x40"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(EntryNames, ControlBytesNeverReachTheScreenRaw) {
   std::string name = EntryName(Entry(std::string("\x1b[2J\x07" "EVIL\x7f     ", 15)));
-  std::string shown = Cp932ToUtf8(name);
+  std::string shown = PrintableLine(name);
   for (char c : shown) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7f) << shown;
 }
 

@@ -49,9 +49,9 @@ TEST_P(ReplyRecording, FollowsTheMacRule) {
   std::vector<CItemNode*> known;
   for (const KnownNode& k : c.known) {
     auto node = std::make_unique<CItemNode>();
-    CopyText(node->ipAddress, k.ip);
-    CopyText(node->macAddress, k.mac);
-    CopyText(node->computerName, k.name);
+    node->ipAddress = k.ip;
+    node->macAddress = k.mac;
+    node->computerName = k.name;
     node->dhcpAssigned = k.dhcp;
     known.push_back(store.AddNode(std::move(node)));
   }
@@ -62,12 +62,12 @@ TEST_P(ReplyRecording, FollowsTheMacRule) {
   EXPECT_EQ(record.up.size(), c.up) << c.what;
   const size_t adopted = c.nodesAfter - c.known.size();
   EXPECT_EQ(heard.states.size(), c.up + record.moved.size() + adopted) << c.what;
-  for (const auto& [node, state] : heard.states) EXPECT_EQ(state, kStatusUp) << c.what;
+  for (const auto& [node, state] : heard.states) EXPECT_EQ(state, WatchStatus::Up) << c.what;
   // The node keeps the state its row shows, so a later fill of the list shows it too.
-  for (const CItemNode* node : record.up) EXPECT_EQ(NodeWatchStatus(*node), kStatusUp) << c.what;
-  for (const MovedNode& moved : record.moved) EXPECT_EQ(NodeWatchStatus(*moved.node), kStatusUp) << c.what;
+  for (const CItemNode* node : record.up) EXPECT_EQ(NodeWatchStatus(*node), WatchStatus::Up) << c.what;
+  for (const MovedNode& moved : record.moved) EXPECT_EQ(NodeWatchStatus(*moved.node), WatchStatus::Up) << c.what;
   for (size_t i = 0; i < known.size(); ++i)
-    EXPECT_EQ(FieldText(known[i]->ipAddress), c.addressesAfter[i]) << c.what;
+    EXPECT_EQ(known[i]->ipAddress, c.addressesAfter[i]) << c.what;
   EXPECT_EQ(record.moved.size(), c.log.size()) << c.what;
   // The rows to redraw: the nodes that answered or moved, none other.
   std::set<RecordId> touched;
@@ -83,16 +83,16 @@ TEST_P(ReplyRecording, FollowsTheMacRule) {
   EXPECT_EQ(store.newNodes.Count(), c.newNode ? 1 : 0) << c.what;
   EXPECT_EQ(store.nodes.Count(), c.nodesAfter) << c.what;
   if (c.newNode) {
-    EXPECT_EQ(FieldText(record.newNode->ipAddress), c.ip) << c.what;
-    EXPECT_EQ(FieldText(record.newNode->macAddress), c.mac) << c.what;
+    EXPECT_EQ(record.newNode->ipAddress, c.ip) << c.what;
+    EXPECT_EQ(record.newNode->macAddress, c.mac) << c.what;
     EXPECT_EQ(record.newNode->sequence, 1) << c.what;
     EXPECT_EQ(heard.Ids("new node added"), std::vector<RecordId>{record.newNode->recordId}) << c.what;
     CItemNode* adopted = store.nodes.FindByKey(c.ip.c_str());
     ASSERT_NE(adopted, nullptr) << c.what;
     if (c.nodesAfter > static_cast<int>(c.known.size())) {
-      EXPECT_EQ(FieldText(adopted->macAddress), c.mac) << c.what;
+      EXPECT_EQ(adopted->macAddress, c.mac) << c.what;
       EXPECT_EQ(heard.Ids("node added"), std::vector<RecordId>{adopted->recordId}) << c.what;
-      EXPECT_EQ(heard.states.back(), std::make_pair(adopted->recordId, int(kStatusUp))) << c.what;
+      EXPECT_EQ(heard.states.back(), std::make_pair(adopted->recordId, WatchStatus::Up)) << c.what;
     }
   } else {
     EXPECT_TRUE(heard.Ids("new node added").empty()) << c.what;
@@ -105,19 +105,19 @@ TEST_F(ReplyRecording, DuringAWatchTheWatchedNodesKeepTheWatchsState) {
   struct Case {
     const char* what;
     uint8_t watched;
-    int8_t stateBefore;
+    NodeState stateBefore;
     bool dhcpMove;
-    int shown;
-  } cases[] = {{"watched and down", 1, kStatusDown, false, kStatusDown},
-               {"watched, not yet seen", 1, kStatusUnknown, false, kStatusUnknown},
-               {"watched DHCP node moved", 1, kStatusDown, true, kStatusDown},
-               {"not watched", 0, kStatusUnknown, false, kStatusUp},
-               {"not watched DHCP node moved", 0, kStatusUnknown, true, kStatusUp}};
+    WatchStatus shown;
+  } cases[] = {{"watched and down", 1, NodeState::Down, false, WatchStatus::Down},
+               {"watched, not yet seen", 1, NodeState::Unknown, false, WatchStatus::Unknown},
+               {"watched DHCP node moved", 1, NodeState::Down, true, WatchStatus::Down},
+               {"not watched", 0, NodeState::Unknown, false, WatchStatus::Up},
+               {"not watched DHCP node moved", 0, NodeState::Unknown, true, WatchStatus::Up}};
   for (const Case& c : cases) {
     CDataTree fresh;
     auto node = std::make_unique<CItemNode>();
-    CopyText(node->ipAddress, "10.77.0.5");
-    CopyText(node->macAddress, kMacA);
+    node->ipAddress = "10.77.0.5";
+    node->macAddress = kMacA;
     node->watchEnabled = c.watched;
     node->watchState = c.stateBefore;
     node->dhcpAssigned = c.dhcpMove;
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "10.77.0.9", kMacA, 0, {"10.77.0.9"},
                   {"PC5(02:48:57:4C:00:05) のIPが 10.77.0.5 から 10.77.0.9 へ変更されました！"},
                   false, 1},
-        ReplyCase{"DHCP node with a Japanese name", {{"10.77.0.5", kMacA, "\x83\x65\x83\x58\x83\x67", true}},
+        ReplyCase{"DHCP node with a Japanese name", {{"10.77.0.5", kMacA, "テスト", true}},
                   "10.77.0.9", kMacA, 0, {"10.77.0.9"},
                   {"テスト(02:48:57:4C:00:05) のIPが 10.77.0.5 から 10.77.0.9 へ変更されました！"},
                   false, 1},

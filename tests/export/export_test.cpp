@@ -100,12 +100,12 @@ TEST(RecordRows, NodeRowCarriesMakerStateAndItems) {
   CVendorTable vendors;
   vendors.AddRegistryText("MA-L,001B21,\"Intel, Inc.\",x\n");
   CItemNode node;
-  CopyText(node.ipAddress, "10.77.0.9");
-  CopyText(node.macAddress, "00:1b:21:00:00:09");
-  CopyText(node.memo, "rack 4, \"left\"");
-  CopyText(node.hostName, "nas-2f.local");
+  node.ipAddress = "10.77.0.9";
+  node.macAddress = "00:1b:21:00:00:09";
+  node.memo = "rack 4, \"left\"";
+  node.hostName = "nas-2f.local";
   node.watchEnabled = 1;
-  node.watchState = 2;
+  node.watchState = NodeState::Down;
   node.ResizeWatchItems(2);
   node.watchItems[0].port = 21;
   node.watchItems[1].port = 80;
@@ -121,7 +121,7 @@ TEST(RecordRows, NodeRowCarriesMakerStateAndItems) {
   EXPECT_EQ(byKey["items"].text, "21:1,80:0");
   EXPECT_EQ(byKey["hostName"].text, "nas-2f.local");
   EXPECT_EQ(byKey["items"].json, "[{\"port\": 21, \"enabled\": true}, {\"port\": 80, \"enabled\": false}]");
-  CopyText(node.macAddress, "02:1B:21:00:00:09");
+  node.macAddress = "02:1B:21:00:00:09";
   EXPECT_EQ(NodeExportValues(node, &vendors)[2].text, "ランダムMAC");
 }
 
@@ -133,10 +133,10 @@ TEST(RecordRows, FormulaTextsOfNodesAreQuotedInCsvOnly) {
   std::vector<std::vector<ExportValue>> rows;
   for (const std::string& formula : formulas) {
     CItemNode node;
-    CopyText(node.ipAddress, "10.77.0." + std::to_string(rows.size() + 1));
-    CopyText(node.computerName, formula);
-    CopyText(node.workgroup, formula);
-    CopyText(node.memo, formula);
+    node.ipAddress = "10.77.0." + std::to_string(rows.size() + 1);
+    node.computerName = formula;
+    node.workgroup = formula;
+    node.memo = formula;
     rows.push_back(NodeExportValues(node, nullptr));
   }
   const std::vector<QStringList> csv =

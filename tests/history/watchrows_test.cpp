@@ -35,8 +35,8 @@ class WatchRowsTest : public test::HistoryDirTest {
     SetFrameDevices(&net);
     threads.SetCaptureBody(net.Capture());
     auto node = std::make_unique<CItemNode>();
-    CopyText(node->ipAddress, kNode);
-    CopyText(node->macAddress, MacToText(kNodeMac.data()));
+    node->ipAddress = kNode;
+    node->macAddress = MacToText(kNodeMac.data());
     node->watchEnabled = 1;
     store.AddNode(std::move(node));
     AttachHistory(*writer, watch);

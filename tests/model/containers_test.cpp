@@ -10,15 +10,15 @@ namespace {
 
 std::unique_ptr<CItemNode> Node(const char* ip, const char* mac = "") {
   auto node = std::make_unique<CItemNode>();
-  CopyText(node->ipAddress, ip);
-  CopyText(node->macAddress, mac);
+  node->ipAddress = ip;
+  node->macAddress = mac;
   return node;
 }
 
 std::unique_ptr<CItemPScan> Service(int32_t port, const char* name) {
   auto service = std::make_unique<CItemPScan>();
   service->port = port;
-  CopyText(service->serviceName, name);
+  service->serviceName = name;
   return service;
 }
 
@@ -47,14 +47,14 @@ TEST(Containers, PurgeMarkedKeepsOrderAndSequence) {
   nodes.At(1)->removeMark = 1;
   EXPECT_EQ(nodes.PurgeMarked(), 1);
   ASSERT_EQ(nodes.Count(), 3);
-  EXPECT_STREQ(nodes.At(0)->ipAddress, "10.77.0.1");
-  EXPECT_STREQ(nodes.At(1)->ipAddress, "10.77.0.3");
+  EXPECT_EQ(nodes.At(0)->ipAddress, "10.77.0.1");
+  EXPECT_EQ(nodes.At(1)->ipAddress, "10.77.0.3");
   EXPECT_EQ(nodes.At(1)->sequence, 3);  // never renumbered
   nodes.At(0)->removeMark = 1;
   nodes.At(2)->removeMark = 1;
   EXPECT_EQ(nodes.PurgeMarked(), 2);
   ASSERT_EQ(nodes.Count(), 1);
-  EXPECT_STREQ(nodes.At(0)->ipAddress, "10.77.0.3");
+  EXPECT_EQ(nodes.At(0)->ipAddress, "10.77.0.3");
   EXPECT_EQ(nodes.Add(Node("10.77.0.5")), 2);
   EXPECT_EQ(nodes.At(1)->sequence, 2);  // numbered by the count, not by the highest number
   nodes.DeleteAll();
@@ -81,7 +81,7 @@ TEST(Containers, FindByKeyIsExactAndTheFirstMatchWins) {
       continue;
     }
     ASSERT_NE(found, nullptr) << c.key;
-    EXPECT_STREQ(found->macAddress, c.mac) << c.key;
+    EXPECT_EQ(found->macAddress, c.mac) << c.key;
   }
   EXPECT_EQ(nodes.FindByNumber(-1), nodes.At(0));  // nodes have no number of their own
 }
@@ -102,7 +102,7 @@ TEST(Containers, MacLookupsCountAndCollectInContainerOrder) {
   EXPECT_TRUE(nodes.CollectByMac("00:00:00:00:00:0C").empty());
 
   // A change of a node's MAC that the container is told of shows at once, in container order.
-  CopyText(nodes.At(1)->macAddress, "00:00:00:00:00:0A");
+  nodes.At(1)->macAddress = "00:00:00:00:00:0A";
   nodes.KeysChanged(*nodes.At(1), "10.77.0.2", "00:00:00:00:00:0B");
   EXPECT_EQ(nodes.CountByMac("00:00:00:00:00:0A"), 3);
   EXPECT_EQ(nodes.CollectByMac("00:00:00:00:00:0A"),
@@ -116,7 +116,7 @@ TEST(Containers, FindByNumberLooksServicesUpByPort) {
   services.Add(Service(80, "http"));
   services.Add(Service(80, "www"));
   ASSERT_NE(services.FindByNumber(80), nullptr);
-  EXPECT_STREQ(services.FindByNumber(80)->serviceName, "http");
+  EXPECT_EQ(services.FindByNumber(80)->serviceName, "http");
   EXPECT_EQ(services.FindByNumber(81), nullptr);
   EXPECT_EQ(services.FindByNumber(-1), nullptr);
   EXPECT_EQ(services.FindByKey("www"), services.At(2));
@@ -189,8 +189,8 @@ TEST_P(NodeIndex, AnswersAsTheLinearWalkDoes) {
       case 6: {  // both texts changed at once, then reported
         CItemNode* node = nodes.At(pick(count));
         std::string oldIp(node->ipAddress), oldMac(node->macAddress);
-        CopyText(node->ipAddress, ips[pick(c.addresses)]);
-        CopyText(node->macAddress, macs[pick(c.macs)]);
+        node->ipAddress = ips[pick(c.addresses)];
+        node->macAddress = macs[pick(c.macs)];
         nodes.KeysChanged(*node, oldIp, oldMac);
         break;
       }

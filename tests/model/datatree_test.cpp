@@ -31,8 +31,8 @@ class DataTreeTest : public ::testing::Test {
   CItemNode* AddNode(CDataTree& to, const char* ip, const char* workgroup = "",
                      uint8_t watched = 0) {
     auto node = std::make_unique<CItemNode>();
-    CopyText(node->ipAddress, ip);
-    CopyText(node->workgroup, workgroup);
+    node->ipAddress = ip;
+    node->workgroup = workgroup;
     node->watchEnabled = watched;
     return to.AddNode(std::move(node));
   }
@@ -58,8 +58,8 @@ TEST_F(DataTreeTest, SavedNodesReloadWithTheirWorkgroups) {
   EXPECT_EQ(reloaded.nodes.Count(), 3);
   EXPECT_EQ(reloaded.lastLoad.nodes, 3);
   ASSERT_EQ(reloaded.workgroups.Count(), 2);
-  EXPECT_STREQ(reloaded.workgroups.At(0)->name, "OFFICE");
-  EXPECT_STREQ(reloaded.workgroups.At(1)->name, "");
+  EXPECT_EQ(reloaded.workgroups.At(0)->name, "OFFICE");
+  EXPECT_EQ(reloaded.workgroups.At(1)->name, "");
   std::vector<std::string> addresses;
   for (const CItemNode* node : reloaded.nodes.Snapshot()) addresses.emplace_back(node->ipAddress);
   EXPECT_EQ(addresses, (std::vector<std::string>{"10.77.0.1", "10.77.0.2", "10.77.0.3"}));
@@ -75,7 +75,7 @@ TEST_F(DataTreeTest, MissingFilesGiveNoNodesAndTheDefaultServices) {
   ASSERT_EQ(store.services.Count(), 545);
   EXPECT_EQ(store.lastLoad.services, 545);
   EXPECT_EQ(store.services.At(544)->sequence, 545);
-  EXPECT_STREQ(store.services.FindByNumber(3389)->serviceName, "msrdp");
+  EXPECT_EQ(store.services.FindByNumber(3389)->serviceName, "msrdp");
 }
 
 TEST_F(DataTreeTest, AnEmptyContainerIsSavedAsAnEmptyFile) {
@@ -123,7 +123,7 @@ TEST_F(DataTreeTest, ASaveReplacesTheWholeFile) {
   ParsedFile<CItemNode> file = ParseNodeFile(*ReadWholeFile(Path("node.hwd")));
   EXPECT_FALSE(file.damaged);
   ASSERT_EQ(file.records.size(), 1u);
-  EXPECT_STREQ(file.records[0]->ipAddress, "10.77.1.1");
+  EXPECT_EQ(file.records[0]->ipAddress, "10.77.1.1");
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"node.hwd"});  // no temporaries
 }
 
@@ -153,15 +153,15 @@ TEST_F(DataTreeTest, SegmentsAreKeptOncePerNetwork) {
 
   // A file that holds the same network twice loads the first one only.
   CItemIpSegment again;
-  CopyText(again.networkAddress, "10.77.0.0");
-  CopyText(again.netmask, "255.255.0.0");
+  again.networkAddress = "10.77.0.0";
+  again.netmask = "255.255.0.0";
   ASSERT_EQ(SaveFileAtomically(Path("ipseg.hwd"), EncodeSegmentFile({first, other, &again})), 0);
   CDataTree reloaded;
   test::StoreAnnouncements reloadHeard(reloaded);
   reloaded.SetDirectory(dir.path().toStdString());
   reloaded.LoadSegments();
   ASSERT_EQ(reloaded.segments.Count(), 2);
-  EXPECT_STREQ(reloaded.segments.At(0)->netmask, "255.255.255.0");
+  EXPECT_EQ(reloaded.segments.At(0)->netmask, "255.255.255.0");
   EXPECT_EQ(reloaded.segments.At(1)->sequence, 2);
   EXPECT_EQ(reloaded.lastLoad.segments, 2);
   EXPECT_EQ(reloadHeard.log, (Log{{"reset", 0}}));
@@ -169,22 +169,22 @@ TEST_F(DataTreeTest, SegmentsAreKeptOncePerNetwork) {
 
 TEST_F(DataTreeTest, AdoptNewNodeAddsUnknownAddressesOnly) {
   CItemNewNode found;
-  CopyText(found.ipAddress, "10.77.0.20");
-  CopyText(found.macAddress, "02:00:00:00:00:20");
-  CopyText(found.computerName, "PC20");
-  CopyText(found.hostName, "pc20.local");
+  found.ipAddress = "10.77.0.20";
+  found.macAddress = "02:00:00:00:00:20";
+  found.computerName = "PC20";
+  found.hostName = "pc20.local";
   CItemNode* adopted = store.AdoptNewNode(found);
   ASSERT_NE(adopted, nullptr);
-  EXPECT_STREQ(adopted->macAddress, "02:00:00:00:00:20");
-  EXPECT_STREQ(adopted->computerName, "PC20");
-  EXPECT_STREQ(adopted->hostName, "pc20.local");
-  EXPECT_STREQ(adopted->remoteCommand, "xfreerdp /v:%IP");
+  EXPECT_EQ(adopted->macAddress, "02:00:00:00:00:20");
+  EXPECT_EQ(adopted->computerName, "PC20");
+  EXPECT_EQ(adopted->hostName, "pc20.local");
+  EXPECT_EQ(adopted->remoteCommand, "xfreerdp /v:%IP");
   EXPECT_EQ(heard.log, (Log{{"node added", adopted->recordId},
                              {"workgroup from nodes", store.workgroups.FindByKey("")->recordId}}));
-  EXPECT_EQ(heard.states, (std::vector<std::pair<RecordId, int>>{{adopted->recordId, kStatusUp}}));
+  EXPECT_EQ(heard.states, (std::vector<std::pair<RecordId, WatchStatus>>{{adopted->recordId, WatchStatus::Up}}));
 
   heard.Clear();
-  CopyText(found.macAddress, "02:00:00:00:00:99");
+  found.macAddress = "02:00:00:00:00:99";
   EXPECT_EQ(store.AdoptNewNode(found), adopted);
   EXPECT_EQ(store.nodes.Count(), 1);
   EXPECT_TRUE(heard.log.empty());
@@ -214,11 +214,11 @@ TEST_F(DataTreeTest, EachKindOfChangeIsAnnounced) {
   const RecordId known = AddNode(store, "10.77.0.1", "OFFICE")->recordId;
   auto newNode = [](const char* ip) {
     auto node = std::make_unique<CItemNewNode>();
-    CopyText(node->ipAddress, ip);
+    node->ipAddress = ip;
     return node;
   };
   const RecordId fresh = store.AddNewNode(newNode("10.77.0.8"))->recordId;
-  auto memo = [](CItemNode& n) { CopyText(n.memo, "edited"); };
+  auto memo = [](CItemNode& n) { n.memo = "edited"; };
   RecordId added = 0, segment = 0, group = 0;
   struct Case {
     const char* what;
@@ -240,7 +240,7 @@ TEST_F(DataTreeTest, EachKindOfChangeIsAnnounced) {
       {"watch items replaced", [&] { store.SetWatchItems(known, {WatchItem{}}); },
        [&] { return Log{{"node changed", known}}; }},
       {"new node edited",
-       [&] { store.EditNewNode("10.77.0.8", [](CItemNewNode& n) { CopyText(n.hostName, "h"); }); },
+       [&] { store.EditNewNode("10.77.0.8", [](CItemNewNode& n) { n.hostName = "h"; }); },
        [&] { return Log{{"new node changed", fresh}}; }},
       {"new node added", [&] { added = store.AddNewNode(newNode("10.77.0.7"))->recordId; },
        [&] { return Log{{"new node added", added}}; }},
@@ -269,8 +269,8 @@ TEST_F(DataTreeTest, EachKindOfChangeIsAnnounced) {
     EXPECT_EQ(heard.log, c.expected()) << c.what;
     EXPECT_TRUE(heard.states.empty()) << c.what;
   }
-  store.AnnounceWatchStatus(added, kStatusDown);
-  EXPECT_EQ(heard.states, (std::vector<std::pair<RecordId, int>>{{added, kStatusDown}}));
+  store.AnnounceWatchStatus(added, WatchStatus::Down);
+  EXPECT_EQ(heard.states, (std::vector<std::pair<RecordId, WatchStatus>>{{added, WatchStatus::Down}}));
 }
 
 // A listener of the UI thread hears an edit made on another thread through its own event loop.
@@ -282,7 +282,7 @@ TEST_F(DataTreeTest, AnEditOnAWorkerThreadReachesAListenerOnItsOwnThread) {
   QObject::connect(&store, &CDataTree::NodeChanged, &listener, [&](RecordId changed) {
     heardOn.emplace_back(changed, QThread::currentThread() == listener.thread());
   });
-  std::thread worker([&] { store.EditNode(id, [](CItemNode& n) { n.nodeType = 2; }); });
+  std::thread worker([&] { store.EditNode(id, [](CItemNode& n) { n.nodeType = NodeType::NotebookPc; }); });
   worker.join();
   EXPECT_TRUE(heardOn.empty()) << "delivered on the worker";
   QCoreApplication::sendPostedEvents();
@@ -294,13 +294,13 @@ TEST_F(DataTreeTest, SortedServicesIsAStableSortByPort) {
   for (auto [port, name] : {std::pair{443, "https"}, {80, "http"}, {22, "ssh"}, {80, "www"}}) {
     CItemPScan& s = services.emplace_back();
     s.port = port;
-    CopyText(s.serviceName, name);
+    s.serviceName = name;
   }
   store.ReplaceServices(services);
   std::vector<std::string> names;
   for (CItemPScan* s : store.SortedServices()) names.emplace_back(s->serviceName);
   EXPECT_EQ(names, (std::vector<std::string>{"ssh", "http", "www", "https"}));
-  EXPECT_STREQ(store.services.At(0)->serviceName, "https");  // the container keeps its order
+  EXPECT_EQ(store.services.At(0)->serviceName, "https");  // the container keeps its order
   EXPECT_TRUE(CDataTree().SortedServices().empty());
 }
 
@@ -312,16 +312,16 @@ TEST_F(DataTreeTest, WatchCountdownReportsEachNodeOnceByAddress) {
   CItemNode* watched = AddNode(store, "10.77.0.1", "", 1);
   CItemNode* idle = AddNode(store, "10.77.0.2", "", 0);
   watched->ResizeWatchItems(1);
-  watched->watchItems[0].state = 2;
+  watched->watchItems[0].state = ItemState::Timeout;
   watched->watchItems[0].lastResponse = 77;
-  watched->watchState = 1;
+  watched->watchState = NodeState::Up;
   watched->lastArpReply = 99;
 
   store.ResetWatchState();
-  EXPECT_EQ(watched->watchState, 0);
+  EXPECT_EQ(watched->watchState, NodeState::Unknown);
   EXPECT_EQ(watched->missCountdown, 3);
   EXPECT_EQ(idle->missCountdown, 3);
-  EXPECT_EQ(watched->watchItems[0].state, 0);
+  EXPECT_EQ(watched->watchItems[0].state, ItemState::Unknown);
   EXPECT_EQ(watched->watchItems[0].lastResponse, 77);
   EXPECT_EQ(watched->lastArpReply, 99);
 
@@ -330,10 +330,10 @@ TEST_F(DataTreeTest, WatchCountdownReportsEachNodeOnceByAddress) {
     EXPECT_EQ(watched->missCountdown, std::max(0, 3 - cycle)) << cycle;
     EXPECT_EQ(offline.size(), cycle >= 3 ? 1u : 0u) << cycle;
   }
-  EXPECT_EQ(watched->watchState, kStatusDown);
+  EXPECT_EQ(watched->watchState, NodeState::Down);
   EXPECT_EQ(offline, std::vector<std::string>{"10.77.0.1"});
   EXPECT_EQ(idle->missCountdown, 3);  // unwatched nodes do not count down
-  EXPECT_EQ(idle->watchState, 0);
+  EXPECT_EQ(idle->watchState, NodeState::Unknown);
 }
 
 TEST_F(DataTreeTest, SnapshotsAreCopiesOfTheWatchedNodes) {
@@ -345,19 +345,19 @@ TEST_F(DataTreeTest, SnapshotsAreCopiesOfTheWatchedNodes) {
   a->watchItems[0].port = 22;
   std::vector<std::unique_ptr<CItemNode>> copies = store.SnapshotWatchedNodes();
   ASSERT_EQ(copies.size(), 2u);
-  EXPECT_STREQ(copies[0]->ipAddress, "10.77.0.1");
-  EXPECT_STREQ(copies[1]->ipAddress, "10.77.0.3");
+  EXPECT_EQ(copies[0]->ipAddress, "10.77.0.1");
+  EXPECT_EQ(copies[1]->ipAddress, "10.77.0.3");
   EXPECT_NE(copies[0]->watchItems.get(), a->watchItems.get());
   EXPECT_EQ(copies[0]->watchItems[0].port, 22);
 
   auto newNode = std::make_unique<CItemNewNode>();
-  CopyText(newNode->ipAddress, "10.77.0.9");
+  newNode->ipAddress = "10.77.0.9";
   store.AddNewNode(std::move(newNode));
   EXPECT_EQ(store.NewNodeAddresses(), std::vector<std::string>{"10.77.0.9"});
   store.LoadDefaultServices();
   std::vector<CItemPScan> services = store.ServiceCopies();
   ASSERT_EQ(services.size(), 545u);
-  EXPECT_STREQ(services[0].serviceName, "tcpmux");
+  EXPECT_EQ(services[0].serviceName, "tcpmux");
 }
 
 TEST_F(DataTreeTest, EditsFindTheLiveRecordAgainAndMissARemovedOne) {
@@ -365,15 +365,15 @@ TEST_F(DataTreeTest, EditsFindTheLiveRecordAgainAndMissARemovedOne) {
   CItemNode* twin = AddNode(store, "10.77.0.1", "B");  // same address: the first one is found
   CItemNode* other = AddNode(store, "10.77.0.2", "C");
   const RecordId otherId = other->recordId;
-  auto mark = [](const char* memo) { return [memo](CItemNode& n) { CopyText(n.memo, memo); }; };
+  auto mark = [](const char* memo) { return [memo](CItemNode& n) { n.memo = memo; }; };
 
   EXPECT_TRUE(store.EditNode("10.77.0.1", mark("first")));
-  EXPECT_STREQ(first->memo, "first");
-  EXPECT_STREQ(twin->memo, "");
+  EXPECT_EQ(first->memo, "first");
+  EXPECT_EQ(twin->memo, "");
   EXPECT_FALSE(store.EditNode("10.77.0.9", [](CItemNode&) { ADD_FAILURE() << "ran on nothing"; }));
 
   // An edit that changes the address re-files the node: the twin is now first at .1.
-  EXPECT_TRUE(store.EditNode(first->recordId, [](CItemNode& n) { CopyText(n.ipAddress, "10.77.0.3"); }));
+  EXPECT_TRUE(store.EditNode(first->recordId, [](CItemNode& n) { n.ipAddress = "10.77.0.3"; }));
   EXPECT_EQ(store.nodes.FindByKey("10.77.0.1"), twin);
   EXPECT_EQ(store.nodes.FindByKey("10.77.0.3"), first);
   EXPECT_TRUE(store.SetNodeAddress(twin->recordId, "10.77.0.3"));
@@ -403,12 +403,12 @@ TEST_F(DataTreeTest, EditsFindTheLiveRecordAgainAndMissARemovedOne) {
 TEST_F(DataTreeTest, NewNodesAndServicesChangeOnlyThroughTheStore) {
   for (const char* ip : {"10.77.0.5", "10.77.0.6", "10.77.0.5"}) {
     auto node = std::make_unique<CItemNewNode>();
-    CopyText(node->ipAddress, ip);
+    node->ipAddress = ip;
     store.AddNewNode(std::move(node));
   }
-  EXPECT_TRUE(store.EditNewNode("10.77.0.5", [](CItemNewNode& n) { CopyText(n.computerName, "PC5"); }));
-  EXPECT_STREQ(store.newNodes.At(0)->computerName, "PC5");
-  EXPECT_STREQ(store.newNodes.At(2)->computerName, "");
+  EXPECT_TRUE(store.EditNewNode("10.77.0.5", [](CItemNewNode& n) { n.computerName = "PC5"; }));
+  EXPECT_EQ(store.newNodes.At(0)->computerName, "PC5");
+  EXPECT_EQ(store.newNodes.At(2)->computerName, "");
   EXPECT_EQ(store.RemoveNewNodes({store.newNodes.At(1)->recordId}), 1);
   EXPECT_EQ(store.NewNodeAddresses(), (std::vector<std::string>{"10.77.0.5", "10.77.0.5"}));
   store.ClearNewNodes();
@@ -417,13 +417,13 @@ TEST_F(DataTreeTest, NewNodesAndServicesChangeOnlyThroughTheStore) {
   store.LoadDefaultServices();
   std::vector<CItemPScan> kept(2);
   kept[0].port = 8080;
-  CopyText(kept[0].serviceName, "http-alt");
+  kept[0].serviceName = "http-alt";
   kept[1] = *store.services.FindByNumber(22);
   store.ReplaceServices(kept);
   ASSERT_EQ(store.services.Count(), 2);
-  EXPECT_STREQ(store.services.At(0)->serviceName, "http-alt");
+  EXPECT_EQ(store.services.At(0)->serviceName, "http-alt");
   EXPECT_EQ(store.services.At(0)->sequence, 1);
-  EXPECT_STREQ(store.services.At(1)->serviceName, "ssh");
+  EXPECT_EQ(store.services.At(1)->serviceName, "ssh");
 }
 
 }  // namespace

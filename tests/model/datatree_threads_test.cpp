@@ -31,7 +31,7 @@ TEST(DataTreeThreads, WatchOperationsAndSnapshotsRunBesideAdditions) {
 
   for (int i = 0; i < kNodes; ++i) {
     CItemNewNode found;
-    CopyText(found.ipAddress, "10.77." + std::to_string(i / 200) + "." + std::to_string(i % 200));
+    found.ipAddress = "10.77." + std::to_string(i / 200) + "." + std::to_string(i % 200);
     CItemNode* node = store.AdoptNewNode(found);
     // Changes of stored records go through the store, under the lock the workers read under.
     store.EditNode(node->recordId, [](CItemNode& live) { live.watchEnabled = 1; });
@@ -67,7 +67,7 @@ TEST(DataTreeThreads, EditsAndRemovalsRunBesideTheWatch) {
   auto address = [](int i) { return "10.77.1." + std::to_string(i % 40); };
   for (int i = 0; i < 40; ++i) {
     auto node = std::make_unique<CItemNode>();
-    CopyText(node->ipAddress, address(i));
+    node->ipAddress = address(i);
     node->watchEnabled = 1;
     store.AddNode(std::move(node));
   }
@@ -81,7 +81,7 @@ TEST(DataTreeThreads, EditsAndRemovalsRunBesideTheWatch) {
         store.ReadNode(copy->recordId, [](const CItemNode& live) { (void)live.watchItemCount; });
         if (store.EditNode(std::string(copy->ipAddress), [round](CItemNode& live) {
               live.lastArpReply = round;
-              live.watchState = 1;
+              live.watchState = NodeState::Up;
             }))
           ++repliesApplied;
       }
@@ -97,11 +97,11 @@ TEST(DataTreeThreads, EditsAndRemovalsRunBesideTheWatch) {
     switch (i % 5) {
       case 0: store.SetNodeAddress(node->recordId, address(i * 7)); break;
       case 1: store.SetWatchItems(node->recordId, items); break;
-      case 2: store.EditNode(node->recordId, [](CItemNode& n) { CopyText(n.memo, "edited"); }); break;
+      case 2: store.EditNode(node->recordId, [](CItemNode& n) { n.memo = "edited"; }); break;
       case 3: store.RemoveNodes({node->recordId}); break;
       default: {
         auto fresh = std::make_unique<CItemNode>();
-        CopyText(fresh->ipAddress, address(i));
+        fresh->ipAddress = address(i);
         fresh->watchEnabled = 1;
         store.AddNode(std::move(fresh));
       }

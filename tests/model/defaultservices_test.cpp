@@ -70,12 +70,12 @@ TEST(DefaultServices, LoadIntoTheServiceContainer) {
   EXPECT_EQ(store.services.At(0)->sequence, 1);
   EXPECT_EQ(store.services.At(544)->sequence, 545);
   ASSERT_NE(store.services.FindByNumber(3389), nullptr);
-  EXPECT_STREQ(store.services.FindByNumber(3389)->serviceName, "msrdp");
+  EXPECT_EQ(store.services.FindByNumber(3389)->serviceName, "msrdp");
   ASSERT_NE(store.services.FindByKey("vnc"), nullptr);
   EXPECT_EQ(store.services.FindByKey("vnc")->port, 5800);
   ASSERT_NE(store.services.FindByKey("olap srv7.0"), nullptr);
   EXPECT_EQ(store.services.FindByKey("olap srv7.0")->port, 2393);
-  EXPECT_STREQ(store.services.FindByNumber(80)->description, "Web Server");
+  EXPECT_EQ(store.services.FindByNumber(80)->description, "Web Server");
 }
 
 }  // namespace

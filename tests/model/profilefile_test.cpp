@@ -29,8 +29,8 @@ std::string Text(const std::string& text) { return text + '\0'; }
 std::unique_ptr<CItemPScan> Service(int32_t port, const char* name, const char* description) {
   auto s = std::make_unique<CItemPScan>();
   s->port = port;
-  CopyText(s->serviceName, name);
-  CopyText(s->description, description);
+  s->serviceName = name;
+  s->description = description;
   return s;
 }
 
@@ -86,19 +86,19 @@ TEST(ProfileFile, ServiceFileIsByteExact) {
   ASSERT_EQ(back.records.size(), 1u);
   EXPECT_EQ(back.records[0]->port, 7);
   EXPECT_EQ(back.records[0]->scanEnabled, 1);
-  EXPECT_STREQ(back.records[0]->serviceName, "echo");
-  EXPECT_STREQ(back.records[0]->description, "Echo");
+  EXPECT_EQ(back.records[0]->serviceName, "echo");
+  EXPECT_EQ(back.records[0]->description, "Echo");
 }
 
 TEST(ProfileFile, NodeFieldsAreWrittenInTagOrderWithTheirLengths) {
   CItemNode node;
-  node.nodeType = 3;
-  CopyText(node.ipAddress, "10.77.0.5");
-  CopyText(node.workgroup, "OFFICE");
+  node.nodeType = NodeType::Server;
+  node.ipAddress = "10.77.0.5";
+  node.workgroup = "OFFICE";
   node.watchEnabled = 1;
   node.ResizeWatchItems(3);
   node.watchItems[0].port = 80;
-  node.watchItems[1] = WatchItem{0, 0x1F90, 0, 0, {}};
+  node.watchItems[1] = WatchItem{0, 0x1F90, ItemState::Unknown, 0, {}};
   node.watchItems[2].port = 3389;
   CItemNode bare;
 
@@ -130,59 +130,60 @@ TEST(ProfileFile, NodeFieldsAreWrittenInTagOrderWithTheirLengths) {
 
 TEST(ProfileFile, RecordsRoundTripIncludingCodePage932Text) {
   CItemNode node;
-  node.nodeType = 5;
-  CopyText(node.ipAddress, "10.77.0.7");
-  CopyText(node.macAddress, "00:1B:21:0A:0B:0C");
-  CopyText(node.computerName, "MFP-2F");
-  CopyText(node.workgroup, "OFFICE");
-  CopyText(node.hostName, "mfp-2f.office.example");
-  std::string memo = Utf8ToCp932("経理部の複合機。トナーは総務で管理");
-  CopyText(node.memo, memo);
-  CopyText(node.remoteCommand, "xdg-open http://%IP/");
+  node.nodeType = NodeType::MultiFunction;
+  node.ipAddress = "10.77.0.7";
+  node.macAddress = "00:1B:21:0A:0B:0C";
+  node.computerName = "MFP-2F";
+  node.workgroup = "OFFICE";
+  node.hostName = "mfp-2f.office.example";
+  const std::string memo = "経理部の複合機。トナーは総務で管理";
+  node.memo = memo;
+  node.remoteCommand = "xdg-open http://%IP/";
   node.dhcpAssigned = 1;
   node.arpItemChecked = 0;
   node.spareFlag = 1;
-  node.watchState = 1;  // run-time state is not stored
+  node.watchState = NodeState::Up;  // run-time state is not stored
   node.missCountdown = 2;
   node.ResizeWatchItems(2);
-  node.watchItems[0] = WatchItem{1, 515, 1, 99, {}};
-  node.watchItems[1] = WatchItem{0, 9100, 0, 0, {}};
+  node.watchItems[0] = WatchItem{1, 515, ItemState::Ok, 99, {}};
+  node.watchItems[1] = WatchItem{0, 9100, ItemState::Unknown, 0, {}};
 
-  ParsedFile<CItemNode> back = ParseNodeFile(EncodeNodeFile({&node}));
+  const std::string written = EncodeNodeFile({&node});
+  EXPECT_NE(written.find("\x8c\x6f\x97\x9d\x95\x94\x82\xcc"), std::string::npos) << "経理部の in code page 932";
+  ParsedFile<CItemNode> back = ParseNodeFile(written);
   ASSERT_EQ(back.records.size(), 1u);
   const CItemNode& n = *back.records[0];
-  EXPECT_EQ(n.nodeType, 5);
-  EXPECT_STREQ(n.ipAddress, "10.77.0.7");
-  EXPECT_STREQ(n.macAddress, "00:1B:21:0A:0B:0C");
-  EXPECT_STREQ(n.computerName, "MFP-2F");
-  EXPECT_STREQ(n.workgroup, "OFFICE");
-  EXPECT_STREQ(n.hostName, "mfp-2f.office.example");
-  EXPECT_EQ(std::string(n.memo), memo);
-  EXPECT_EQ(Cp932ToUtf8(n.memo), "経理部の複合機。トナーは総務で管理");
-  EXPECT_STREQ(n.remoteCommand, "xdg-open http://%IP/");
+  EXPECT_EQ(n.nodeType, NodeType::MultiFunction);
+  EXPECT_EQ(n.ipAddress, "10.77.0.7");
+  EXPECT_EQ(n.macAddress, "00:1B:21:0A:0B:0C");
+  EXPECT_EQ(n.computerName, "MFP-2F");
+  EXPECT_EQ(n.workgroup, "OFFICE");
+  EXPECT_EQ(n.hostName, "mfp-2f.office.example");
+  EXPECT_EQ(n.memo, memo);
+  EXPECT_EQ(n.remoteCommand, "xdg-open http://%IP/");
   EXPECT_EQ(n.dhcpAssigned, 1);
   EXPECT_EQ(n.watchEnabled, 0);
   EXPECT_EQ(n.arpItemChecked, 0);
   EXPECT_EQ(n.spareFlag, 1);
-  EXPECT_EQ(n.watchState, 0);
+  EXPECT_EQ(n.watchState, NodeState::Unknown);
   EXPECT_EQ(n.missCountdown, 0);
   ASSERT_EQ(n.watchItemCount, 2);
   EXPECT_EQ(n.watchItems[0].port, 515);
   EXPECT_EQ(n.watchItems[0].enabled, 1);
-  EXPECT_EQ(n.watchItems[0].state, 0);
+  EXPECT_EQ(n.watchItems[0].state, ItemState::Unknown);
   EXPECT_EQ(n.watchItems[0].lastResponse, 0);
   EXPECT_EQ(n.watchItems[1].port, 9100);
   EXPECT_EQ(n.watchItems[1].enabled, 0);
 
   CItemIpSegment segment;
   segment.sequence = 4;
-  CopyText(segment.networkAddress, "10.77.0.0");
-  CopyText(segment.netmask, "255.255.255.0");
+  segment.networkAddress = "10.77.0.0";
+  segment.netmask = "255.255.255.0";
   ParsedFile<CItemIpSegment> segments = ParseSegmentFile(EncodeSegmentFile({&segment}));
   ASSERT_EQ(segments.records.size(), 1u);
   EXPECT_EQ(segments.records[0]->sequence, 4);
-  EXPECT_STREQ(segments.records[0]->networkAddress, "10.77.0.0");
-  EXPECT_STREQ(segments.records[0]->netmask, "255.255.255.0");
+  EXPECT_EQ(segments.records[0]->networkAddress, "10.77.0.0");
+  EXPECT_EQ(segments.records[0]->netmask, "255.255.255.0");
 }
 
 // Scripts write MACs in lower case or with dashes; the reader keeps the one form replies are
@@ -198,7 +199,7 @@ TEST(ProfileFile, MacsAreReadInTheirCanonicalForm) {
   ASSERT_EQ(parsed.records.size(), 4u);
   std::vector<CItemNode*> nodes;
   for (size_t i = 0; i < parsed.records.size(); ++i) {
-    EXPECT_STREQ(parsed.records[i]->macAddress, macs[i].second);
+    EXPECT_EQ(parsed.records[i]->macAddress, macs[i].second);
     nodes.push_back(parsed.records[i].get());
   }
   const std::string repaired = EncodeNodeFile(nodes);
@@ -219,8 +220,8 @@ TEST(ProfileFile, UnknownTagsAreSkippedAndFieldsMayComeInAnyOrder) {
   ASSERT_EQ(file.records.size(), 1u);
   EXPECT_EQ(file.records[0]->port, 80);
   EXPECT_EQ(file.records[0]->scanEnabled, 1);  // absent: the default
-  EXPECT_STREQ(file.records[0]->serviceName, "http");
-  EXPECT_STREQ(file.records[0]->description, "Web");
+  EXPECT_EQ(file.records[0]->serviceName, "http");
+  EXPECT_EQ(file.records[0]->description, "Web");
 }
 
 TEST(ProfileFile, ValuesLongerOrShorterThanTheirFieldAreCutOrMerged) {
@@ -231,9 +232,9 @@ TEST(ProfileFile, ValuesLongerOrShorterThanTheirFieldAreCutOrMerged) {
   ParsedFile<CItemNode> file = ParseNodeFile(Int32(1) + node);
   ASSERT_EQ(file.records.size(), 1u);
   const CItemNode& n = *file.records[0];
-  EXPECT_EQ(std::string(n.ipAddress), std::string(19, '1'));
-  EXPECT_EQ(std::string(n.computerName), "ab" + sjis.substr(0, 16));  // no half character
-  EXPECT_EQ(n.nodeType, 7);
+  EXPECT_EQ(n.ipAddress, std::string(19, '1'));
+  EXPECT_EQ(n.computerName, "ab経理部のプリンタ");  // no half character
+  EXPECT_EQ(n.nodeType, NodeType::IntelligentSwitch);
   ASSERT_EQ(n.watchItemCount, 1);  // the stray fourth byte is skipped with its field
   EXPECT_EQ(n.watchItems[0].port, 80);
 
@@ -247,16 +248,15 @@ TEST(ProfileFile, ValuesLongerOrShorterThanTheirFieldAreCutOrMerged) {
 // an empty name, and a reader that does not know its tag skips it and loads the rest.
 TEST(ProfileFile, TheHostNameFieldKeepsOldAndNewFilesReadableBothWays) {
   CItemNode node;
-  node.nodeType = 4;
-  CopyText(node.ipAddress, "10.77.0.9");
-  CopyText(node.computerName, "PRN9");
-  CopyText(node.hostName, "printer9.local");
+  node.nodeType = NodeType::Printer;
+  node.ipAddress = "10.77.0.9";
+  node.computerName = "PRN9";
+  node.hostName = "printer9.local";
   node.ResizeWatchItems(1);
   node.watchItems[0].port = 631;
   CItemNode second;
-  CopyText(second.ipAddress, "10.77.0.10");
-  CopyText(second.hostName, std::string(300, 'h'));  // cut to the field, with its NUL
-  EXPECT_EQ(std::string(second.hostName), std::string(kHostNameSize - 1, 'h'));
+  second.ipAddress = "10.77.0.10";
+  second.hostName = std::string(300, 'h');  // cut to its limit as it is read
   const std::string written = EncodeNodeFile({&node, &second});
 
   for (bool dropField : {true, false}) {
@@ -265,31 +265,96 @@ TEST(ProfileFile, TheHostNameFieldKeepsOldAndNewFilesReadableBothWays) {
     EXPECT_FALSE(file.damaged);
     ASSERT_EQ(file.records.size(), 2u);
     const CItemNode& n = *file.records[0];
-    EXPECT_EQ(n.nodeType, 4);
-    EXPECT_STREQ(n.computerName, "PRN9");
-    EXPECT_STREQ(n.hostName, "");
+    EXPECT_EQ(n.nodeType, NodeType::Printer);
+    EXPECT_EQ(n.computerName, "PRN9");
+    EXPECT_EQ(n.hostName, "");
     ASSERT_EQ(n.watchItemCount, 1);
     EXPECT_EQ(n.watchItems[0].port, 631);
-    EXPECT_STREQ(file.records[1]->ipAddress, "10.77.0.10");
-    EXPECT_STREQ(file.records[1]->hostName, "");
+    EXPECT_EQ(file.records[1]->ipAddress, "10.77.0.10");
+    EXPECT_EQ(file.records[1]->hostName, "");
   }
   ParsedFile<CItemNode> current = ParseNodeFile(written);
   ASSERT_EQ(current.records.size(), 2u);
-  EXPECT_STREQ(current.records[0]->hostName, "printer9.local");
-  EXPECT_EQ(std::string(current.records[1]->hostName), std::string(kHostNameSize - 1, 'h'));
+  EXPECT_EQ(current.records[0]->hostName, "printer9.local");
+  EXPECT_EQ(current.records[1]->hostName, std::string(kHostNameMax, 'h'));
+}
+
+// Texts are read as text and written back as the bytes they were read from: at their limits,
+// cut at a character boundary past them, with bytes that are no character and with the
+// duplicate codes of the NEC and IBM extensions.
+TEST(ProfileFile, TextsReadAtTheirLimitsWriteBackByteForByte) {
+  auto times = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  const std::string te = "\x83\x65";  // テ
+  const std::string a = "\x82\xa0";   // あ
+  struct Case {
+    const char* what;
+    uint8_t tag;
+    std::string value;  // as the file holds it
+    std::string text;   // as the record keeps it, shown on one line
+    std::string kept;   // written back
+  };
+  const Case cases[] = {
+      {"memo at its limit", 6, std::string(255, 'm'), std::string(255, 'm'), std::string(255, 'm')},
+      {"memo past its limit", 6, std::string(256, 'm'), std::string(255, 'm'), std::string(255, 'm')},
+      {"name at its limit", 4, "a" + times(te, 9), "a" + times("テ", 9), "a" + times(te, 9)},
+      {"name cut before a character", 4, "ab" + times(te, 9), "ab" + times("テ", 8), "ab" + times(te, 8)},
+      {"command cut before a character", 7, "x" + times(a, 600), "x" + times("あ", 511), "x" + times(a, 511)},
+      {"description at its limit", 0x93, times(te, 25), times("テ", 25), times(te, 25)},
+      {"host name past its limit", 14, std::string(300, 'h'), std::string(255, 'h'), std::string(255, 'h')},
+      {"half-width katakana", 4, "\xC3\xBD\xC4", "ﾃｽﾄ", "\xC3\xBD\xC4"},
+      {"lead byte last", 4, "abc\x83", "abc", "abc"},
+      {"bytes that are no character", 6, "\x80\xA0\xFD\xFF|\x81\x0A|\x85\x40", "????|??|?@",
+       "\x80\xA0\xFD\xFF|\x81\x0A|\x85\x40"},
+      {"duplicate codes", 6, "\xED\x40\x87\x9A\xFA\x4A\xEE\xEF\xFA\x54", "纊∵Ⅰⅰ￢", "\xED\x40\x87\x9A\xFA\x4A\xEE\xEF\xFA\x54"},
+      {"preferred codes", 6, "\xFA\x5C\x81\xE6\x87\x54\xFA\x40\x81\xCA", "纊∵Ⅰⅰ￢", "\xFA\x5C\x81\xE6\x87\x54\xFA\x40\x81\xCA"},
+      {"user-defined area", 6, "\xF0\x40\xF9\xFC", "\xEE\x80\x80\xEE\x9D\x97", "\xF0\x40\xF9\xFC"},
+  };
+  for (const Case& c : cases) {
+    const bool service = c.tag >= 0x90;
+    const std::string file = Int32(1) + Int32(1) + Field(c.tag, Text(c.value));
+    std::string written;
+    std::string text;
+    if (service) {
+      ParsedFile<CItemPScan> parsed = ParseServiceFile(file);
+      ASSERT_EQ(parsed.records.size(), 1u) << c.what;
+      text = parsed.records[0]->description;
+      written = EncodeServiceFile({parsed.records[0].get()});
+    } else {
+      ParsedFile<CItemNode> parsed = ParseNodeFile(file);
+      ASSERT_EQ(parsed.records.size(), 1u) << c.what;
+      const CItemNode& n = *parsed.records[0];
+      text = c.tag == 4 ? n.computerName : c.tag == 6 ? n.memo : c.tag == 7 ? n.remoteCommand : n.hostName;
+      written = EncodeNodeFile({parsed.records[0].get()});
+    }
+    EXPECT_EQ(PrintableLine(text), c.text) << c.what;
+    size_t at = 4;
+    bool found = false;
+    for (const auto& [tag, value] : Fields(written, at)) {
+      if (tag != c.tag) continue;
+      found = true;
+      EXPECT_EQ(value, Text(c.kept)) << c.what;
+    }
+    EXPECT_TRUE(found) << c.what;
+  }
+  // Typed text takes the preferred codes.
+  EXPECT_EQ(Utf8ToCp932("纊∵Ⅰⅰ￢"), "\xFA\x5C\x81\xE6\x87\x54\xFA\x40\x81\xCA");
 }
 
 // The last reply time came after the host name, as eight bytes: it survives a save and load, a
 // file without it loads with "never", and a reader that does not know its tag loads the rest.
 TEST(ProfileFile, TheLastReplyTimeIsKeptAndFilesWithoutItStillLoad) {
   CItemNode node;
-  CopyText(node.ipAddress, "10.77.0.11");
-  CopyText(node.hostName, "nas11.local");
+  node.ipAddress = "10.77.0.11";
+  node.hostName = "nas11.local";
   node.lastArpReply = 0x123456789A;  // wider than 32 bits
   node.ResizeWatchItems(1);
   node.watchItems[0].port = 445;
   CItemNode never;
-  CopyText(never.ipAddress, "10.77.0.12");
+  never.ipAddress = "10.77.0.12";
   const std::string written = EncodeNodeFile({&node, &never});
   size_t at = 4;
   auto fields = Fields(written, at);
@@ -310,10 +375,10 @@ TEST(ProfileFile, TheLastReplyTimeIsKeptAndFilesWithoutItStillLoad) {
     ASSERT_EQ(file.records.size(), 2u);
     const CItemNode& n = *file.records[0];
     EXPECT_EQ(n.lastArpReply, 0);
-    EXPECT_STREQ(n.hostName, "nas11.local");
+    EXPECT_EQ(n.hostName, "nas11.local");
     ASSERT_EQ(n.watchItemCount, 1);
     EXPECT_EQ(n.watchItems[0].port, 445);
-    EXPECT_STREQ(file.records[1]->ipAddress, "10.77.0.12");
+    EXPECT_EQ(file.records[1]->ipAddress, "10.77.0.12");
   }
 }
 
@@ -343,7 +408,7 @@ TEST(ProfileFile, ATruncatedFileKeepsTheRecordsBeforeTheCut) {
     ASSERT_EQ(file.records.size(), whole) << "cut at " << cut;
     EXPECT_EQ(file.damaged, cut > 0) << "cut at " << cut;
     if (whole > 0) {
-      EXPECT_STREQ(file.records[whole - 1]->serviceName, whole == 1 ? "ftp" : "ssh");
+      EXPECT_EQ(file.records[whole - 1]->serviceName, whole == 1 ? "ftp" : "ssh");
     }
   }
 }
@@ -456,7 +521,7 @@ TEST(ProfileFile, EmptyFilesAndZeroCounts) {
   EXPECT_FALSE(ParseNodeFile("").damaged);  // an empty file is no damage, just nothing
   ParsedFile<CItemNode> defaults = ParseNodeFile(Int32(1) + Int32(0));
   ASSERT_EQ(defaults.records.size(), 1u);
-  EXPECT_STREQ(defaults.records[0]->remoteCommand, "xfreerdp /v:%IP");
+  EXPECT_EQ(defaults.records[0]->remoteCommand, "xfreerdp /v:%IP");
 }
 
 }  // namespace

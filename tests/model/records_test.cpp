@@ -10,10 +10,10 @@ namespace {
 TEST(Records, StartWithTheirInitialValues) {
   CItemNode node;
   EXPECT_EQ(node.kind, kKindNode);
-  EXPECT_STREQ(node.remoteCommand, "xfreerdp /v:%IP");
+  EXPECT_EQ(node.remoteCommand, "xfreerdp /v:%IP");
   EXPECT_EQ(node.arpItemChecked, 1);
   EXPECT_EQ(node.dhcpAssigned + node.watchEnabled + node.spareFlag, 0);
-  EXPECT_EQ(node.ipAddress[0] | node.macAddress[0] | node.memo[0], 0);
+  EXPECT_TRUE(node.ipAddress.empty() && node.macAddress.empty() && node.memo.empty());
   EXPECT_EQ(node.watchItemCount, 0);
   EXPECT_EQ(node.watchItems, nullptr);
   EXPECT_EQ(node.GetNumber(), -1);
@@ -26,7 +26,7 @@ TEST(Records, StartWithTheirInitialValues) {
 
   WatchItem item;
   EXPECT_EQ(item.enabled, 1);
-  EXPECT_EQ(item.state, 0);
+  EXPECT_EQ(item.state, ItemState::Unknown);
 
   EXPECT_EQ(CItemNewNode().kind, kKindNewNode);
   EXPECT_EQ(CItemIpSegment().kind, kKindIpSegment);
@@ -35,28 +35,31 @@ TEST(Records, StartWithTheirInitialValues) {
 
 TEST(Records, KeysAreTheIdentityFields) {
   CItemNode node;
-  CopyText(node.ipAddress, "10.77.0.5");
-  EXPECT_EQ(node.GetKey(), node.ipAddress);
+  node.ipAddress = "10.77.0.5";
+  EXPECT_STREQ(node.GetKey(), "10.77.0.5");
   CItemPScan service;
   service.port = 80;
-  CopyText(service.serviceName, "http");
+  service.serviceName = "http";
   EXPECT_STREQ(service.GetKey(), "http");
   EXPECT_EQ(service.GetNumber(), 80);
   CItemIpSegment segment;
-  EXPECT_EQ(segment.GetKey(), segment.networkAddress);
+  segment.networkAddress = "10.77.0.0";
+  EXPECT_STREQ(segment.GetKey(), "10.77.0.0");
   CItemWinGroup group;
-  EXPECT_EQ(group.GetKey(), group.name);
+  group.name = "OFFICE";
+  EXPECT_STREQ(group.GetKey(), "OFFICE");
 }
 
 TEST(Records, NodeTypeNamesCoverTheCategories) {
-  EXPECT_STREQ(NodeTypeName(0), "不明なノードタイプ");
-  EXPECT_STREQ(NodeTypeName(3), "サーバー");
-  EXPECT_STREQ(NodeTypeName(8), "Webカメラ");
-  EXPECT_STREQ(NodeTypeName(9), NodeTypeName(0));   // foreign values show as unknown
-  EXPECT_STREQ(NodeTypeName(-1), NodeTypeName(0));
+  EXPECT_STREQ(NodeTypeName(NodeType::Unknown), "不明なノードタイプ");
+  EXPECT_STREQ(NodeTypeName(NodeType::Server), "サーバー");
+  EXPECT_STREQ(NodeTypeName(NodeType::WebCamera), "Webカメラ");
+  EXPECT_EQ(static_cast<int>(NodeType::WebCamera), 8) << "the number the files keep";
+  EXPECT_STREQ(NodeTypeName(static_cast<NodeType>(9)), NodeTypeName(NodeType::Unknown));  // foreign values
+  EXPECT_STREQ(NodeTypeName(static_cast<NodeType>(-1)), NodeTypeName(NodeType::Unknown));
 }
 
-void SetItems(CItemNode& node, std::initializer_list<std::pair<uint8_t, uint8_t>> items) {
+void SetItems(CItemNode& node, std::initializer_list<std::pair<uint8_t, ItemState>> items) {
   node.ResizeWatchItems(static_cast<int32_t>(items.size()));
   int i = 0;
   for (auto [enabled, state] : items) {
@@ -68,31 +71,32 @@ void SetItems(CItemNode& node, std::initializer_list<std::pair<uint8_t, uint8_t>
 
 TEST(Records, NodeWatchStatusFollowsArpStateThenEnabledServices) {
   struct Case {
-    int8_t watchState;
-    std::initializer_list<std::pair<uint8_t, uint8_t>> items;  // enabled, state
-    int expected;
+    NodeState watchState;
+    std::initializer_list<std::pair<uint8_t, ItemState>> items;  // enabled, state
+    WatchStatus expected;
   };
+  using enum ItemState;
   const Case cases[] = {
-      {1, {{1, 3}}, kStatusServiceStopped},
-      {1, {{0, 3}}, kStatusUp},  // a listed but unwatched item never stops the node
-      {1, {{2, 2}}, kStatusUp},  // only enabled == 1 counts
-      {1, {{1, 1}, {1, 2}}, kStatusServiceStopped},
-      {1, {{1, 0}, {1, 1}}, kStatusUp},
-      {1, {}, kStatusUp},
-      {2, {{1, 3}}, kStatusDown},
-      {0, {{1, 3}}, kStatusUnknown},
+      {NodeState::Up, {{1, Refused}}, WatchStatus::ServiceStopped},
+      {NodeState::Up, {{0, Refused}}, WatchStatus::Up},  // a listed but unwatched item never stops the node
+      {NodeState::Up, {{2, Timeout}}, WatchStatus::Up},  // only enabled == 1 counts
+      {NodeState::Up, {{1, Ok}, {1, Timeout}}, WatchStatus::ServiceStopped},
+      {NodeState::Up, {{1, Unknown}, {1, Ok}}, WatchStatus::Up},
+      {NodeState::Up, {}, WatchStatus::Up},
+      {NodeState::Down, {{1, Refused}}, WatchStatus::Down},
+      {NodeState::Unknown, {{1, Refused}}, WatchStatus::Unknown},
   };
   for (const Case& c : cases) {
     CItemNode node;
     node.watchState = c.watchState;
     SetItems(node, c.items);
     EXPECT_EQ(NodeWatchStatus(node), c.expected)
-        << "watchState " << int(c.watchState) << ", " << c.items.size() << " items";
+        << "watchState " << static_cast<int>(c.watchState) << ", " << c.items.size() << " items";
   }
 }
 
 // What a service sent: up to its first NUL, at most 1023 bytes, never half a double-byte
-// character; a node keeps at most one item for each port.
+// character, kept as text; a node keeps at most one item for each port.
 TEST(Records, WatchItemsKeepWhatWasReceivedWithinItsLimits) {
   const std::string kana = "\x83\x65";  // テ, two bytes
   struct Case {
@@ -104,6 +108,7 @@ TEST(Records, WatchItemsKeepWhatWasReceivedWithinItsLimits) {
       {std::string("ab\0cd", 5), "ab"},
       {std::string(2000, 'x'), std::string(1023, 'x')},
       {std::string(1022, 'x') + kana, std::string(1022, 'x')},
+      {std::string(1021, 'x') + kana, std::string(1021, 'x') + "テ"},
       {"", ""},
   };
   for (const Case& c : cases) {
@@ -120,23 +125,23 @@ TEST(Records, CopyFromMakesADeepCopyButKeepsSequenceAndMark) {
   CItemNode source;
   source.sequence = 7;
   source.removeMark = 1;
-  source.nodeType = 4;
-  CopyText(source.ipAddress, "10.77.0.9");
-  CopyText(source.macAddress, "00:11:22:33:44:55");
-  CopyText(source.computerName, "PRN01");
-  CopyText(source.workgroup, "OFFICE");
-  CopyText(source.hostName, "prn01.office.example");
-  CopyText(source.memo, std::string(255, 'm'));
-  CopyText(source.remoteCommand, std::string(1023, 'r'));
+  source.nodeType = NodeType::Printer;
+  source.ipAddress = "10.77.0.9";
+  source.macAddress = "00:11:22:33:44:55";
+  source.computerName = "PRN01";
+  source.workgroup = "OFFICE";
+  source.hostName = "prn01.office.example";
+  source.memo = std::string(255, 'm');
+  source.remoteCommand = std::string(1023, 'r');
   source.dhcpAssigned = 1;
   source.watchEnabled = 1;
   source.arpItemChecked = 0;
   source.spareFlag = 1;
-  source.watchState = 2;
+  source.watchState = NodeState::Down;
   source.missCountdown = 3;
   source.lastArpReply = 1700000000;
   source.ResizeWatchItems(2);
-  source.watchItems[1] = WatchItem{0, 443, 2, 42, {}};
+  source.watchItems[1] = WatchItem{0, 443, ItemState::Timeout, 42, {}};
   source.watchItems[1].SetReceivedText("banner");
 
   CItemNode copy;
@@ -144,16 +149,16 @@ TEST(Records, CopyFromMakesADeepCopyButKeepsSequenceAndMark) {
   copy.CopyFrom(source);
   EXPECT_EQ(copy.sequence, 2);
   EXPECT_EQ(copy.removeMark, 0);
-  EXPECT_EQ(copy.nodeType, 4);
-  EXPECT_STREQ(copy.ipAddress, "10.77.0.9");
-  EXPECT_STREQ(copy.macAddress, "00:11:22:33:44:55");
-  EXPECT_STREQ(copy.computerName, "PRN01");
-  EXPECT_STREQ(copy.workgroup, "OFFICE");
-  EXPECT_STREQ(copy.hostName, "prn01.office.example");
-  EXPECT_EQ(std::strlen(copy.memo), 255u);
-  EXPECT_EQ(std::strlen(copy.remoteCommand), 1023u);
+  EXPECT_EQ(copy.nodeType, NodeType::Printer);
+  EXPECT_EQ(copy.ipAddress, "10.77.0.9");
+  EXPECT_EQ(copy.macAddress, "00:11:22:33:44:55");
+  EXPECT_EQ(copy.computerName, "PRN01");
+  EXPECT_EQ(copy.workgroup, "OFFICE");
+  EXPECT_EQ(copy.hostName, "prn01.office.example");
+  EXPECT_EQ(copy.memo, source.memo);
+  EXPECT_EQ(copy.remoteCommand, source.remoteCommand);
   EXPECT_EQ(copy.dhcpAssigned + copy.watchEnabled + copy.arpItemChecked + copy.spareFlag, 3);
-  EXPECT_EQ(copy.watchState, 2);
+  EXPECT_EQ(copy.watchState, NodeState::Down);
   EXPECT_EQ(copy.missCountdown, 3);
   EXPECT_EQ(copy.lastArpReply, 1700000000);
   ASSERT_EQ(copy.watchItemCount, 2);

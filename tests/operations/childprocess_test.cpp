@@ -121,8 +121,8 @@ TEST_F(ChildDescriptorTest, ProgramsStartedDuringAScanGetOnlyTheStandardDescript
   EXPECT_EQ(*pinged, 0);
 
   CItemNode node;
-  CopyText(node.ipAddress, "10.77.0.5");
-  CopyText(node.remoteCommand, script + " " + Path("remote.fds"));
+  node.ipAddress = "10.77.0.5";
+  node.remoteCommand = script + " " + Path("remote.fds");
   ASSERT_TRUE(RunRemoteConnection(node).started);
 
   for (const char* listing : {"ping.fds", "remote.fds"}) {

@@ -66,7 +66,7 @@ class LabOperations : public ::testing::Test {
     std::vector<CItemPScan> all = store.ServiceCopies();
     CItemPScan& s = all.emplace_back();
     s.port = port;
-    CopyText(s.serviceName, name);
+    s.serviceName = name;
     store.ReplaceServices(all);
   }
 
@@ -306,8 +306,8 @@ TEST(LabCli, PortScanPingAndWake) {
     for (int port : {lab::kBannerPort, lab::kClosedPort, lab::kSilentPort, lab::kFilteredPort}) {
       CItemPScan& s = all.emplace_back();
       s.port = port;
-      CopyText(s.serviceName, "svc" + std::to_string(port));
-      CopyText(s.description, "port " + std::to_string(port));
+      s.serviceName = "svc" + std::to_string(port);
+      s.description = "port " + std::to_string(port);
     }
     services.ReplaceServices(all);
     ASSERT_EQ(services.SaveServices(), 0);

@@ -102,13 +102,13 @@ class NodeCommandTest : public ::testing::Test {
 
 TEST_F(NodeCommandTest, RemoteConnectionStartsTheSplitCommandOrSaysWhyNot) {
   CItemNode node;
-  CopyText(node.ipAddress, "192.0.2.10");
+  node.ipAddress = "192.0.2.10";
   NodeCommandResult result = RunRemoteConnection(node, launch);
   EXPECT_TRUE(result.started);
   EXPECT_EQ(result.failure, "");
   EXPECT_EQ(launched.back(), (std::vector<std::string>{"xfreerdp", "/v:192.0.2.10"}));
 
-  CopyText(node.remoteCommand, "");
+  node.remoteCommand = "";
   result = RunRemoteConnection(node, launch);
   EXPECT_FALSE(result.started);
   EXPECT_EQ(result.failure,
@@ -117,7 +117,7 @@ TEST_F(NodeCommandTest, RemoteConnectionStartsTheSplitCommandOrSaysWhyNot) {
   EXPECT_TRUE(result.warning);
   EXPECT_STREQ(kNodeCommandCaption, "エラー");
 
-  CopyText(node.remoteCommand, "rdp 'open %IP");
+  node.remoteCommand = "rdp 'open %IP";
   launchSucceeds = true;
   result = RunRemoteConnection(node, launch);
   EXPECT_FALSE(result.started);
@@ -132,7 +132,7 @@ TEST_F(NodeCommandTest, SharedFolderNeedsAComputerName) {
   EXPECT_EQ(result.failure, "コンピュータ名が取得できていないノードに対しては実行できません。");
   EXPECT_FALSE(result.warning);
 
-  CopyText(node.computerName, "FILER 1;rm");
+  node.computerName = "FILER 1;rm";
   EXPECT_TRUE(OpenSharedFolder(node, launch).started);
   EXPECT_EQ(launched.back(), (std::vector<std::string>{"xdg-open", "smb://FILER%201%3Brm/"}));
   launchSucceeds = false;
@@ -144,10 +144,10 @@ TEST_F(NodeCommandTest, SharedFolderNeedsAComputerName) {
 
 TEST_F(NodeCommandTest, SharedFolderFallsBackToTheHostNameOnlyWithoutANetbiosName) {
   CItemNode node;
-  CopyText(node.hostName, "nas-2f.local");
+  node.hostName = "nas-2f.local";
   EXPECT_TRUE(OpenSharedFolder(node, launch).started);
   EXPECT_EQ(launched.back(), (std::vector<std::string>{"xdg-open", "smb://nas-2f.local/"}));
-  CopyText(node.computerName, "NAS2F");
+  node.computerName = "NAS2F";
   EXPECT_TRUE(OpenSharedFolder(node, launch).started);
   EXPECT_EQ(launched.back(), (std::vector<std::string>{"xdg-open", "smb://NAS2F/"}));
 }
@@ -166,8 +166,8 @@ TEST_F(NodeCommandTest, ShellMetacharactersRunNothing) {
       argvFile + " %IP ; touch " + marker + " && touch " + marker + " | touch " + marker +
       " $(touch " + marker + ") `touch " + marker + "` \"$(touch " + marker + ")\" >" + marker;
   CItemNode node;
-  CopyText(node.remoteCommand, command);
-  CopyText(node.ipAddress, "1;touch");
+  node.remoteCommand = command;
+  node.ipAddress = "1;touch";
   ASSERT_TRUE(RunRemoteConnection(node).started);
   auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!std::filesystem::exists(argvFile) && std::chrono::steady_clock::now() < end)
@@ -187,8 +187,8 @@ TEST(PortScanRowTest, FirstServiceWithThePortOrTheNoInformationTexts) {
   auto add = [&](int port, const char* name, const char* description) {
     auto s = std::make_unique<CItemPScan>();
     s->port = port;
-    CopyText(s->serviceName, name);
-    CopyText(s->description, description);
+    s->serviceName = name;
+    s->description = description;
     services.Add(std::move(s));
   };
   add(80, "http", "World Wide Web HTTP");

@@ -53,8 +53,8 @@ class PortScanTest : public ::testing::Test {
     CItemPScan& s = all.emplace_back();
     s.port = port;
     s.scanEnabled = enabled;
-    CopyText(s.serviceName, name);
-    CopyText(s.description, description);
+    s.serviceName = name;
+    s.description = description;
     store.ReplaceServices(all);
   }
 

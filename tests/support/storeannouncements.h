@@ -18,7 +18,7 @@ struct StoreAnnouncements {
       for (RecordId id : ids) note("node removed", id);
     });
     QObject::connect(&store, &CDataTree::WatchStatusChanged, &context,
-                     [this](RecordId id, int status) { states.emplace_back(id, status); });
+                     [this](RecordId id, WatchStatus status) { states.emplace_back(id, status); });
     QObject::connect(&store, &CDataTree::NewNodeAdded, &context, [=](RecordId id) { note("new node added", id); });
     QObject::connect(&store, &CDataTree::NewNodeChanged, &context, [=](RecordId id) { note("new node changed", id); });
     QObject::connect(&store, &CDataTree::NewNodesRemoved, &context, [=](const std::vector<RecordId>& ids) {
@@ -46,7 +46,7 @@ struct StoreAnnouncements {
 
   QObject context;  // ends the connections with the recorder
   std::vector<std::pair<std::string, RecordId>> log;
-  std::vector<std::pair<RecordId, int>> states;  // the display states announced
+  std::vector<std::pair<RecordId, WatchStatus>> states;  // the display states announced
 };
 
 }  // namespace hw::test

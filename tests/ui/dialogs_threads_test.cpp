@@ -28,7 +28,7 @@ TEST_F(FrameTest, ReplacingTheServicesDuringAPortScanLeavesTheScanItsOwnList) {
   for (int port = 1; port <= 120; ++port) {
     CItemPScan& s = services.emplace_back();
     s.port = port;
-    CopyText(s.serviceName, "svc" + std::to_string(port));
+    s.serviceName = "svc" + std::to_string(port);
   }
   tree.ReplaceServices(services);
   std::atomic<int> checks{0};
@@ -62,7 +62,7 @@ TEST_F(FrameTest, AWatchCopySeesAnEditedNodeAllOldOrAllNew) {
   auto reset = [&] {
     tree.EditNode(id, [](CItemNode& n) {
       n.watchEnabled = 1;
-      CopyText(n.memo, "old");
+      n.memo = "old";
       n.ResizeWatchItems(3);
       for (int i = 0; i < 3; ++i) n.watchItems[i].port = 21;
     });

@@ -115,19 +115,21 @@ TEST(AvailabilityBar, DrawsEachStateInItsColour) {
 TEST(WatchTray, CountsTheWatchedNodesByState) {
   CDataTree tree;
   struct Node {
-    int watched, state, stoppedItem;
-  } nodes[] = {{1, kStatusUp, 0}, {1, kStatusUp, 1}, {1, kStatusDown, 0}, {1, kStatusUnknown, 0},
-               {0, kStatusDown, 0}, {1, kStatusUp, 0}};
+    int watched;
+    NodeState state;
+    int stoppedItem;
+  } nodes[] = {{1, NodeState::Up, 0}, {1, NodeState::Up, 1}, {1, NodeState::Down, 0}, {1, NodeState::Unknown, 0},
+               {0, NodeState::Down, 0}, {1, NodeState::Up, 0}};
   int host = 1;
   for (const Node& n : nodes) {
     auto node = std::make_unique<CItemNode>();
-    CopyText(node->ipAddress, "10.77.0." + std::to_string(host++));
+    node->ipAddress = "10.77.0." + std::to_string(host++);
     node->watchEnabled = n.watched;
     node->watchState = n.state;
     if (n.stoppedItem) {
       node->ResizeWatchItems(1);
       node->watchItems[0].port = 80;
-      node->watchItems[0].state = 2;
+      node->watchItems[0].state = ItemState::Timeout;
     }
     tree.AddNode(std::move(node));
   }

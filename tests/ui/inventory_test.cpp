@@ -101,7 +101,7 @@ TEST_F(InventoryTest, HostNameColumnComesLastInBothListsAndTheFilterFindsIt) {
   const int hostColumn = Shown()->columnCount() - 1;
   EXPECT_EQ(hostColumn, 6);
   EXPECT_EQ(Shown()->headerData(hostColumn, Qt::Horizontal).toString(), "ホスト名");
-  tree.EditNode("10.0.0.100", [](CItemNode& n) { CopyText(n.hostName, "nas-2f.local"); });
+  tree.EditNode("10.0.0.100", [](CItemNode& n) { n.hostName = "nas-2f.local"; });
   EXPECT_EQ(Cell(RowOf("10.0.0.100"), hostColumn), "nas-2f.local");
   EXPECT_EQ(Cell(RowOf("10.0.0.10"), hostColumn), "");
   frame->NodeFilter()->setText("NAS-2F");
@@ -109,8 +109,8 @@ TEST_F(InventoryTest, HostNameColumnComesLastInBothListsAndTheFilterFindsIt) {
   frame->NodeFilter()->setText("");
 
   auto record = std::make_unique<CItemNewNode>();
-  CopyText(record->ipAddress, "10.0.0.50");
-  CopyText(record->hostName, "printer.lab.internal");
+  record->ipAddress = "10.0.0.50";
+  record->hostName = "printer.lab.internal";
   fresh = tree.AddNewNode(std::move(record));
   CNewNodeListView* newList = frame->OutputView()->NewNodeList();
   QAbstractItemModel* newNodes = newList->model();
@@ -138,13 +138,13 @@ TEST_F(InventoryTest, HeaderClickSortsAddressesAsNumbersAndCommandsFollowTheRowS
   CNodeListView* list = frame->NodeList();
   list->setCurrentIndex(Shown()->index(1, 0));
   ASSERT_NE(list->SelectedNode(), nullptr);
-  EXPECT_EQ(FieldText(list->SelectedNode()->ipAddress), Cell(1, kIp).toStdString());
+  EXPECT_EQ(list->SelectedNode()->ipAddress, Cell(1, kIp).toStdString());
 }
 
 TEST_F(InventoryTest, FilterNarrowsByAnyShownTextOrMemoAndTheCountsFollow) {
   OpenFrame();
-  tree.nodes.FindByKey("10.0.0.10")->memo[0] = 0;
-  CopyText(tree.nodes.FindByKey("10.0.0.10")->memo, "rack 4 second floor");
+  tree.nodes.FindByKey("10.0.0.10")->memo.clear();
+  tree.nodes.FindByKey("10.0.0.10")->memo = "rack 4 second floor";
   const std::string maker(CVendorRegistry::Shared().Table()->Lookup(*ParseMac48("00:11:22:00:00:00")));
   const struct {
     QString text;
@@ -178,7 +178,7 @@ TEST_F(InventoryTest, ExportWritesTheRowsShownAndParsesBack) {
   OpenFrame();
   frame->show();
   const QString memo = "rack 4, \"left\"\r\n経理部の複合機";
-  CopyText(tree.nodes.FindByKey("10.0.0.10")->memo, Utf8ToCp932(memo.toStdString()));
+  tree.nodes.FindByKey("10.0.0.10")->memo = memo.toStdString();
   ClickHeader(kIp);
   frame->NodeFilter()->setText("10.0.0");  // three rows, in address order
   const QStringList expected = {"10.0.0.9", "10.0.0.10", "10.0.0.100"};

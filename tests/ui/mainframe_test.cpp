@@ -229,7 +229,7 @@ TEST_F(FrameTest, WatchCommandSwitchesTheWindowIntoAndOutOfWatchMode) {
   QApplication::processEvents();
   EXPECT_EQ(frame->NodeTree()->height(), 260);
 
-  frame->NodeList()->SetRowState(tree.nodes.At(0)->recordId, 2);
+  frame->NodeList()->SetRowState(tree.nodes.At(0)->recordId, WatchStatus::Down);
   frame->RunCommand(cmd::Watch);
   EXPECT_FALSE(frame->WatchMode());
   EXPECT_FALSE(frame->Commands().IsChecked(cmd::Watch));

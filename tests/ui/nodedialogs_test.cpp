@@ -31,8 +31,8 @@ CItemPScan Service(int port, const char* name, uint8_t scanEnabled = 1) {
   CItemPScan s;
   s.port = port;
   s.scanEnabled = scanEnabled;
-  CopyText(s.serviceName, name);
-  CopyText(s.description, std::string(name) + " service");
+  s.serviceName = name;
+  s.description = std::string(name) + " service";
   return s;
 }
 
@@ -40,7 +40,7 @@ WatchItem Item(uint16_t port, uint8_t enabled) {
   WatchItem item;
   item.port = port;
   item.enabled = enabled;
-  item.state = 1;
+  item.state = ItemState::Ok;
   return item;
 }
 
@@ -49,10 +49,10 @@ class NodeDialogTest : public ::testing::Test {
   void SetUp() override {
     tree.ReplaceServices({Service(443, "https"), Service(21, "ftp"), Service(80, "http")});
     auto node = std::make_unique<CItemNode>();
-    CopyText(node->ipAddress, "10.77.0.5");
-    CopyText(node->macAddress, "02:48:57:4C:00:05");
-    CopyText(node->memo, "line one\r\n\tindented");
-    node->nodeType = 3;
+    node->ipAddress = "10.77.0.5";
+    node->macAddress = "02:48:57:4C:00:05";
+    node->memo = "line one\r\n\tindented";
+    node->nodeType = NodeType::Server;
     node->watchEnabled = 1;
     node->arpItemChecked = 0;
     node->ResizeWatchItems(2);
@@ -94,7 +94,7 @@ TEST_F(NodeDialogTest, OpensOnTheNodeWithTheArpRowShowingItsFlagAndUnknownPortsA
   EXPECT_EQ(Child<QPlainTextEdit>(dialog, "memo")->toPlainText(), "line one\n\tindented");
   EXPECT_TRUE(Child<QLineEdit>(dialog, "hostName")->isReadOnly());
   EXPECT_EQ(Child<QLineEdit>(dialog, "hostName")->text(), "");
-  tree.EditNode(id, [](CItemNode& n) { CopyText(n.hostName, "web-2f.local"); });
+  tree.EditNode(id, [](CItemNode& n) { n.hostName = "web-2f.local"; });
   CNodeDetailDialog named(tree, id, nullptr);
   EXPECT_EQ(Child<QLineEdit>(named, "hostName")->text(), "web-2f.local");
   EXPECT_EQ(Rows(dialog.WatchList()),
@@ -187,14 +187,14 @@ TEST_F(NodeDialogTest, SettingsStoresEveryFieldInOneEditAndTheArpBoxAsShown) {
   dialog.Store();
   ASSERT_EQ(dialog.result(), CNodeDetailDialog::kStored);
   const CItemNode& n = Node();
-  EXPECT_EQ(n.nodeType, 8);
+  EXPECT_EQ(n.nodeType, NodeType::WebCamera);
   EXPECT_EQ(n.dhcpAssigned, 1);
   EXPECT_EQ(n.arpItemChecked, 1);
-  EXPECT_STREQ(n.remoteCommand, "vncviewer %IP");
-  EXPECT_STREQ(n.memo, "line one\r\n\tindented") << "an untouched memo keeps its bytes";
+  EXPECT_EQ(n.remoteCommand, "vncviewer %IP");
+  EXPECT_EQ(n.memo, "line one\r\n\tindented") << "an untouched memo keeps its bytes";
   ASSERT_EQ(n.watchItemCount, 2);
   EXPECT_EQ(n.watchItems[0].enabled, 0) << "an unticked item is kept, switched off";
-  EXPECT_EQ(n.watchItems[0].state, 0) << "replaced items start from unknown";
+  EXPECT_EQ(n.watchItems[0].state, ItemState::Unknown) << "replaced items start from unknown";
   EXPECT_EQ(n.watchItems[1].port, 8080);
   // The watch copies the node with its switched-off item; the loop skips such items.
   auto watched = tree.SnapshotWatchedNodes();
@@ -210,17 +210,17 @@ TEST_F(NodeDialogTest, CloseStoresNothing) {
   dialog.WatchList()->topLevelItem(0)->setCheckState(0, Qt::Checked);
   Child<QPushButton>(dialog, "close")->click();
   EXPECT_EQ(dialog.result(), CNodeDetailDialog::kClosed);
-  EXPECT_EQ(Node().nodeType, 3);
+  EXPECT_EQ(Node().nodeType, NodeType::Server);
   EXPECT_EQ(Node().watchEnabled, 1);
   EXPECT_EQ(Node().arpItemChecked, 0);
-  EXPECT_EQ(Node().watchItems[0].state, 1);
+  EXPECT_EQ(Node().watchItems[0].state, ItemState::Ok);
 }
 
 struct TextCase {
   const char* name;
   bool memo;              // else the remote command
   std::string typed;      // UTF-8
-  std::string stored;     // code page 932 bytes; empty with refused
+  std::string stored;     // as code page 932 bytes; empty with refused
   bool refused;
 };
 
@@ -238,12 +238,12 @@ TEST_P(NodeTextTest, TextsAreCutAtWholeCharactersOrRefused) {
     EXPECT_EQ(messages.Shown()[0].caption, "入力エラー");
     EXPECT_NE(messages.Shown()[0].text.find("「😀」"), std::string::npos) << messages.Shown()[0].text;
     EXPECT_NE(dialog.result(), CNodeDetailDialog::kStored);
-    EXPECT_EQ(Node().nodeType, 3);
+    EXPECT_EQ(Node().nodeType, NodeType::Server);
     EXPECT_EQ(std::string(Node().memo), "line one\r\n\tindented");
     return;
   }
   EXPECT_TRUE(messages.Shown().empty());
-  EXPECT_EQ(field, c.stored);
+  EXPECT_EQ(Utf8ToCp932(field), c.stored);
 }
 
 const std::string kA = "\xE3\x81\x82";  // "あ", two bytes in code page 932
@@ -415,7 +415,7 @@ TEST_F(ServiceDialogTest, SettingsReplacesTheServicesWithTicksReadThen) {
   EXPECT_EQ(dialog.result(), CServiceListDialog::kStored);
   std::vector<std::string> stored;
   for (const CItemPScan& s : tree.ServiceCopies())
-    stored.push_back(std::to_string(s.port) + FieldText(s.serviceName).data() + ":" + std::to_string(s.scanEnabled));
+    stored.push_back(std::to_string(s.port) + s.serviceName.data() + ":" + std::to_string(s.scanEnabled));
   EXPECT_EQ(stored, (std::vector<std::string>{"21ftp:1", "80http:0", "443https:1", "8080alt:1"}));
 }
 
@@ -466,7 +466,7 @@ TEST_F(FrameTest, WhatTheDialogsStoreSurvivesExitAndRestartByteForByte) {
     dialog.Store();
   });
   frame->RunCommand(cmd::ServiceList);
-  EXPECT_EQ(frame->NodeList()->NodeAt(0)->nodeType, 8) << "the row shows the stored node";
+  EXPECT_EQ(frame->NodeList()->NodeAt(0)->nodeType, NodeType::WebCamera) << "the row shows the stored node";
 
   messages.Answer(MessageAnswer::Yes);
   frame->RunCommand(cmd::AppExit);
@@ -480,15 +480,17 @@ TEST_F(FrameTest, WhatTheDialogsStoreSurvivesExitAndRestartByteForByte) {
   ASSERT_EQ(restarted.LoadAll(), 0);
   const CItemNode* node = restarted.nodes.FindByKey(tree.nodes.FindById(edited)->ipAddress);
   ASSERT_NE(node, nullptr);
-  EXPECT_EQ(node->nodeType, 8);
-  EXPECT_EQ(std::string(node->memo), "\xD2\xD3\t\x82\xC5\x82\xB7\r\n\x93\xF1\x8D\x73\x96\xDA");
-  EXPECT_STREQ(node->remoteCommand, "ssh %IP");
+  EXPECT_EQ(node->nodeType, NodeType::WebCamera);
+  EXPECT_EQ(node->memo, "ﾒﾓ\tです\r\n二行目");
+  EXPECT_NE(nodeFile.find("\xD2\xD3\t\x82\xC5\x82\xB7\r\n\x93\xF1\x8D\x73\x96\xDA"), std::string::npos);
+  EXPECT_EQ(node->remoteCommand, "ssh %IP");
   EXPECT_EQ(node->arpItemChecked, 0);
   ASSERT_EQ(node->watchItemCount, 1);
   EXPECT_EQ(node->watchItems[0].port, 22);
   ASSERT_EQ(restarted.services.Count(), 3);
   EXPECT_EQ(restarted.services.At(0)->scanEnabled, 0);
-  EXPECT_STREQ(restarted.services.At(2)->serviceName, "\x83\x8A\x83\x82\x81\x5B\x83\x67");
+  EXPECT_EQ(restarted.services.At(2)->serviceName, "リモート");
+  EXPECT_NE(serviceFile.find("\x83\x8A\x83\x82\x81\x5B\x83\x67"), std::string::npos);
   // Saved again unchanged, the files are the same bytes.
   ASSERT_EQ(restarted.SaveAll(), 0);
   EXPECT_EQ(FileBytes(Path("node.hwd")), nodeFile);

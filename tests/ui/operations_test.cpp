@@ -45,12 +45,12 @@ class OperationsTest : public FrameTest {
     for (int port : ports) {
       CItemPScan& s = kept.emplace_back();
       s.port = port;
-      CopyText(s.serviceName, port == 21 ? "ftp" : "svc");
-      CopyText(s.description, "desc");
+      s.serviceName = port == 21 ? "ftp" : "svc";
+      s.description = "desc";
     }
     tree.ReplaceServices(kept);
   }
-  std::string SelectedIp() { return std::string(FieldText(frame->NodeList()->SelectedNode()->ipAddress)); }
+  std::string SelectedIp() { return std::string(frame->NodeList()->SelectedNode()->ipAddress); }
   std::atomic<bool> release{false};
 };
 

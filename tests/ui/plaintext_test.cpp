@@ -76,8 +76,8 @@ TEST_F(PlainTextTest, SharedMacTooltipNamesTheOtherAddressAsText) {
 TEST_F(PlainTextTest, NodeDetailDialogShowsNamesHostAndMemoAsText) {
   const QString memo = TaggedTexts()[1] + "\r\n" + TaggedTexts()[0];
   tree.EditNode("10.0.0.1", [&](CItemNode& n) {
-    CopyText(n.hostName, TaggedTexts()[0].toStdString());
-    CopyText(n.memo, memo.toStdString());
+    n.hostName = TaggedTexts()[0].toStdString();
+    n.memo = memo.toStdString();
   });
   CNodeDetailDialog dialog(tree, tree.nodes.FindByKey("10.0.0.1")->recordId, nullptr);
   const std::pair<const char*, QString> fields[] = {

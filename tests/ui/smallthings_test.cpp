@@ -30,8 +30,8 @@ using namespace std::string_literals;
 CItemPScan Service(int port, const char* name) {
   CItemPScan s;
   s.port = port;
-  CopyText(s.serviceName, name);
-  CopyText(s.description, std::string(name) + " service");
+  s.serviceName = name;
+  s.description = std::string(name) + " service";
   return s;
 }
 
@@ -55,7 +55,7 @@ class WatchPortTwiceTest : public ::testing::Test {
   void SetUp() override {
     tree.ReplaceServices({Service(21, "ftp"), Service(80, "http"), Service(443, "https")});
     auto node = std::make_unique<CItemNode>();
-    CopyText(node->ipAddress, "10.77.0.5");
+    node->ipAddress = "10.77.0.5";
     node->watchEnabled = 1;
     node->ResizeWatchItems(1);
     node->watchItems[0].port = 80;

@@ -41,9 +41,9 @@ QString Mode() { return qEnvironmentVariable("HW_TEST_TRAY"); }
 
 // Two watched nodes, one answering, one down.
 void AddNodes(CDataTree& tree) {
-  for (auto [ip, state] : {std::pair{"10.77.0.2", kStatusUp}, {"10.77.0.3", kStatusDown}}) {
+  for (auto [ip, state] : {std::pair{"10.77.0.2", NodeState::Up}, {"10.77.0.3", NodeState::Down}}) {
     auto node = std::make_unique<CItemNode>();
-    CopyText(node->ipAddress, ip);
+    node->ipAddress = ip;
     node->watchEnabled = 1;
     node->watchState = state;
     tree.AddNode(std::move(node));

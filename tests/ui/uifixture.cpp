@@ -37,10 +37,10 @@ void WriteProfile(const std::string& directory, const std::vector<NodeSpec>& nod
   store.SetDirectory(directory);
   for (const NodeSpec& def : nodes) {
     auto node = std::make_unique<CItemNode>();
-    CopyText(node->ipAddress, def.ip);
-    CopyText(node->macAddress, def.mac);
-    CopyText(node->computerName, def.computerName);
-    CopyText(node->workgroup, def.workgroup);
+    node->ipAddress = def.ip;
+    node->macAddress = def.mac;
+    node->computerName = def.computerName;
+    node->workgroup = def.workgroup;
     node->nodeType = def.nodeType;
     node->watchEnabled = static_cast<uint8_t>(def.watchEnabled);
     store.AddNode(std::move(node));
@@ -51,10 +51,10 @@ void WriteProfile(const std::string& directory, const std::vector<NodeSpec>& nod
 
 const std::vector<NodeSpec>& SampleNodes() {
   static const std::vector<NodeSpec> nodes = {
-      {"192.168.1.10", "00:11:22:33:44:01", "ALPHA", "OFFICE", 1, 1},
-      {"192.168.1.20", "00:11:22:33:44:02", "BRAVO", "OFFICE", 3, 1},
-      {"192.168.0.5", "00:11:22:33:44:03", "\xC3\xBD\xC4", "HOME", 2, 0},  // "ﾃｽﾄ"
-      {"192.168.1.30", "00:11:22:33:44:04", "", "", 4, 1},
+      {"192.168.1.10", "00:11:22:33:44:01", "ALPHA", "OFFICE", NodeType::DesktopPc, 1},
+      {"192.168.1.20", "00:11:22:33:44:02", "BRAVO", "OFFICE", NodeType::Server, 1},
+      {"192.168.0.5", "00:11:22:33:44:03", "ﾃｽﾄ", "HOME", NodeType::NotebookPc, 0},  // "ﾃｽﾄ"
+      {"192.168.1.30", "00:11:22:33:44:04", "", "", NodeType::Printer, 1},
   };
   return nodes;
 }
@@ -103,7 +103,7 @@ void FrameTest::RemoveProfileFiles() {
 std::vector<std::string> FrameTest::ListedAddresses() {
   std::vector<std::string> out;
   ui::CNodeListView* list = frame->NodeList();
-  for (int row = 0; row < list->RowCount(); ++row) out.emplace_back(FieldText(list->NodeAt(row)->ipAddress));
+  for (int row = 0; row < list->RowCount(); ++row) out.emplace_back(list->NodeAt(row)->ipAddress);
   return out;
 }
 

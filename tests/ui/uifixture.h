@@ -29,9 +29,9 @@ namespace hw::test {
 struct NodeSpec {
   const char* ip;
   const char* mac;
-  const char* computerName;  // code page 932 bytes
+  const char* computerName;
   const char* workgroup;
-  int nodeType = 0;
+  NodeType nodeType = NodeType::Unknown;
   int watchEnabled = 0;
 };
 

@@ -57,8 +57,8 @@ TEST_F(FrameTest, TreeHoldsRootsSegmentsAndWorkgroups) {
 TEST_F(FrameTest, TreeSelectionsFillTheList) {
   OpenFrame();
   CNodeTreeView* t = frame->NodeTree();
-  tree.nodes.FindByKey("192.168.1.20")->watchState = 2;  // down
-  tree.nodes.FindByKey("192.168.1.10")->watchState = 1;  // up
+  tree.nodes.FindByKey("192.168.1.20")->watchState = NodeState::Down;  // down
+  tree.nodes.FindByKey("192.168.1.10")->watchState = NodeState::Up;  // up
   struct Case {
     std::function<QTreeWidgetItem*()> item;
     Addresses expected;
@@ -84,7 +84,7 @@ TEST_F(FrameTest, TreeSelectionsFillTheList) {
     EXPECT_EQ(ListedAddresses(), c.expected) << item->text(0).toStdString();
   }
   // With nobody down, "Down" lists nothing.
-  tree.nodes.FindByKey("192.168.1.20")->watchState = 1;
+  tree.nodes.FindByKey("192.168.1.20")->watchState = NodeState::Up;
   t->setCurrentItem(t->Root(Group::Down));
   EXPECT_TRUE(ListedAddresses().empty());
 }
@@ -94,9 +94,9 @@ TEST_F(FrameTest, ReselectingTheCurrentGroupDoesNotRefill) {
   CNodeTreeView* t = frame->NodeTree();
   CNodeListView* list = frame->NodeList();
   list->setCurrentIndex(list->model()->index(2, 0));
-  tree.nodes.At(0)->watchState = kStatusDown;  // a new listing would show it
+  tree.nodes.At(0)->watchState = NodeState::Down;  // a new listing would show it
   t->SelectAllNodes();
-  EXPECT_EQ(list->StatusImageAt(0), kStatusUnknown);
+  EXPECT_EQ(list->StatusImageAt(0), int(WatchStatus::Unknown));
   EXPECT_EQ(list->CurrentNodeId(), tree.nodes.At(2)->recordId);
 }
 
@@ -104,18 +104,18 @@ TEST_F(FrameTest, ReselectingTheCurrentGroupDoesNotRefill) {
 // watch state groups go by the display state the rows show.
 TEST(NodeListGroups, EachSelectionListsItsGroupsNodes) {
   CDataTree store;
-  auto add = [&](const char* ip, const char* workgroup, uint8_t watched, int8_t state) {
+  auto add = [&](const char* ip, const char* workgroup, uint8_t watched, NodeState state) {
     auto node = std::make_unique<CItemNode>();
-    CopyText(node->ipAddress, ip);
-    CopyText(node->workgroup, workgroup);
+    node->ipAddress = ip;
+    node->workgroup = workgroup;
     node->watchEnabled = watched;
     node->watchState = state;
     store.AddNode(std::move(node));
   };
-  add("10.77.0.1", "OFFICE", 1, kStatusDown);
-  add("10.77.1.2", "LAB", 1, kStatusUp);
-  add("10.77.0.3", "OFFICE", 0, kStatusDown);
-  add("", "OFFICE", 1, kStatusDown);
+  add("10.77.0.1", "OFFICE", 1, NodeState::Down);
+  add("10.77.1.2", "LAB", 1, NodeState::Up);
+  add("10.77.0.3", "OFFICE", 0, NodeState::Down);
+  add("", "OFFICE", 1, NodeState::Down);
   const RecordId segment = store.CreateSegment("10.77.0.0", "255.255.255.0")->recordId;
   const RecordId office = store.workgroups.FindByKey("OFFICE")->recordId;
   CNodeListView list(store, nullptr);
@@ -130,35 +130,35 @@ TEST(NodeListGroups, EachSelectionListsItsGroupsNodes) {
       {"segment", {Kind::Segment, segment}, {"10.77.0.1", "10.77.0.3"}},
       {"workgroup", {Kind::Workgroup, office}, {"10.77.0.1", "10.77.0.3", ""}},
       {"watched", {Kind::Watched}, {"10.77.0.1", "10.77.1.2", ""}},
-      {"down", {Kind::WatchStatus, 0, kStatusDown}, {"10.77.0.1", ""}},
-      {"up", {Kind::WatchStatus, 0, kStatusUp}, {"10.77.1.2"}},
-      {"stopped", {Kind::WatchStatus, 0, kStatusServiceStopped}, {}},
+      {"down", {Kind::WatchStatus, 0, WatchStatus::Down}, {"10.77.0.1", ""}},
+      {"up", {Kind::WatchStatus, 0, WatchStatus::Up}, {"10.77.1.2"}},
+      {"stopped", {Kind::WatchStatus, 0, WatchStatus::ServiceStopped}, {}},
       {"a segment that is gone", {Kind::Segment, 987654321}, {}},
   };
   for (const Case& c : cases) {
     list.setCurrentIndex({});
     list.ShowGroup(c.group);
     Addresses listed;
-    for (int row = 0; row < list.RowCount(); ++row) listed.emplace_back(FieldText(list.NodeAt(row)->ipAddress));
+    for (int row = 0; row < list.RowCount(); ++row) listed.emplace_back(list.NodeAt(row)->ipAddress);
     EXPECT_EQ(listed, c.expected) << c.what;
     EXPECT_EQ(list.CurrentNodeId(), c.expected.empty() ? 0 : list.NodeIdAt(0)) << c.what;
   }
   list.ShowGroup({Kind::All});
-  EXPECT_EQ(list.StatusImageAt(0), kStatusDown);
-  EXPECT_EQ(list.StatusImageAt(1), kStatusUp);
+  EXPECT_EQ(list.StatusImageAt(0), int(WatchStatus::Down));
+  EXPECT_EQ(list.StatusImageAt(1), int(WatchStatus::Up));
 
   // A row joins or leaves a state group as its shown state changes; a node added later is
   // listed where it belongs.
-  list.ShowGroup({Kind::WatchStatus, 0, kStatusUp});
-  store.AnnounceWatchStatus(store.nodes.At(0)->recordId, kStatusUp);
-  store.AnnounceWatchStatus(store.nodes.At(1)->recordId, kStatusDown);
+  list.ShowGroup({Kind::WatchStatus, 0, WatchStatus::Up});
+  store.AnnounceWatchStatus(store.nodes.At(0)->recordId, WatchStatus::Up);
+  store.AnnounceWatchStatus(store.nodes.At(1)->recordId, WatchStatus::Down);
   EXPECT_EQ(list.RowCount(), 1);
-  EXPECT_STREQ(list.NodeAt(0)->ipAddress, "10.77.0.1");
+  EXPECT_EQ(list.NodeAt(0)->ipAddress, "10.77.0.1");
   list.ShowGroup({Kind::Segment, segment});
-  add("10.77.0.4", "", 0, kStatusUnknown);
-  add("10.77.2.5", "", 0, kStatusUnknown);
+  add("10.77.0.4", "", 0, NodeState::Unknown);
+  add("10.77.2.5", "", 0, NodeState::Unknown);
   EXPECT_EQ(list.RowCount(), 3);
-  EXPECT_STREQ(list.NodeAt(2)->ipAddress, "10.77.0.4");
+  EXPECT_EQ(list.NodeAt(2)->ipAddress, "10.77.0.4");
 }
 
 TEST_F(FrameTest, ListShowsRecordTextsIconsAndStates) {
@@ -176,7 +176,7 @@ TEST_F(FrameTest, ListShowsRecordTextsIconsAndStates) {
   EXPECT_EQ(m->index(0, 1).data().toString(), "00:11:22:33:44:01");
   // Row image: the category; status column: the display state.
   EXPECT_FALSE(m->index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
-  list->SetRowState(tree.nodes.At(1)->recordId, 2);
+  list->SetRowState(tree.nodes.At(1)->recordId, WatchStatus::Down);
   EXPECT_EQ(list->StatusImageAt(1), 2);
   EXPECT_FALSE(m->index(1, 5).data(Qt::DecorationRole).value<QIcon>().isNull());
   tree.AddNode(std::make_unique<CItemNode>());  // a new row shows no state until one is known
@@ -190,7 +190,7 @@ TEST_F(FrameTest, ThousandsOfNodesAreInsertedInOneBatch) {
   for (int i = 0; i < 3000; ++i) {
     auto node = std::make_unique<CItemNode>();
     std::string ip = "10.1." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1);
-    CopyText(node->ipAddress, ip);
+    node->ipAddress = ip;
     tree.AddNode(std::move(node));
   }
   EXPECT_EQ(frame->NodeList()->RowCount(), 3004);
@@ -302,7 +302,7 @@ TEST_F(FrameTest, NewNodeDeleteKeyDropsSelectedRowsFromListAndContainer) {
   CNewNodeListView* list = frame->OutputView()->NewNodeList();
   for (const char* ip : {"10.0.0.1", "10.0.0.2", "10.0.0.3"}) {
     auto node = std::make_unique<CItemNewNode>();
-    CopyText(node->ipAddress, ip);
+    node->ipAddress = ip;
     tree.AddNewNode(std::move(node));
   }
   QTest::keyClick(list, Qt::Key_Delete);  // nothing selected
@@ -313,9 +313,9 @@ TEST_F(FrameTest, NewNodeDeleteKeyDropsSelectedRowsFromListAndContainer) {
   QTest::keyClick(list, Qt::Key_Delete);
   EXPECT_TRUE(messages.Shown().empty());  // no question
   ASSERT_EQ(list->RowCount(), 1);
-  EXPECT_STREQ(list->NodeAt(0)->ipAddress, "10.0.0.2");
+  EXPECT_EQ(list->NodeAt(0)->ipAddress, "10.0.0.2");
   ASSERT_EQ(tree.newNodes.Count(), 1);
-  EXPECT_STREQ(tree.newNodes.At(0)->ipAddress, "10.0.0.2");
+  EXPECT_EQ(tree.newNodes.At(0)->ipAddress, "10.0.0.2");
   EXPECT_EQ(frame->NodeList()->RowCount(), 4);
 }
 
@@ -324,7 +324,7 @@ TEST_F(FrameTest, NewNodeDeleteRemovesRunsOfRowsKeepingTheOthersInOrder) {
   CNewNodeListView* list = frame->OutputView()->NewNodeList();
   for (int i = 0; i < 10; ++i) {
     auto node = std::make_unique<CItemNewNode>();
-    CopyText(node->ipAddress, "10.0.0." + std::to_string(i));
+    node->ipAddress = "10.0.0." + std::to_string(i);
     tree.AddNewNode(std::move(node));
   }
   ASSERT_EQ(list->RowCount(), 10);
@@ -382,7 +382,8 @@ TEST_F(FrameTest, WatchStatusRowsLookTheirItemUpAgain) {
   // The banner keeps its line break and tab, and what the box shows converts back whole.
   EXPECT_EQ(shownFor(service), "220 ready\n220 テスト\tserver");
   EXPECT_EQ(view->WatchText()->document()->blockCount(), 2);
-  EXPECT_EQ(MultiLineToCp932(view->WatchText()->toPlainText(), banner), banner);
+  const std::string received = Cp932ToText(banner);
+  EXPECT_EQ(MultiLineText(view->WatchText()->toPlainText(), received), received);
   EXPECT_TRUE(shownFor(arp).isEmpty());
 
   struct Case {
@@ -421,7 +422,7 @@ TEST_F(FrameTest, NodeListRowsFollowARemovedNode) {
   list->SetCommandHandler(cmd::Ping, [&](const CItemNode& node) { ran += node.recordId == gone; });
   frame->RunCommand(cmd::Ping);
   EXPECT_EQ(ran, 0);
-  list->SetRowState(tree.nodes.At(1)->recordId, 2);  // the node that is now second in the store
+  list->SetRowState(tree.nodes.At(1)->recordId, WatchStatus::Down);  // the node that is now second in the store
   EXPECT_EQ(list->StatusImageAt(1), 2);
   list->ResetRowStates();
   EXPECT_EQ(list->StatusImageAt(1), 0);
@@ -433,7 +434,7 @@ TEST_F(FrameTest, ANewNodeShowsItsTabAndAllNodes) {
   frame->NodeTree()->Select(Group::Watched);
   frame->ShowOutputTab(kTabOutput);
   auto node = std::make_unique<CItemNewNode>();
-  CopyText(node->ipAddress, "10.0.0.1");
+  node->ipAddress = "10.0.0.1";
   tree.AddNewNode(std::move(node));
   EXPECT_EQ(frame->OutputView()->currentIndex(), kTabNewNodes);
   EXPECT_EQ(frame->NodeTree()->currentItem(), frame->NodeTree()->Root(Group::AllNodes));
@@ -447,7 +448,7 @@ TEST_F(FrameTest, NodeListStateChangesAreBatched) {
   OpenFrame();
   CNodeListView* list = frame->NodeList();
   QSignalSpy changes(list->model(), &QAbstractItemModel::dataChanged);
-  for (int row = 0; row < list->RowCount(); ++row) list->SetRowState(list->NodeIdAt(row), 1);
+  for (int row = 0; row < list->RowCount(); ++row) list->SetRowState(list->NodeIdAt(row), WatchStatus::Up);
   EXPECT_EQ(changes.count(), 4);
   changes.clear();
   list->ResetRowStates();
@@ -457,9 +458,9 @@ TEST_F(FrameTest, NodeListStateChangesAreBatched) {
   EXPECT_EQ(changes[0][1].value<QModelIndex>().column(), list->model()->columnCount() - 1);
 
   auto node = std::make_unique<CItemNode>();
-  CopyText(node->ipAddress, "192.168.1.99");
+  node->ipAddress = "192.168.1.99";
   CItemNode* added = tree.AddNode(std::move(node));  // appended, not yet inserted
-  list->SetRowState(added->recordId, 3);
+  list->SetRowState(added->recordId, WatchStatus::ServiceStopped);
   EXPECT_EQ(list->RowCount(), 5);
   EXPECT_EQ(list->StatusImageAt(4), 3);
 }
@@ -468,14 +469,16 @@ TEST_F(FrameTest, NodeListStateChangesAreBatched) {
 // for byte; edited, it keeps the line breaks it had.
 TEST_F(FrameTest, MemoShownAndSavedUnchangedStaysByteIdentical) {
   struct Case {
-    std::string memo;    // code page 932, as stored
+    std::string memo;    // as stored
     QString shown;       // what the box shows
     std::string edited;  // stored after a line was added in the box
   };
   const std::vector<Case> cases = {
       {"2F\tprinter\r\nrack 4", "2F\tprinter\nrack 4", "2F\tprinter\r\nrack 4\r\nnew"},
       {"line 1\nline 2", "line 1\nline 2", "line 1\nline 2\nnew"},
-      {"\x8c\x6f\x97\x9d\t2F\r\n", "経理\t2F\n", "\x8c\x6f\x97\x9d\t2F\r\n\r\nnew"},
+      {"経理\t2F\r\n", "経理\t2F\n", "経理\t2F\r\n\r\nnew"},
+      // a byte that is no character and a duplicate code, as a file may hold them
+      {Cp932ToText("\x80\xED\x40 x"), "?纊 x", "?纊 x\r\nnew"},
       {"cr\ralone", "cr\nalone", "cr\r\nalone\r\nnew"},
       {"", "", "new"},
   };
@@ -484,7 +487,7 @@ TEST_F(FrameTest, MemoShownAndSavedUnchangedStaysByteIdentical) {
       CDataTree seed;
       seed.SetDirectory(dir.path().toStdString());
       seed.LoadNodes();
-      seed.EditNode("192.168.1.20", [&](CItemNode& n) { CopyText(n.memo, c.memo); });
+      seed.EditNode("192.168.1.20", [&](CItemNode& n) { n.memo = c.memo; });
       ASSERT_EQ(seed.SaveNodes(), 0);
     }
     const std::optional<std::string> before = ReadWholeFile(Path("node.hwd"));
@@ -494,16 +497,16 @@ TEST_F(FrameTest, MemoShownAndSavedUnchangedStaysByteIdentical) {
     loaded.LoadNodes();
 
     QPlainTextEdit box;
-    const std::string stored(FieldText(loaded.nodes.FindByKey("192.168.1.20")->memo));
+    const std::string stored(loaded.nodes.FindByKey("192.168.1.20")->memo);
     ASSERT_EQ(stored, c.memo);
     box.setPlainText(MultiLineQs(stored));
     EXPECT_EQ(box.toPlainText(), c.shown) << c.memo;
-    loaded.EditNode("192.168.1.20", [&](CItemNode& n) { CopyText(n.memo, MultiLineToCp932(box.toPlainText(), stored)); });
+    loaded.EditNode("192.168.1.20", [&](CItemNode& n) { n.memo = MultiLineText(box.toPlainText(), stored); });
     ASSERT_EQ(loaded.SaveNodes(), 0);
     EXPECT_EQ(ReadWholeFile(Path("node.hwd")), before) << c.memo;
 
     box.appendPlainText("new");
-    EXPECT_EQ(MultiLineToCp932(box.toPlainText(), stored), c.edited) << c.memo;
+    EXPECT_EQ(MultiLineText(box.toPlainText(), stored), c.edited) << c.memo;
   }
 }
 

@@ -32,10 +32,10 @@ TEST_F(FrameTest, WakeOnLanSaysWhatWasSentWhereInTheStatusBarAndTheOutput) {
   OpenFrame(settings);
   CNodeListView* list = frame->NodeList();
   for (int row = 0; row < list->RowCount(); ++row)
-    if (std::string(FieldText(list->NodeAt(row)->ipAddress)) == "192.168.1.10")
+    if (std::string(list->NodeAt(row)->ipAddress) == "192.168.1.10")
       list->setCurrentIndex(list->model()->index(row, 0));
   for (const auto& c : cases) {
-    ASSERT_TRUE(tree.EditNode("192.168.1.10", [&](CItemNode& node) { CopyText(node.macAddress, c.mac); }));
+    ASSERT_TRUE(tree.EditNode("192.168.1.10", [&](CItemNode& node) { node.macAddress = c.mac; }));
     std::vector<std::string> sent;
     frame->Operations().SetWakeSender([&](std::string_view mac, uint16_t port, const std::string& iface) {
       sent.push_back(std::string(mac) + " " + std::to_string(port) + " " + iface);

@@ -22,7 +22,7 @@ namespace {
 
 using namespace ui;
 
-WatchItem Item(uint16_t port, uint8_t enabled, uint8_t state, const char* received = "",
+WatchItem Item(uint16_t port, uint8_t enabled, ItemState state, const char* received = "",
                int64_t lastResponse = 0) {
   WatchItem item;
   item.port = port;
@@ -36,7 +36,7 @@ WatchItem Item(uint16_t port, uint8_t enabled, uint8_t state, const char* receiv
 class WatchFrameTest : public FrameTest {
  protected:
   // Gives the node its items and states as a watch would have left them.
-  void SetWatchData(const char* ip, int8_t watchState, std::vector<WatchItem> items,
+  void SetWatchData(const char* ip, NodeState watchState, std::vector<WatchItem> items,
                     uint8_t arpRow = 1, int64_t lastArp = 0) {
     ASSERT_TRUE(tree.EditNode(ip, [&](CItemNode& node) {
       node.watchState = watchState;
@@ -49,7 +49,7 @@ class WatchFrameTest : public FrameTest {
   void SelectNode(const std::string& ip) {
     CNodeListView* list = frame->NodeList();
     for (int row = 0; row < list->RowCount(); ++row)
-      if (std::string(FieldText(list->NodeAt(row)->ipAddress)) == ip)
+      if (std::string(list->NodeAt(row)->ipAddress) == ip)
         list->setCurrentIndex(list->model()->index(row, 0));
   }
   std::vector<QStringList> WatchRows() {
@@ -76,14 +76,14 @@ TEST_F(WatchFrameTest, WatchStatusTabListsTheSelectedNodesArpRowAndEnabledServic
   for (auto [s, port, name] : {std::tuple{&services[0], 21, "ftp"}, {&services[1], 80, "http"},
                                {&services[2], 23, "telnet"}}) {
     s->port = static_cast<uint16_t>(port);
-    CopyText(s->serviceName, name);
+    s->serviceName = name;
   }
   tree.ReplaceServices(services);
   frame->ShowOutputTab(kTabWatchStatus);
   const int64_t when = 1700000000;
-  SetWatchData("192.168.1.20", kStatusUp,
-               {Item(21, 1, 1, "220 ready\r\nsecond line", when), Item(80, 1, 2),
-                Item(8080, 0, 3), Item(7777, 1, 0)},
+  SetWatchData("192.168.1.20", NodeState::Up,
+               {Item(21, 1, ItemState::Ok, "220 ready\r\nsecond line", when), Item(80, 1, ItemState::Timeout),
+                Item(8080, 0, ItemState::Refused), Item(7777, 1, ItemState::Unknown)},
                1, when);
   SelectNode("192.168.1.20");
   EXPECT_EQ(frame->OutputPane()->Title(), "監視ｽﾃｰﾀｽ -[ 192.168.1.20 ]-");
@@ -100,16 +100,16 @@ TEST_F(WatchFrameTest, WatchStatusTabListsTheSelectedNodesArpRowAndEnabledServic
   EXPECT_TRUE(frame->OutputView()->WatchText()->toPlainText().isEmpty());
 
   // Without its ARP row ticked the node shows its services alone; a down node says so.
-  SetWatchData("192.168.1.10", kStatusDown, {Item(23, 1, 3)}, 0);
+  SetWatchData("192.168.1.10", NodeState::Down, {Item(23, 1, ItemState::Refused)}, 0);
   SelectNode("192.168.1.10");
   EXPECT_EQ(WatchRows(), (std::vector<QStringList>{{"telnet", "23", "接続拒否", "-", ""}}));
 }
 
 TEST_F(WatchFrameTest, TreeWatchGroupsListTheNodesOfTheirDisplayState) {
   OpenFrame();
-  SetWatchData("192.168.1.10", kStatusUp, {Item(21, 1, 1), Item(80, 0, 3)});  // a disabled item
-  SetWatchData("192.168.1.20", kStatusDown, {Item(21, 1, 1)});
-  SetWatchData("192.168.1.30", kStatusUp, {Item(21, 1, 0), Item(80, 1, 2)});
+  SetWatchData("192.168.1.10", NodeState::Up, {Item(21, 1, ItemState::Ok), Item(80, 0, ItemState::Refused)});  // a disabled item
+  SetWatchData("192.168.1.20", NodeState::Down, {Item(21, 1, ItemState::Ok)});
+  SetWatchData("192.168.1.30", NodeState::Up, {Item(21, 1, ItemState::Unknown), Item(80, 1, ItemState::Timeout)});
   const std::vector<std::pair<QString, std::vector<std::string>>> groups = {
       {"Ok", {"192.168.1.10"}}, {"Down", {"192.168.1.20"}}, {"サービス停止", {"192.168.1.30"}}};
   for (const auto& [group, listed] : groups) {
@@ -130,8 +130,8 @@ TEST_F(WatchFrameTest, WatchRunsOverTheNetworkAndSwitchingOffResetsEverything) {
   EXPECT_EQ(frame->StatusText(), "監視モード実行中...");
   // The answering node comes up at the end of its turn; the silent ones are down after two
   // cycles; the strip counts the idle second.
-  ASSERT_TRUE(PumpUntil([&] { return frame->NodeList()->StatusImageAt(0) == kStatusUp; }, 15000));
-  ASSERT_TRUE(PumpUntil([&] { return frame->NodeList()->StatusImageAt(1) == kStatusDown; }, 20000));
+  ASSERT_TRUE(PumpUntil([&] { return frame->NodeList()->StatusImageAt(0) == int(WatchStatus::Up); }, 15000));
+  ASSERT_TRUE(PumpUntil([&] { return frame->NodeList()->StatusImageAt(1) == int(WatchStatus::Down); }, 20000));
   EXPECT_TRUE(frame->Strip()->Line1().startsWith("アイドル中") ||
               frame->Strip()->Line1().endsWith("ARP送信中"));
   SelectTreeGroup("Down");
@@ -145,7 +145,7 @@ TEST_F(WatchFrameTest, WatchRunsOverTheNetworkAndSwitchingOffResetsEverything) {
   EXPECT_TRUE(frame->Strip()->isHidden());
   SelectTreeGroup("全ノード一覧");
   for (int row = 0; row < frame->NodeList()->RowCount(); ++row)
-    EXPECT_EQ(frame->NodeList()->StatusImageAt(row), kStatusUnknown) << row;
+    EXPECT_EQ(frame->NodeList()->StatusImageAt(row), int(WatchStatus::Unknown)) << row;
 }
 
 TEST_F(WatchFrameTest, AWatchWhoseInterfaceCannotBeOpenedEndsAndSaysWhy) {
@@ -182,9 +182,9 @@ TEST_F(WatchFrameTest, ClosingTheWindowWhileWatchingRecordsTheStop) {
   OpenFrame(settings);
   frame->show();
   frame->RunCommand(cmd::Watch);
-  ASSERT_TRUE(PumpUntil([&] { return frame->NodeList()->StatusImageAt(0) == kStatusUp; }, 15000));
+  ASSERT_TRUE(PumpUntil([&] { return frame->NodeList()->StatusImageAt(0) == int(WatchStatus::Up); }, 15000));
   net.RemoveHost("192.168.1.10");
-  ASSERT_TRUE(PumpUntil([&] { return frame->NodeList()->StatusImageAt(0) == kStatusDown; }, 90000));
+  ASSERT_TRUE(PumpUntil([&] { return frame->NodeList()->StatusImageAt(0) == int(WatchStatus::Down); }, 90000));
   messages.Answer(MessageAnswer::No);
   frame->close();
   EXPECT_FALSE(frame->WatchMode());

@@ -56,7 +56,7 @@ class WatchWindowLab : public ::testing::Test {
     host = lab::Hosts().at(1);
     ASSERT_TRUE(host.tcp);
     mac = MacToText(host.MacBytes().data());
-    WriteProfile(dir.path().toStdString(), {{host.ip.c_str(), mac.c_str(), "LABHOST", "LAB", 0, 1}},
+    WriteProfile(dir.path().toStdString(), {{host.ip.c_str(), mac.c_str(), "LABHOST", "LAB", NodeType::Unknown, 1}},
                  {{"10.77.0.0", "255.255.255.0"}});
   }
   void TearDown() override {
@@ -74,7 +74,7 @@ class WatchWindowLab : public ::testing::Test {
   bool Listed() {
     CNodeListView* list = frame->NodeList();
     for (int row = 0; row < list->RowCount(); ++row)
-      if (list->NodeAt(row) && FieldText(list->NodeAt(row)->ipAddress) == host.ip) return true;
+      if (list->NodeAt(row) && list->NodeAt(row)->ipAddress == host.ip) return true;
     return false;
   }
   QString WatchRowState(const QString& name) {
@@ -122,7 +122,7 @@ TEST_F(WatchWindowLab, TheGroupsAndTheStatusTabFollowAHostDownAndBackAndItsServi
   frame->show();
   std::vector<CItemPScan> services(1);
   services[0].port = lab::kBannerPort;
-  CopyText(services[0].serviceName, "ftp");
+  services[0].serviceName = "ftp";
   tree.ReplaceServices(services);
   WatchItem ftp;
   ftp.port = lab::kBannerPort;

@@ -63,7 +63,7 @@ TEST_F(WatchViewTest, AClickAndAKeyShowTheCurrentRowsNodeOnBothTabs) {
   frame->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
   // Left by a scan or an earlier watch: an unwatched node holds an ARP state all the same.
-  ASSERT_TRUE(tree.EditNode("192.168.0.5", [](CItemNode& node) { node.watchState = kStatusUp; }));
+  ASSERT_TRUE(tree.EditNode("192.168.0.5", [](CItemNode& node) { node.watchState = NodeState::Up; }));
   const int64_t t = NowMs() - 3600 * 1000;
   for (const NodeSpec& node : SampleNodes())
     frame->History().Record({t, HistoryEvent::Kind::Up, node.ip, node.mac, ""});
@@ -92,7 +92,7 @@ TEST_F(WatchViewTest, AClickAndAKeyShowTheCurrentRowsNodeOnBothTabs) {
       step.move();
       const std::string mac = SampleMac(step.ip);
       SCOPED_TRACE(std::string(step.how) + " to " + step.ip + " on tab " + std::to_string(tab));
-      ASSERT_EQ(FieldText(list->SelectedNode()->ipAddress), step.ip);
+      ASSERT_EQ(list->SelectedNode()->ipAddress, step.ip);
       EXPECT_EQ(frame->OutputView()->WatchTitleNode(), step.ip);
       const bool watched = std::string(step.ip) != "192.168.0.5";
       EXPECT_EQ(WatchRowState("ARP"), watched ? "不明" : "") << "an unwatched node shows no watch rows";
@@ -145,7 +145,7 @@ class WatchGroupTest : public WatchViewTest, public ::testing::WithParamInterfac
       int status;
       {
         std::lock_guard lock(tree.Mutex());
-        status = NodeWatchStatus(*node);
+        status = static_cast<int>(NodeWatchStatus(*node));
       }
       const int row = RowOf(ip);
       seen.push_back({e.kind, status, row >= 0, frame->NodeList()->StatusImageAt(row),
@@ -171,7 +171,7 @@ TEST_P(WatchGroupTest, TheSelectedGroupFollowsADownAReturnAStopAndAReturningServ
   frame->show();
   std::vector<CItemPScan> services(1);
   services[0].port = kPort;
-  CopyText(services[0].serviceName, "http");
+  services[0].serviceName = "http";
   tree.ReplaceServices(services);
   WatchItem http;
   http.port = kPort;
@@ -196,11 +196,11 @@ TEST_P(WatchGroupTest, TheSelectedGroupFollowsADownAReturnAStopAndAReturningServ
   ASSERT_TRUE(Await(Kind::Up, 2)) << "the node never came back";
   frame->RunCommand(cmd::Watch);
 
-  const std::vector<std::pair<Kind, int>> expected = {{Kind::Up, kStatusUp},
-                                                      {Kind::ServiceStopped, kStatusServiceStopped},
-                                                      {Kind::ServiceAnswering, kStatusUp},
-                                                      {Kind::Down, kStatusDown},
-                                                      {Kind::Up, kStatusUp}};
+  const std::vector<std::pair<Kind, int>> expected = {{Kind::Up, int(WatchStatus::Up)},
+                                                      {Kind::ServiceStopped, int(WatchStatus::ServiceStopped)},
+                                                      {Kind::ServiceAnswering, int(WatchStatus::Up)},
+                                                      {Kind::Down, int(WatchStatus::Down)},
+                                                      {Kind::Up, int(WatchStatus::Up)}};
   ASSERT_EQ(seen.size(), expected.size());
   for (size_t i = 0; i < seen.size(); ++i) {
     const Seen& s = seen[i];
@@ -214,7 +214,7 @@ TEST_P(WatchGroupTest, TheSelectedGroupFollowsADownAReturnAStopAndAReturningServ
     if (GetParam().status != 0) continue;
     // Always the current row here: the watch-status tab shows the node's state as it is now.
     ASSERT_TRUE(s.titled);
-    EXPECT_EQ(s.arp, s.status == kStatusDown ? "Down" : "Ok");
+    EXPECT_EQ(s.arp, s.status == int(WatchStatus::Down) ? "Down" : "Ok");
     if (s.kind != Kind::Up && s.kind != Kind::Down) {
       EXPECT_EQ(s.service, s.kind == Kind::ServiceStopped ? "タイムアウト" : "Ok");
     }
@@ -222,9 +222,9 @@ TEST_P(WatchGroupTest, TheSelectedGroupFollowsADownAReturnAStopAndAReturningServ
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, WatchGroupTest,
-                         ::testing::Values(GroupCase{"監視対象ノード", 0}, GroupCase{"Ok", kStatusUp},
-                                           GroupCase{"Down", kStatusDown},
-                                           GroupCase{"サービス停止", kStatusServiceStopped}),
+                         ::testing::Values(GroupCase{"監視対象ノード", 0}, GroupCase{"Ok", int(WatchStatus::Up)},
+                                           GroupCase{"Down", int(WatchStatus::Down)},
+                                           GroupCase{"サービス停止", int(WatchStatus::ServiceStopped)}),
                          [](const auto& info) { return "group" + std::to_string(info.param.status); });
 
 // The "!" column shows a node's state, not the way its row came to be filled: what a scan's
@@ -243,9 +243,9 @@ TEST_F(WatchViewTest, TheStatusColumnShowsTheSameAfterAScanAndAfterSwitchingView
     return byAddress;
   };
   const std::map<std::string, int> afterScan = images();
-  EXPECT_EQ(afterScan.at("10.77.9.5"), kStatusUp) << "a known node that answered";
-  EXPECT_EQ(afterScan.at("10.77.9.6"), kStatusUp) << "a new node";
-  EXPECT_EQ(afterScan.at("10.77.9.7"), kStatusUnknown) << "a silent node";
+  EXPECT_EQ(afterScan.at("10.77.9.5"), int(WatchStatus::Up)) << "a known node that answered";
+  EXPECT_EQ(afterScan.at("10.77.9.6"), int(WatchStatus::Up)) << "a new node";
+  EXPECT_EQ(afterScan.at("10.77.9.7"), int(WatchStatus::Unknown)) << "a silent node";
   for (const char* view : {"LAB", "10.77.9.0", "全ノード一覧"}) SelectTreeGroup(view);
   EXPECT_EQ(images(), afterScan);
 

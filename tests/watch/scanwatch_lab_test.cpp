@@ -79,7 +79,7 @@ TEST_F(LabScanBesideWatch, EachScanCountsAndNamesEveryHostItFinds) {
       const lab::LabHost& h = Hosts().at(host);
       const CItemNode* node = store.nodes.FindByKey(h.ip.c_str());
       ASSERT_NE(node, nullptr) << "scan " << run << " " << h.ip;
-      EXPECT_EQ(FieldText(node->computerName), h.netbiosName) << "scan " << run << " " << h.ip;
+      EXPECT_EQ(node->computerName, h.netbiosName) << "scan " << run << " " << h.ip;
     }
   }
   EXPECT_EQ(watchEvents[WatchEvent::Kind::New], 0) << "the scans' new nodes are not the watch's";

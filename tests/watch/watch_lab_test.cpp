@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <optional>
 
 #include "core/outputlog.h"
 #include "core/result.h"
@@ -115,10 +116,10 @@ class LabWatch : public ::testing::Test {
     return static_cast<int>(std::count_if(timeline.begin(), timeline.end(),
                                           [&](const auto& e) { return e.text == text; }));
   }
-  int Status(const std::string& ip) const {
+  std::optional<WatchStatus> Status(const std::string& ip) const {
     std::lock_guard lock(store.Mutex());
     const CItemNode* node = store.nodes.FindByKey(ip.c_str());
-    return node ? NodeWatchStatus(*node) : -1;
+    return node ? std::optional(NodeWatchStatus(*node)) : std::nullopt;
   }
   std::string TimelineText() const {
     std::string s;
@@ -162,8 +163,8 @@ TEST_F(LabWatch, ASilencedHostIsDownAtTheEndOfItsFirstSilentCycleAndUpAtItsNextR
       "changed " + silenced, "changed " + other, "down " + silenced, "idle",  // first silent cycle
       "changed " + silenced, "changed " + other, "idle"};                     // second silent cycle
   EXPECT_EQ(Entries(answered, {"changed", "down", "idle"}), expected) << TimelineText();
-  EXPECT_EQ(Status(silenced), kStatusDown);
-  EXPECT_EQ(Status(other), kStatusUp);
+  EXPECT_EQ(Status(silenced), WatchStatus::Down);
+  EXPECT_EQ(Status(other), WatchStatus::Up);
   EXPECT_NE(Find("line2 " + silenced + " 応答無し", answered), std::string::npos);
 
   ASSERT_EQ(lab::LabCommand({"link-up", std::to_string(kSilencedHost)}), 0);
@@ -177,7 +178,7 @@ TEST_F(LabWatch, ASilencedHostIsDownAtTheEndOfItsFirstSilentCycleAndUpAtItsNextR
   const std::vector<std::string> after = Entries(sent, {"up", "changed " + silenced});
   ASSERT_FALSE(after.empty());
   EXPECT_EQ(after.front(), "up " + silenced) << TimelineText();
-  EXPECT_EQ(Status(silenced), kStatusUp);
+  EXPECT_EQ(Status(silenced), WatchStatus::Up);
   EXPECT_EQ(Count("down " + silenced), 1);
   EXPECT_EQ(Count("down " + other), 0);
 }
@@ -195,18 +196,18 @@ TEST_F(LabWatch, ServicesAnswerRefuseOrTimeOutAndAStoppedListenerStopsItsService
   {
     std::lock_guard lock(store.Mutex());
     const WatchItem* items = node->watchItems.get();
-    EXPECT_EQ(items[0].state, 1);
+    EXPECT_EQ(items[0].state, ItemState::Ok);
     EXPECT_EQ(items[0].receivedText, lab::kBannerText) << "the banner, as received";
     EXPECT_GT(items[0].lastResponse, 0);
-    EXPECT_EQ(items[1].state, 1) << "a silent service is connected";
+    EXPECT_EQ(items[1].state, ItemState::Ok) << "a silent service is connected";
     EXPECT_EQ(items[1].receivedText, "");
-    EXPECT_EQ(items[2].state, 3);
-    EXPECT_EQ(items[3].state, 2);
+    EXPECT_EQ(items[2].state, ItemState::Refused);
+    EXPECT_EQ(items[3].state, ItemState::Timeout);
     EXPECT_EQ(items[3].lastResponse, 0);
-    EXPECT_EQ(NodeWatchStatus(*node), kStatusServiceStopped);
-    EXPECT_EQ(filtered->watchItems[0].state, 2);
-    EXPECT_EQ(NodeWatchStatus(*filtered), kStatusServiceStopped);
-    EXPECT_EQ(NodeWatchStatus(*listener), kStatusUp);
+    EXPECT_EQ(NodeWatchStatus(*node), WatchStatus::ServiceStopped);
+    EXPECT_EQ(filtered->watchItems[0].state, ItemState::Timeout);
+    EXPECT_EQ(NodeWatchStatus(*filtered), WatchStatus::ServiceStopped);
+    EXPECT_EQ(NodeWatchStatus(*listener), WatchStatus::Up);
   }
   EXPECT_EQ(Entries(0, {"stopped", "answering"}),
             (std::vector<std::string>{"stopped " + Port(host, lab::kClosedPort),
@@ -228,15 +229,15 @@ TEST_F(LabWatch, ServicesAnswerRefuseOrTimeOutAndAStoppedListenerStopsItsService
                                       "stopped " + Port(stopping, lab::kSilentPort)}));
   {
     std::lock_guard lock(store.Mutex());
-    EXPECT_EQ(listener->watchItems[0].state, 3);
-    EXPECT_EQ(listener->watchItems[1].state, 3);
+    EXPECT_EQ(listener->watchItems[0].state, ItemState::Refused);
+    EXPECT_EQ(listener->watchItems[1].state, ItemState::Refused);
     EXPECT_EQ(listener->watchItems[0].receivedText, lab::kBannerText) << "kept from the last connect";
-    EXPECT_EQ(NodeWatchStatus(*listener), kStatusServiceStopped);
+    EXPECT_EQ(NodeWatchStatus(*listener), WatchStatus::ServiceStopped);
   }
   const size_t restarted = timeline.size();
   ASSERT_EQ(lab::LabCommand({"start-tcp", std::to_string(kStoppingHost)}), 0);
   ASSERT_TRUE(WaitFor("answering " + Port(stopping, lab::kSilentPort), restarted, 60s));
-  EXPECT_EQ(Status(stopping), kStatusUp);
+  EXPECT_EQ(Status(stopping), WatchStatus::Up);
   EXPECT_EQ(Count("stopped " + Port(host, lab::kClosedPort)), 1) << "one event per change";
 }
 
@@ -245,7 +246,7 @@ TEST_F(LabWatch, ADhcpNodeThatMovesIsFollowedLoggedAndWatchedAtItsNewAddress) {
   const std::string newIp = oldIp.substr(0, oldIp.rfind('.')) + ".150";
   CItemNode* node = AddWatched(kDhcpHost);
   node->dhcpAssigned = 1;
-  CopyText(node->computerName, "LABDHCP");
+  node->computerName = "LABDHCP";
   // The host moves after its first reply, well before the next cycle asks: no request goes
   // unanswered, so the node never counts as silent.
   SetSetting([](Settings& s) { s.idleTime = 5; });
@@ -255,7 +256,7 @@ TEST_F(LabWatch, ADhcpNodeThatMovesIsFollowedLoggedAndWatchedAtItsNewAddress) {
   ASSERT_EQ(lab::LabCommand({"move", std::to_string(kDhcpHost), newIp}), 0);
   ASSERT_EQ(lab::LabCommand({"announce", std::to_string(kDhcpHost)}), 0);
   ASSERT_TRUE(WaitFor("moved " + oldIp + ">" + newIp, moved));
-  EXPECT_EQ(FieldText(node->ipAddress), newIp);
+  EXPECT_EQ(node->ipAddress, newIp);
   EXPECT_NE(log.find("DHCPノードのIPアドレスが変更されました。\r\n  LABDHCP(" + MacText(kDhcpHost) +
                      ") のIPが " + oldIp + " から " + newIp + " へ変更されました！"),
             std::string::npos)
@@ -269,7 +270,7 @@ TEST_F(LabWatch, ADhcpNodeThatMovesIsFollowedLoggedAndWatchedAtItsNewAddress) {
   const std::vector<std::string> sends = Entries(next, {"send"});
   ASSERT_FALSE(sends.empty());
   EXPECT_EQ(sends.front(), "send " + newIp);
-  EXPECT_EQ(Status(newIp), kStatusUp);
+  EXPECT_EQ(Status(newIp), WatchStatus::Up);
   EXPECT_EQ(store.nodes.Count(), 1);
   ASSERT_EQ(lab::LabCommand({"move", std::to_string(kDhcpHost), oldIp}), 0);
 }
@@ -281,7 +282,7 @@ TEST_F(LabWatch, HostsThatAppearDuringTheWatchBecomeNewNodesWithTheirNames) {
   const std::string replaced = Ip(kReplacedHost), announcing = Ip(kAnnouncingHost);
   // The profile knows the address under another MAC (the store re-files the node).
   CItemNode* previous = AddWatched(kReplacedHost);
-  store.EditNode(previous->recordId, [](CItemNode& n) { CopyText(n.macAddress, "02:00:5E:00:00:99"); });
+  store.EditNode(previous->recordId, [](CItemNode& n) { n.macAddress = "02:00:5E:00:00:99"; });
   ASSERT_EQ(lab::LabCommand({"link-down", std::to_string(kReplacedHost)}), 0);
   ASSERT_EQ(watch.Start(), 0);
   ASSERT_TRUE(WaitFor("idle"));
@@ -294,7 +295,7 @@ TEST_F(LabWatch, HostsThatAppearDuringTheWatchBecomeNewNodesWithTheirNames) {
   auto named = [&](const std::string& ip, const std::string& name) {
     std::lock_guard lock(store.Mutex());
     const CItemNewNode* fresh = store.newNodes.FindByKey(ip.c_str());
-    return fresh && FieldText(fresh->computerName) == name;
+    return fresh && fresh->computerName == name;
   };
   EXPECT_TRUE(test::PumpUntil([&] {
     return named(replaced, Host(kReplacedHost).netbiosName) &&
@@ -304,14 +305,14 @@ TEST_F(LabWatch, HostsThatAppearDuringTheWatchBecomeNewNodesWithTheirNames) {
     std::lock_guard lock(store.Mutex());
     const CItemNewNode* fresh = store.newNodes.FindByKey(replaced.c_str());
     ASSERT_NE(fresh, nullptr);
-    EXPECT_EQ(FieldText(fresh->macAddress), MacText(kReplacedHost));
+    EXPECT_EQ(fresh->macAddress, MacText(kReplacedHost));
     // The announcing host was unknown at its address too, so it became a known node as well.
     const CItemNode* adopted = store.nodes.FindByKey(announcing.c_str());
     ASSERT_NE(adopted, nullptr);
-    EXPECT_EQ(FieldText(adopted->macAddress), MacText(kAnnouncingHost));
-    EXPECT_EQ(FieldText(adopted->computerName), Host(kAnnouncingHost).netbiosName);
-    EXPECT_EQ(FieldText(adopted->workgroup), Host(kAnnouncingHost).workgroup);
-    EXPECT_EQ(FieldText(previous->macAddress), "02:00:5E:00:00:99") << "the profile's node keeps its MAC";
+    EXPECT_EQ(adopted->macAddress, MacText(kAnnouncingHost));
+    EXPECT_EQ(adopted->computerName, Host(kAnnouncingHost).netbiosName);
+    EXPECT_EQ(adopted->workgroup, Host(kAnnouncingHost).workgroup);
+    EXPECT_EQ(previous->macAddress, "02:00:5E:00:00:99") << "the profile's node keeps its MAC";
   }
   // The replacing host answers every later request for its address: still one new node.
   const size_t later = timeline.size();

@@ -175,10 +175,10 @@ class WatchSoak : public ::testing::Test {
   void AddSlotNode(int i, const std::string& ip) {
     Slot& slot = managed[i];
     auto node = std::make_unique<CItemNode>();
-    CopyText(node->ipAddress, ip);
-    CopyText(node->macAddress, MacToText(slot.mac.data()));
-    CopyText(node->memo, slot.tag);
-    CopyText(node->computerName, "SOAK" + std::to_string(i));
+    node->ipAddress = ip;
+    node->macAddress = MacToText(slot.mac.data());
+    node->memo = slot.tag;
+    node->computerName = "SOAK" + std::to_string(i);
     node->watchEnabled = 1;
     node->dhcpAssigned = slot.dhcp;
     SetItems(*node, i);
@@ -257,8 +257,8 @@ class WatchSoak : public ::testing::Test {
         break;
       default:
         store.EditNode(id, [&](CItemNode& n) {
-          CopyText(n.memo, slot.tag);
-          CopyText(n.computerName, "EDITED" + std::to_string(edits));
+          n.memo = slot.tag;
+          n.computerName = "EDITED" + std::to_string(edits);
         });
         break;
     }
@@ -267,7 +267,7 @@ class WatchSoak : public ::testing::Test {
   void Tidy() {
     std::vector<RecordId> adopted;
     for (const CItemNode* node : store.nodes.Snapshot())
-      if (node->memo[0] == '\0') adopted.push_back(node->recordId);
+      if (node->memo.empty()) adopted.push_back(node->recordId);
     store.RemoveNodes(adopted);
     store.ClearNewNodes();
   }
@@ -282,7 +282,7 @@ class WatchSoak : public ::testing::Test {
       ++downs[e.address];
       std::lock_guard lock(store.Mutex());
       const CItemNode* node = store.nodes.FindByKey(e.address.c_str());
-      if (!node || node->watchState != kStatusDown) ++staleDowns;
+      if (!node || node->watchState != NodeState::Down) ++staleDowns;
     }
   }
 
@@ -328,8 +328,8 @@ TEST_F(WatchSoak, ThousandsOfCyclesWithEditsAndTwoHundredSwitchesLeaveNothingBeh
     {
       std::lock_guard lock(store.Mutex());
       for (CItemNode* node : store.nodes.Snapshot()) {
-        ASSERT_EQ(node->watchState, 0) << "run " << run;
-        for (int32_t k = 0; k < node->watchItemCount; ++k) ASSERT_EQ(node->watchItems[k].state, 0);
+        ASSERT_EQ(node->watchState, NodeState::Unknown) << "run " << run;
+        for (int32_t k = 0; k < node->watchItemCount; ++k) ASSERT_EQ(node->watchItems[k].state, ItemState::Unknown);
       }
     }
     // A node no host ever answers for is declared down once per run, in its second cycle.
@@ -337,8 +337,8 @@ TEST_F(WatchSoak, ThousandsOfCyclesWithEditsAndTwoHundredSwitchesLeaveNothingBeh
       if (slot.silent) {
         CItemNode* node = NodeOf(static_cast<int>(&slot - managed.data()));
         ASSERT_NE(node, nullptr);
-        EXPECT_EQ(downs[std::string(FieldText(node->ipAddress))], 1)
-            << "run " << run << " " << FieldText(node->ipAddress);
+        EXPECT_EQ(downs[std::string(node->ipAddress)], 1)
+            << "run " << run << " " << node->ipAddress;
       }
     Tidy();
     heap.push_back(HeapInUse());

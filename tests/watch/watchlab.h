@@ -43,8 +43,8 @@ inline std::string MacText(const lab::LabHost& host) {
 // A watched node for the host, with one enabled watch item per port.
 inline std::unique_ptr<CItemNode> WatchedNode(const lab::LabHost& host, const std::vector<uint16_t>& ports) {
   auto node = std::make_unique<CItemNode>();
-  CopyText(node->ipAddress, host.ip);
-  CopyText(node->macAddress, MacText(host));
+  node->ipAddress = host.ip;
+  node->macAddress = MacText(host);
   node->watchEnabled = 1;
   node->ResizeWatchItems(static_cast<int32_t>(ports.size()));
   for (size_t i = 0; i < ports.size(); ++i) {

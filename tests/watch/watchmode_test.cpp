@@ -88,8 +88,8 @@ class WatchModeTest : public ::testing::Test {
   }
   CItemNode* AddWatched(const std::string& ip, int host, std::vector<WatchItem> items = {}) {
     auto node = std::make_unique<CItemNode>();
-    CopyText(node->ipAddress, ip);
-    CopyText(node->macAddress, HostMacText(host));
+    node->ipAddress = ip;
+    node->macAddress = HostMacText(host);
     node->watchEnabled = 1;
     node->ResizeWatchItems(static_cast<int32_t>(items.size()));
     for (size_t i = 0; i < items.size(); ++i) node->watchItems[i] = items[i];
@@ -167,7 +167,7 @@ TEST_F(WatchModeTest, ACycleSendsChecksAndIdlesForItsFormula) {
   // The banner landed in the first item with its port; the item without outcome kept its state.
   CItemNode* node = store.nodes.FindByKey("10.77.0.5");
   EXPECT_EQ(node->watchItems[0].receivedText, "220 ready\r\n");
-  EXPECT_EQ(node->watchItems[0].state, 0) << "a stop resets every check state";
+  EXPECT_EQ(node->watchItems[0].state, ItemState::Unknown) << "a stop resets every check state";
 }
 
 // The strip's feed and the events come through the one queue in the order the loop and the
@@ -252,13 +252,13 @@ TEST_F(WatchModeTest, ASilentNodeIsDownAtTheEndOfTheSecondCycleAndAnAnsweringOne
   }();
   {
     std::lock_guard lock(store.Mutex());
-    EXPECT_EQ(NodeWatchStatus(*store.nodes.FindByKey("10.77.0.5")), kStatusUp);
-    EXPECT_EQ(NodeWatchStatus(*store.nodes.FindByKey("10.77.0.6")), kStatusDown);
+    EXPECT_EQ(NodeWatchStatus(*store.nodes.FindByKey("10.77.0.5")), WatchStatus::Up);
+    EXPECT_EQ(NodeWatchStatus(*store.nodes.FindByKey("10.77.0.6")), WatchStatus::Down);
   }
   EXPECT_NE(std::find(line2.begin(), line2.end(), "10.77.0.6 応答無し"), line2.end());
   EXPECT_NE(std::find(line2.begin(), line2.end(), "10.77.0.5 ARP応答受信"), line2.end());
   watch.Stop();
-  EXPECT_EQ(store.nodes.FindByKey("10.77.0.6")->watchState, 0);
+  EXPECT_EQ(store.nodes.FindByKey("10.77.0.6")->watchState, NodeState::Unknown);
 }
 
 TEST_F(WatchModeTest, ServicesStopAndAnswerAgainOnTheFirstItemWithTheirPort) {
@@ -270,11 +270,11 @@ TEST_F(WatchModeTest, ServicesStopAndAnswerAgainOnTheFirstItemWithTheirPort) {
   {
     std::lock_guard lock(store.Mutex());
     const CItemNode& node = *store.nodes.FindByKey("10.77.0.5");
-    EXPECT_EQ(node.watchItems[0].state, 3);
-    EXPECT_EQ(node.watchItems[1].state, 0) << "only the first item with the port";
-    EXPECT_EQ(NodeWatchStatus(node), kStatusServiceStopped);
+    EXPECT_EQ(node.watchItems[0].state, ItemState::Refused);
+    EXPECT_EQ(node.watchItems[1].state, ItemState::Unknown) << "only the first item with the port";
+    EXPECT_EQ(NodeWatchStatus(node), WatchStatus::ServiceStopped);
   }
-  EXPECT_EQ(heard.states.back().second, kStatusServiceStopped);
+  EXPECT_EQ(heard.states.back().second, WatchStatus::ServiceStopped);
   checks.Set(80, 1, std::string("HTTP/1.0 200 OK\r\n\0tail", 22));
   ASSERT_TRUE(Seen(Kind::ServiceAnswering, "10.77.0.5"));
   EXPECT_EQ(Count(Kind::ServiceStopped), 1) << "one event per change, not per check";
@@ -287,7 +287,7 @@ TEST_F(WatchModeTest, ServicesStopAndAnswerAgainOnTheFirstItemWithTheirPort) {
 TEST_F(WatchModeTest, RepliesFromElsewhereMoveDhcpNodesAndAdoptNewOnes) {
   CItemNode* dhcp = AddWatched("10.77.0.50", 5);
   dhcp->dhcpAssigned = 1;
-  CopyText(dhcp->computerName, "NODE5");
+  dhcp->computerName = "NODE5";
   AddWatched("10.77.0.60", 9);  // fixed address; its MAC will answer elsewhere too
   StartWith(std::chrono::hours(1));
   const uint8_t scanner[4] = {10, 77, 0, 1};
@@ -320,8 +320,8 @@ TEST_F(WatchModeTest, MacsWrittenInAnyCaseOrWithDashesAreMatchedByTheirReplies) 
   std::vector<std::unique_ptr<CItemNode>> nodes;
   for (const Written& w : written) {
     nodes.push_back(std::make_unique<CItemNode>());
-    CopyText(nodes.back()->ipAddress, w.ip);
-    CopyText(nodes.back()->macAddress, w.mac);
+    nodes.back()->ipAddress = w.ip;
+    nodes.back()->macAddress = w.mac;
     nodes.back()->watchEnabled = 1;
     nodes.back()->dhcpAssigned = w.dhcp;
   }
@@ -361,9 +361,9 @@ TEST_F(WatchModeTest, ANewNodeFoundWhileWatchingGetsItsHostNameToo) {
   ASSERT_TRUE(Seen(Kind::New, "10.77.0.99"));
   ASSERT_TRUE(test::PumpUntil([&] {
     const CItemNode* node = store.nodes.FindByKey("10.77.0.99");
-    return node && FieldText(node->hostName) == "cam99.local";
+    return node && node->hostName == "cam99.local";
   }));
-  EXPECT_EQ(FieldText(store.newNodes.FindByKey("10.77.0.99")->hostName), "cam99.local");
+  EXPECT_EQ(store.newNodes.FindByKey("10.77.0.99")->hostName, "cam99.local");
 }
 
 TEST_F(WatchModeTest, ResultsForANodeDeletedOrReaddressedMeanwhileAreDropped) {
@@ -396,7 +396,7 @@ TEST_F(WatchModeTest, ResultsForANodeDeletedOrReaddressedMeanwhileAreDropped) {
     held.Stop();
     EXPECT_TRUE(heard.states.empty()) << (deleted ? "deleted" : "re-addressed");
     if (!deleted) {
-      EXPECT_EQ(store.nodes.FindByKey("10.77.0.77")->watchItems[0].state, 0);
+      EXPECT_EQ(store.nodes.FindByKey("10.77.0.77")->watchItems[0].state, ItemState::Unknown);
     }
   }
 }
@@ -437,7 +437,7 @@ class WatchBesideScanTest : public WatchModeTest {
   }
   std::string ComputerName(const std::string& ip) {
     const CItemNode* node = store.nodes.FindByKey(ip.c_str());
-    return node ? std::string(FieldText(node->computerName)) : "(no node)";
+    return node ? std::string(node->computerName) : "(no node)";
   }
   int Requests(const std::string& ip) {
     const std::vector<std::string> asked = net.NameRequests();
@@ -472,7 +472,7 @@ TEST_F(WatchBesideScanTest, TwoNodesFoundOneAfterTheOtherBothGetTheirNames) {
   ASSERT_TRUE(test::PumpUntil([&] { return !threads.NameQueryExists(); }, 15s));
   EXPECT_EQ(Requests("10.77.0.98"), 1) << RequestsText();
   EXPECT_EQ(Requests("10.77.0.99"), 1) << RequestsText();
-  EXPECT_EQ(FieldText(store.newNodes.FindByKey("10.77.0.99")->computerName), "NODE99");
+  EXPECT_EQ(store.newNodes.FindByKey("10.77.0.99")->computerName, "NODE99");
 }
 
 TEST_F(WatchBesideScanTest, ScansWhileWatchingReportEveryHostAndAreNeverAborted) {
