@@ -370,6 +370,11 @@ TEST_F(FrameTest, WatchStatusRowsLookTheirItemUpAgain) {
     return item;
   };
   ASSERT_TRUE(tree.SetWatchItems(id, {itemFor(21, banner)}));
+  // The rows below are made by hand: the node list's current node must not be the one deleted
+  // below, or the tab is filled again for the next node and takes the hand-made rows with it.
+  CNodeListView* nodes = frame->NodeList();
+  nodes->setCurrentIndex(nodes->model()->index(nodes->ShownRowCount() - 1, 0));
+  ASSERT_NE(nodes->CurrentNodeId(), id);
   auto* arp = new QTreeWidgetItem(list, QStringList{"ARP"});
   auto* service = new QTreeWidgetItem(list, QStringList{"ftp"});
   COutputView::SetWatchRowItem(service, id, 0, 21);
