@@ -86,7 +86,6 @@ class CNetworkScan : public QObject {
   // What the run of the name query numbered generation reports, on any thread, into this scan
   // through the UI thread; steps count for the progress stage given (0: none).
   NameQueryReports ReportsOfNameRun(uint32_t generation, int stage);
-  // The socket a run of the name query asks on; -1 when none is open.
 
  signals:
   void Refused(const hw::ScanRefusal& refusal);

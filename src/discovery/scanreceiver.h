@@ -10,14 +10,15 @@
 
 namespace hw {
 
-// Calls onReply, on the consumer's thread, with each reply; a queue message that is not a frame
-// is recorded with queueFailure and skipped.
+// Takes each ARP reply, on the consumer's thread.
 using ArpReplySink = std::function<void(const ArpSender& reply)>;
 
 // The scan's consumer body: hands onReply every Ethernet/IPv4 ARP reply in its queue until the
 // quit message, the queue's end or a cleared run flag.
 int32_t RunScanReplyProcessor(RunFlag& run, CFrameQueue& queue, const ArpReplySink& onReply);
 
+// The same for any consumer: a queue message that is not a frame is recorded with queueFailure
+// and skipped.
 int32_t RunArpReplyProcessor(RunFlag& run, CFrameQueue& queue, const ArpReplySink& onReply,
                              int32_t queueFailure);
 

@@ -121,7 +121,7 @@ void CWatchMode::OnArpReply(const ArpSender& reply) {
   }
   if (matched) return;
   // What else answers while a scan sweeps is the scan's to record.
-  if (scan_.TakeReply({reply.address, reply.mac})) return;
+  if (scan_.TakeReply(reply)) return;
   bool isNew = withMac.empty();
   if (!isNew) {
     DhcpFollowing following = FollowDhcpNodes(store_, withMac, ip, /*watching=*/true);
