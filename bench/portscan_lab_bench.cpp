@@ -15,6 +15,7 @@
 #include "core/result.h"
 #include "labfixture.h"
 #include "model/datatree.h"
+#include "model/defaultservices.h"
 #include "net/startup.h"
 #include "operations/portscanmanager.h"
 #include "support/qtapp.h"
@@ -82,7 +83,7 @@ TEST(PortScanBench, DefaultServicesAgainstTheFloorAndNmap) {
   ASSERT_EQ(InitialiseGlobalState(gds, dir.path().toStdString() + "/hostwarden"), rc::Ok);
   SetOutputSink([](const std::string&) {});
   CDataTree store;
-  store.LoadDefaultServices();
+  store.AddServices(DefaultServiceRecords());
   std::vector<CItemPScan> services = store.ServiceCopies();
   const Settings settings = gds.GetSettings();
   const std::string target = lab::Hosts().at(1).ip;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "model/datatree.h"
+#include "model/profilefiles.h"
 #include "model/profilereader.h"
 #include "model/profilewriter.h"
 
@@ -36,12 +37,12 @@ void FillNodes(hw::CDataTree& store, int count) {
 void BM_SaveNodes10k(benchmark::State& state) {
   QTemporaryDir dir;
   hw::CDataTree store;
-  store.SetDirectory(dir.path().toStdString());
+  hw::CProfileFiles files(store, dir.path().toStdString());
   FillNodes(store, 10000);
   for (auto _ : state) {
-    if (store.SaveNodes() != 0) state.SkipWithError("save failed");
+    if (files.SaveNodes() != 0) state.SkipWithError("save failed");
   }
-  state.counters["bytes"] = static_cast<double>(hw::ReadWholeFile(store.NodeFilePath())->size());
+  state.counters["bytes"] = static_cast<double>(hw::ReadWholeFile(files.NodeFilePath())->size());
 }
 BENCHMARK(BM_SaveNodes10k)->Unit(benchmark::kMillisecond);
 
@@ -49,14 +50,14 @@ void BM_LoadNodes10k(benchmark::State& state) {
   QTemporaryDir dir;
   {
     hw::CDataTree source;
-    source.SetDirectory(dir.path().toStdString());
+    hw::CProfileFiles sourceFiles(source, dir.path().toStdString());
     FillNodes(source, 10000);
-    source.SaveNodes();
+    sourceFiles.SaveNodes();
   }
   for (auto _ : state) {
     hw::CDataTree store;
-    store.SetDirectory(dir.path().toStdString());
-    store.LoadNodes();
+    hw::CProfileFiles files(store, dir.path().toStdString());
+    files.LoadNodes();
     if (store.nodes.Count() != 10000) state.SkipWithError("load lost nodes");
   }
 }

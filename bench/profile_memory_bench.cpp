@@ -19,6 +19,7 @@
 #include "core/globaldata.h"
 #include "core/uiqueue.h"
 #include "model/datatree.h"
+#include "model/profilefiles.h"
 #include "net/addresstext.h"
 #include "net/startup.h"
 #include "net/threadmanager.h"
@@ -40,7 +41,7 @@ std::string Mac(uint32_t i) {
 // watch with two services on one in ten.
 int WriteProfile(const std::string& dir, uint32_t count) {
   CDataTree store;
-  store.SetDirectory(dir);
+  CProfileFiles files(store, dir);
   for (uint32_t i = 1; i <= count; ++i) {
     auto node = std::make_unique<CItemNode>();
     node->ipAddress = HostToAddrText(kBase + i);
@@ -61,7 +62,7 @@ int WriteProfile(const std::string& dir, uint32_t count) {
   segment->networkAddress = "10.77.0.0";
   segment->netmask = "255.255.0.0";
   store.AddSegment(std::move(segment));
-  return store.SaveAll();
+  return files.SaveAll();
 }
 
 // Runs argv with stdout to /dev/null; its peak resident set in MB and wall time in ms.
@@ -96,9 +97,9 @@ int RunWindow(int argc, char** argv, const std::string& dir) {
   QElapsedTimer timer;
   timer.start();
   CDataTree tree;
-  tree.SetDirectory(dir);
+  CProfileFiles files(tree, dir);
   CThreadManager threads;
-  ui::CMainFrame frame(gds, tree, threads);
+  ui::CMainFrame frame(gds, tree, files, threads);
   frame.show();
   QCoreApplication::processEvents();
   FlushPostedCalls();

@@ -6,7 +6,7 @@
 
 #include "core/result.h"
 #include "history/historywriter.h"
-#include "model/datatree.h"
+#include "model/profilefiles.h"
 #include "net/capability.h"
 
 namespace hw::cli {
@@ -53,11 +53,9 @@ void PrintLogText(const std::string& text) {
   std::fflush(stderr);
 }
 
-bool LoadProfile(const CliContext& ctx, CDataTree& store) {
-  store.SetDirectory(ctx.profileDirectory);
+bool LoadProfile(const CliContext& ctx, CProfileFiles& files) {
   bool readable = true;
-  for (const std::string& path :
-       {store.NodeFilePath(), store.SegmentFilePath(), store.ServiceFilePath()}) {
+  for (const std::string& path : {files.NodeFilePath(), files.SegmentFilePath(), files.ServiceFilePath()}) {
     if (FILE* f = std::fopen(path.c_str(), "rbe")) {
       std::fclose(f);
     } else if (errno != ENOENT) {
@@ -66,16 +64,16 @@ bool LoadProfile(const CliContext& ctx, CDataTree& store) {
       readable = false;
     }
   }
-  if (readable) store.LoadAll();
-  store.SetDirectory(ctx.gds->programDirectory);
+  if (readable) files.LoadAll();
+  files.SetDirectory(ctx.gds->programDirectory);
   return readable;
 }
 
-bool SaveProfile(const CliContext& ctx, CDataTree& store) {
+bool SaveProfile(const CliContext& ctx, CProfileFiles& files) {
   bool saved = true;
-  for (int32_t (CDataTree::*save)() :
-       {&CDataTree::SaveNodes, &CDataTree::SaveSegments, &CDataTree::SaveServices}) {
-    if ((store.*save)() == rc::Ok) continue;
+  for (int32_t (CProfileFiles::*save)() :
+       {&CProfileFiles::SaveNodes, &CProfileFiles::SaveSegments, &CProfileFiles::SaveServices}) {
+    if ((files.*save)() == rc::Ok) continue;
     std::fprintf(stderr, "hostwarden-cli: the profile could not be written: %s\n",
                  ctx.gds->GetLastResult().detail.c_str());
     saved = false;

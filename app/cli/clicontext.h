@@ -9,7 +9,7 @@
 #include "options.h"
 
 namespace hw {
-class CDataTree;
+class CProfileFiles;
 class CHistoryWriter;
 }
 
@@ -51,10 +51,11 @@ void PrintMessage(const std::string& caption, const std::string& text);
 // Prints output-log text on stderr, its CR LF line ends as LF.
 void PrintLogText(const std::string& text);
 
-// Loads the profile from where it lies and leaves the store writing to the data directory.
+// Loads the profile through files made for ctx.profileDirectory, and leaves them writing to the
+// data directory.
 // A profile file that exists but cannot be read is reported on stderr and nothing is loaded:
 // writing back what was left would lose it.
-bool LoadProfile(const CliContext& ctx, CDataTree& store);
+bool LoadProfile(const CliContext& ctx, CProfileFiles& files);
 
 // Selects the interface that --iface names, if given; false (with a message naming the
 // interfaces there are) when none has that name.
@@ -66,7 +67,7 @@ bool CaptureAllowed(const std::string& command);
 
 // Writes the three profile files; each one that fails is reported on stderr with its path and
 // reason. True when all were written.
-bool SaveProfile(const CliContext& ctx, CDataTree& store);
+bool SaveProfile(const CliContext& ctx, CProfileFiles& files);
 
 // The writer of the event history in the directory the profile is written to.
 std::unique_ptr<CHistoryWriter> OpenHistory(const CliContext& ctx);

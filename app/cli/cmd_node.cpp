@@ -6,6 +6,7 @@
 #include "commands.h"
 #include "core/cp932.h"
 #include "model/datatree.h"
+#include "model/profilefiles.h"
 #include "vendor/vendorregistry.h"
 
 namespace hw::cli {
@@ -81,7 +82,8 @@ int CmdNode(CliContext& ctx) {
     if (error) return RefuseValue(ctx, kCommand, *error);
 
   CDataTree store;
-  if (!LoadProfile(ctx, store)) return kExitFileError;
+  CProfileFiles files(store, ctx.profileDirectory);
+  if (!LoadProfile(ctx, files)) return kExitFileError;
   const std::string& address = ctx.operands[0];
   if (!store.nodes.FindByKey(address.c_str())) {
     std::fprintf(stderr, "hostwarden-cli node: the profile has no node at %s\n", address.c_str());
@@ -103,7 +105,7 @@ int CmdNode(CliContext& ctx) {
         for (size_t i = 0; i < changes.ports->size(); ++i) node.watchItems[i].port = (*changes.ports)[i];
       }
     });
-    if (!SaveProfile(ctx, store)) return kExitFileError;
+    if (!SaveProfile(ctx, files)) return kExitFileError;
   }
   PrintNodeLine(*store.nodes.FindByKey(address.c_str()), CVendorRegistry::Shared().WaitForTable());
   return kExitOk;

@@ -6,6 +6,7 @@
 #include "core/cp932.h"
 #include "core/result.h"
 #include "model/datatree.h"
+#include "model/profilefiles.h"
 #include "net/addresstext.h"
 #include "net/threadmanager.h"
 #include "operations/ping.h"
@@ -25,7 +26,8 @@ struct OperationRun {
 
 int CmdPortScan(CliContext& ctx) {
   CDataTree store;
-  if (!LoadProfile(ctx, store)) return kExitFileError;
+  CProfileFiles files(store, ctx.profileDirectory);
+  if (!LoadProfile(ctx, files)) return kExitFileError;
   OperationRun run;
   CPortScan scan(store, run.threads);
   PortScanEnd end = PortScanEnd::Finished;

@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "export/recordrows.h"
 #include "model/datatree.h"
+#include "model/profilefiles.h"
 #include "vendor/vendorregistry.h"
 
 namespace hw::cli {
@@ -27,7 +28,8 @@ int ListRecords(CliContext& ctx, const char* command, Records records,
   std::optional<ExportFormat> format = FormatOption(ctx, command);
   if (!format) return kExitUsage;
   CDataTree store;
-  if (!LoadProfile(ctx, store)) return kExitFileError;
+  CProfileFiles files(store, ctx.profileDirectory);
+  if (!LoadProfile(ctx, files)) return kExitFileError;
   CRecordWriter out(*format, keys, PrintText);
   for (const auto* record : records(store)) out.Write(values(*record));
   return kExitOk;
@@ -50,7 +52,8 @@ int CmdNodes(CliContext& ctx) {
   const CVendorTable& vendors = CVendorRegistry::Shared().WaitForTable();
   if (ctx.options.Value("--format", "tsv") == "tsv") {
     CDataTree store;
-    if (!LoadProfile(ctx, store)) return kExitFileError;
+    CProfileFiles files(store, ctx.profileDirectory);
+    if (!LoadProfile(ctx, files)) return kExitFileError;
     for (CItemNode* n : store.nodes.Snapshot()) PrintNodeLine(*n, vendors);
     return kExitOk;
   }
@@ -70,13 +73,14 @@ int CmdServices(CliContext& ctx) {
 
 int CmdRepair(CliContext& ctx) {
   CDataTree store;
-  if (!LoadProfile(ctx, store)) return kExitFileError;
-  for (const std::string& path : store.lastLoad.damagedFiles)
+  CProfileFiles files(store, ctx.profileDirectory);
+  if (!LoadProfile(ctx, files)) return kExitFileError;
+  for (const std::string& path : files.lastLoad.damagedFiles)
     std::fprintf(stderr, "hostwarden-cli: %s was cut short; the records before the cut are kept\n",
                  path.c_str());
-  if (!SaveProfile(ctx, store)) return kExitFileError;
-  std::printf("nodes %d\nsegments %d\nservices %d\n", store.lastLoad.nodes,
-              store.lastLoad.segments, store.lastLoad.services);
+  if (!SaveProfile(ctx, files)) return kExitFileError;
+  std::printf("nodes %d\nsegments %d\nservices %d\n", files.lastLoad.nodes,
+              files.lastLoad.segments, files.lastLoad.services);
   return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "discovery/networkscan.h"
 #include "export/recordrows.h"
 #include "model/datatree.h"
+#include "model/profilefiles.h"
 #include "vendor/vendorregistry.h"
 
 namespace hw::cli {
@@ -110,7 +111,8 @@ int CmdScan(CliContext& ctx) {
   CVendorRegistry::Shared().StartLoading();  // read while the sweep runs
 
   CDataTree store;
-  if (!LoadProfile(ctx, store)) return kExitFileError;
+  CProfileFiles files(store, ctx.profileDirectory);
+  if (!LoadProfile(ctx, files)) return kExitFileError;
   CConsoleProgress progress;
   CScanMessages messages(progress, !table);
   SetOutputSink([&progress](const std::string& text) {
@@ -160,7 +162,7 @@ int CmdScan(CliContext& ctx) {
       exitCode = kExitFailed;
     }
   }
-  if (exitCode == kExitOk && ctx.options.Has("--save") && !SaveProfile(ctx, store))
+  if (exitCode == kExitOk && ctx.options.Has("--save") && !SaveProfile(ctx, files))
     exitCode = kExitFileError;
   history.reset();  // its last commit, and a failure's log line, while the progress line lives
   FlushPostedCalls();  // the log lines still queued

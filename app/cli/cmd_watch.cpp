@@ -16,6 +16,7 @@
 #include "history/eventrecording.h"
 #include "alerts/desktopnotifier.h"
 #include "model/datatree.h"
+#include "model/profilefiles.h"
 #include "net/addresstext.h"
 #include "watch/watchmode.h"
 
@@ -98,7 +99,8 @@ int CmdWatch(CliContext& ctx) {
   }
   if (!CaptureAllowed("watch")) return kExitNotStarted;
   CDataTree store;
-  if (!LoadProfile(ctx, store)) return kExitFileError;
+  CProfileFiles files(store, ctx.profileDirectory);
+  if (!LoadProfile(ctx, files)) return kExitFileError;
   const std::vector<CItemNode*> nodes = store.nodes.Snapshot();
   if (std::none_of(nodes.begin(), nodes.end(), [](const CItemNode* n) { return n->watchEnabled == 1; }))
     std::fprintf(stderr, "hostwarden-cli watch: no node of the profile is watched; mark one with: "
@@ -142,7 +144,7 @@ int CmdWatch(CliContext& ctx) {
     std::fprintf(stderr, "hostwarden-cli: watch mode ended: the interface could not be opened\n");
     exitCode = kExitFailed;
   }
-  if (exitCode == kExitOk && ctx.options.Has("--save") && !SaveProfile(ctx, store))
+  if (exitCode == kExitOk && ctx.options.Has("--save") && !SaveProfile(ctx, files))
     exitCode = kExitFileError;
   history.reset();  // its last commit, and a failure's log line
   FlushSessionBus();

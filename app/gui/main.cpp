@@ -12,6 +12,7 @@
 #include "core/terminationsignals.h"
 #include "core/version.h"
 #include "model/datatree.h"
+#include "model/profilefiles.h"
 #include "model/profilelocation.h"
 #include "net/startup.h"
 #include "net/threadmanager.h"
@@ -52,13 +53,13 @@ int main(int argc, char** argv) {
   // has one of their own) and it is written to the data directory from then on.
   hw::CDataTree tree;
   std::string profileDirectory = hw::ProfileReadDirectory(gds);
-  tree.SetDirectory(profileDirectory);
+  hw::CProfileFiles files(tree, profileDirectory);
   if (std::string note = hw::DataDirectoryNote(gds, profileDirectory); !note.empty())
     hw::PostOutputText(note);  // delivered to the output view once the loop runs
   hw::CThreadManager threads;
 
-  hw::ui::CMainFrame frame(gds, tree, threads);
-  tree.SetDirectory(gds.programDirectory);
+  hw::ui::CMainFrame frame(gds, tree, files, threads);
+  files.SetDirectory(gds.programDirectory);
   endOnSignal.Connect(&frame, [&frame] { frame.EndOnSignal(); });
   frame.show();
   QTimer::singleShot(0, &frame, [&frame] { hw::ui::NoticeMissingCapture(&frame); });

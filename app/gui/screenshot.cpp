@@ -16,6 +16,7 @@
 #include "core/result.h"
 #include "discovery/networkscan.h"
 #include "model/datatree.h"
+#include "model/profilefiles.h"
 #include "history/historywriter.h"
 #include "net/startup.h"
 #include "net/threadmanager.h"
@@ -86,7 +87,7 @@ const DemoNode kDemoNodes[] = {
 
 void WriteDemoProfile(const std::string& directory) {
   CDataTree store;
-  store.SetDirectory(directory);
+  CProfileFiles files(store, directory);
   for (const DemoNode& d : kDemoNodes) {
     auto node = std::make_unique<CItemNode>();
     node->ipAddress = d.ip;
@@ -98,7 +99,7 @@ void WriteDemoProfile(const std::string& directory) {
     store.AddNode(std::move(node));
   }
   store.CreateSegment("192.168.10.0", "255.255.255.0");
-  store.SaveAll();
+  files.SaveAll();
 }
 
 // The latest scan's findings, as the new-node tab shows them.
@@ -160,10 +161,10 @@ int main(int argc, char** argv) {
   gds.SetSettings(settings);
 
   CDataTree tree;
-  tree.SetDirectory(data.path().toStdString());
+  CProfileFiles files(tree, data.path().toStdString());
   CThreadManager threads;
   {
-    ui::CMainFrame frame(gds, tree, threads);
+    ui::CMainFrame frame(gds, tree, files, threads);
     frame.show();
     Pump(200);
     if (lab) {
@@ -197,7 +198,7 @@ int main(int argc, char** argv) {
     about.hide();
 
     // A watched node with the ARP row and two service rows, and the service list.
-    if (tree.services.Count() == 0) tree.LoadDefaultServices();
+    if (tree.services.Count() == 0) files.LoadDefaultServices();
     const int detailRow = frame.NodeList()->RowCount() > 2 ? 2 : 0;
     const RecordId detailNode = frame.NodeList()->NodeIdAt(detailRow);
     tree.EditNode(detailNode, [](CItemNode& node) {

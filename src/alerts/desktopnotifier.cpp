@@ -132,9 +132,12 @@ std::string NodeName(const CDataTree& store, const std::string& address) {
 bool AnsweredLastCycle(const CDataTree& store, const std::string& address) {
   const CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
   const int32_t reload = gds ? gds->GetSettings().offlineCnt : Settings{}.offlineCnt;
-  std::lock_guard lock(store.Mutex());
-  const CItemNode* node = store.nodes.FindByKey(address.c_str());
-  return node && node->watchState == NodeState::Up && node->missCountdown >= reload - 1;
+  bool answered = false;
+  store.ReadLocked([&] {
+    const CItemNode* node = store.nodes.FindByKey(address);
+    answered = node && node->watchState == NodeState::Up && node->missCountdown >= reload - 1;
+  });
+  return answered;
 }
 
 std::string NotificationBody(std::string_view text) {

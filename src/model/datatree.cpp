@@ -9,15 +9,6 @@ namespace hw {
 CDataTree::CDataTree() = default;
 CDataTree::~CDataTree() = default;
 
-void CDataTree::SetDirectory(const std::string& directory) {
-  directory_ = directory;
-  if (!directory_.empty() && directory_.back() != '/') directory_ += '/';
-}
-
-std::string CDataTree::NodeFilePath() const { return directory_ + "node.hwd"; }
-std::string CDataTree::SegmentFilePath() const { return directory_ + "ipseg.hwd"; }
-std::string CDataTree::ServiceFilePath() const { return directory_ + "service.hwd"; }
-
 std::pair<CItemWinGroup*, bool> CDataTree::FindOrAddWorkgroupLocked(std::string_view name) {
   if (CItemWinGroup* found = workgroups_.FindByKey(name)) return {found, false};
   auto group = std::make_unique<CItemWinGroup>();
@@ -67,6 +58,32 @@ CItemNode* CDataTree::AdoptNewNode(const CItemNewNode& newNode) {
   Q_EMIT WatchStatusChanged(added->recordId, WatchStatus::Up);
   if (newGroup) Q_EMIT WorkgroupAdded(newGroup->recordId, WorkgroupOrigin::Nodes);
   return added;
+}
+
+int32_t CDataTree::AddLoadedNodes(std::vector<std::unique_ptr<CItemNode>> nodes) {
+  {
+    std::lock_guard lock(mutex_);
+    for (auto& node : nodes) {
+      FindOrAddWorkgroupLocked(node->workgroup);
+      nodes_.Add(std::move(node));
+    }
+  }
+  Q_EMIT Reset();
+  return static_cast<int32_t>(nodes.size());
+}
+
+int32_t CDataTree::AddLoadedSegments(std::vector<std::unique_ptr<CItemIpSegment>> segments) {
+  int32_t kept = 0;
+  CItemIpSegment* known;
+  for (auto& segment : segments)
+    if (AddSegmentQuietly(std::move(segment), &known)) ++kept;
+  Q_EMIT Reset();
+  return kept;
+}
+
+void CDataTree::AddServices(std::vector<std::unique_ptr<CItemPScan>> services) {
+  std::lock_guard lock(mutex_);
+  for (auto& service : services) services_.Add(std::move(service));
 }
 
 bool CDataTree::AddSegmentQuietly(std::unique_ptr<CItemIpSegment> segment, CItemIpSegment** kept) {

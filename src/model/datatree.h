@@ -1,6 +1,6 @@
 #pragma once
-// The profile store: five containers, the announcements of their changes, the watch
-// operations, and the three profile files.
+// The profile store: five containers, their locked edits and the announcements of their changes.
+// The files are CProfileFiles' job, the watch's run-time state the watch snapshot's.
 #include <QObject>
 #include <functional>
 #include <memory>
@@ -11,14 +11,6 @@
 #include "model/datatreet.h"
 
 namespace hw {
-
-// How many records of each file a load kept.
-struct LoadCounts {
-  int32_t nodes = 0;
-  int32_t segments = 0;
-  int32_t services = 0;
-  std::vector<std::string> damagedFiles;  // files cut short: the records before the cut were kept
-};
 
 // Where a new workgroup came from: a group learnt from nodes shows its empty name as the
 // group of non-Windows nodes; one from a name answer shows its name as it came.
@@ -34,7 +26,7 @@ enum class WorkgroupOrigin { Nodes, NameAnswer };
 class CDataTree : public QObject {
   Q_OBJECT
   // The containers; outside the store they are read-only (the references below), so every
-  // change goes through an operation that takes the lock. Records are added and removed on
+  // change goes through an operation that takes the lock, which never leaves the store. Records are added and removed on
   // the UI thread only, so it may look records up without the lock; a stored node's address
   // and MAC texts change only through the store, which keeps the node index in step.
   CDataTreeT<CItemNewNode> newNodes_;
@@ -45,42 +37,25 @@ class CDataTree : public QObject {
 
  public:
   CDataTree();
-  virtual ~CDataTree();
+  ~CDataTree() override;
   CDataTree(const CDataTree&) = delete;
   CDataTree& operator=(const CDataTree&) = delete;
 
-  // Files live in directory (ending in '/'): node.hwd, ipseg.hwd, service.hwd.
-  void SetDirectory(const std::string& directory);
-  std::string NodeFilePath() const;
-  std::string SegmentFilePath() const;
-  std::string ServiceFilePath() const;
+  // Records read from a file: added without announcing each, then one Reset. Returns how many
+  // were kept (a segment whose network is already there is not).
+  int32_t AddLoadedNodes(std::vector<std::unique_ptr<CItemNode>> nodes);
+  int32_t AddLoadedSegments(std::vector<std::unique_ptr<CItemIpSegment>> segments);
+  void AddServices(std::vector<std::unique_ptr<CItemPScan>> services);
 
-  virtual int32_t LoadNodes();
-  virtual int32_t LoadSegments();
-  virtual int32_t LoadServices();
-  virtual void LoadDefaultServices();
-  virtual int32_t SaveNodes();
-  virtual int32_t SaveSegments();
-  virtual int32_t SaveServices();
-  // Saves all three; the first failure's code, each failure recorded (never silent).
-  virtual int32_t SaveAll();
-  virtual int32_t LoadAll();
-
-  virtual CItemNode* AddNode(std::unique_ptr<CItemNode> node);
-  virtual CItemNode* AdoptNewNode(const CItemNewNode& newNode);
-  virtual CItemIpSegment* AddSegment(std::unique_ptr<CItemIpSegment> segment);
-  virtual CItemIpSegment* CreateSegment(std::string_view network, std::string_view netmask);
-  virtual CItemWinGroup* FindOrCreateWorkgroup(std::string_view name);
+  CItemNode* AddNode(std::unique_ptr<CItemNode> node);
+  CItemNode* AdoptNewNode(const CItemNewNode& newNode);
+  CItemIpSegment* AddSegment(std::unique_ptr<CItemIpSegment> segment);
+  CItemIpSegment* CreateSegment(std::string_view network, std::string_view netmask);
+  CItemWinGroup* FindOrCreateWorkgroup(std::string_view name);
 
   // Announces the display state a node's row shows (as NodeWatchStatus); the watch and the
   // scan decide when it changes.
   void AnnounceWatchStatus(RecordId id, WatchStatus status);
-
-  // Watch operations, safe on a worker thread (they take the store's lock).
-  virtual std::vector<std::unique_ptr<CItemNode>> SnapshotWatchedNodes();
-  virtual void ResetWatchState();
-  // Counts each watched node's misses down; the addresses of those whose count ran out now.
-  virtual std::vector<std::string> CountDownMisses();
 
   // Edits of live records. Each runs under the store's lock, so a worker copying records
   // never sees half an edit; the callbacks must not call back into the store. A record that
@@ -90,6 +65,12 @@ class CDataTree : public QObject {
   bool EditNode(const std::string& ip, const NodeEdit& edit);
   bool EditNode(RecordId id, const NodeEdit& edit);
   bool ReadNode(RecordId id, const std::function<void(const CItemNode&)>& read) const;
+  // Runs read while no worker changes a record (the watch threads write the watch states, the
+  // name queries the names); read must not call back into the store.
+  void ReadLocked(const std::function<void()>& read) const;
+  // Runs edit on every node without announcing: for the watch's run-time state only (states
+  // and countdowns), never a node's address or MAC.
+  void EditWatchStates(const std::function<void(CItemNode&)>& edit);
   bool EditNewNode(const std::string& ip, const std::function<void(CItemNewNode&)>& edit);
   // A DHCP move: the node takes the new address text.
   bool SetNodeAddress(RecordId id, const std::string& ip);
@@ -103,23 +84,17 @@ class CDataTree : public QObject {
   int32_t RemoveNewNodes(const std::vector<RecordId>& ids);
 
   // The services sorted by port (stable); empty when there are none.
-  virtual std::vector<CItemPScan*> SortedServices() const;
+  std::vector<CItemPScan*> SortedServices() const;
 
   // Snapshots for workers: copies, so no worker holds a record the UI thread may delete.
   std::vector<std::string> NewNodeAddresses() const;
   std::vector<CItemPScan> ServiceCopies() const;
-
-  // The lock that guards the records while a worker reads or changes them. The UI thread
-  // holds it to read what a worker may be changing (the watch state).
-  std::mutex& Mutex() const { return mutex_; }
 
   const CDataTreeT<CItemNewNode>& newNodes = newNodes_;
   const CNodeTree& nodes = nodes_;
   const CDataTreeT<CItemIpSegment>& segments = segments_;
   const CDataTreeT<CItemWinGroup>& workgroups = workgroups_;
   const CDataTreeT<CItemPScan>& services = services_;
-
-  LoadCounts lastLoad;  // what the latest loads kept
 
  Q_SIGNALS:
   void NodeAdded(RecordId id);
@@ -147,9 +122,7 @@ class CDataTree : public QObject {
   // Removes the records of these ids; returns the ids of those there were.
   template <class T>
   static std::vector<RecordId> RemoveLocked(CDataTreeT<T>& container, const std::vector<RecordId>& ids);
-  void NoteDamage(bool damaged, const std::string& path);
 
-  std::string directory_;
   mutable std::mutex mutex_;
 };
 

@@ -44,6 +44,16 @@ bool CDataTree::ReadNode(RecordId id, const std::function<void(const CItemNode&)
   return true;
 }
 
+void CDataTree::ReadLocked(const std::function<void()>& read) const {
+  std::lock_guard lock(mutex_);
+  read();
+}
+
+void CDataTree::EditWatchStates(const std::function<void(CItemNode&)>& edit) {
+  std::lock_guard lock(mutex_);
+  for (int32_t i = 0; i < nodes_.Count(); ++i) edit(*nodes_.At(i));
+}
+
 bool CDataTree::EditNewNode(const std::string& ip,
                             const std::function<void(CItemNewNode&)>& edit) {
   RecordId edited;

@@ -24,7 +24,7 @@ class CDataTreeT {
       if (r->GetKey() == key) return r.get();
     return nullptr;
   }
-  virtual T* FindByNumber(int32_t value) const {
+  T* FindByNumber(int32_t value) const {
     for (const auto& r : items_)
       if (r->GetNumber() == value) return r.get();
     return nullptr;
@@ -44,9 +44,9 @@ class CDataTreeT {
     std::erase_if(items_, [](const std::unique_ptr<T>& r) { return r->IsMarked() != 0; });
     return static_cast<int32_t>(before - items_.size());
   }
-  virtual int32_t Count() const { return static_cast<int32_t>(items_.size()); }
+  int32_t Count() const { return static_cast<int32_t>(items_.size()); }
   // The records in container order; empty (nothing allocated) when the container is.
-  virtual std::vector<T*> Snapshot() const {
+  std::vector<T*> Snapshot() const {
     std::vector<T*> out;
     if (items_.empty()) return out;
     out.reserve(items_.size());
@@ -90,12 +90,17 @@ class CNodeTree : public CDataTreeT<CItemNode> {
     using is_transparent = void;
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
   };
-  // Per text, its nodes in container order (which is id order).
-  using Index = std::unordered_map<std::string, std::vector<CItemNode*>, TextHash, std::equal_to<>>;
+  // A text's nodes in container order (which is id order). Almost every text has one node,
+  // kept without a list of its own: a large profile would pay a list for each.
+  struct Filed {
+    CItemNode* first = nullptr;
+    std::vector<CItemNode*> rest;
+  };
+  using Index = std::unordered_map<std::string, Filed, TextHash, std::equal_to<>>;
 
   static void File(Index& index, std::string_view text, CItemNode* node);
   static void Unfile(Index& index, std::string_view text, const CItemNode* node);
-  static const std::vector<CItemNode*>* Bucket(const Index& index, std::string_view text);
+  static const Filed* Find(const Index& index, std::string_view text);
   void Rebuild();
 
   Index byIp_;

@@ -558,4 +558,18 @@ constexpr DefaultService kDefaultServices[] = {
 
 std::span<const DefaultService> DefaultServices() { return kDefaultServices; }
 
+std::vector<std::unique_ptr<CItemPScan>> DefaultServiceRecords() {
+  std::vector<std::unique_ptr<CItemPScan>> services;
+  services.reserve(DefaultServices().size());
+  for (const DefaultService& row : DefaultServices()) {
+    auto service = std::make_unique<CItemPScan>();
+    service->port = static_cast<int32_t>(row.port);
+    service->scanEnabled = 1;
+    service->serviceName = row.name;
+    service->description = row.description;
+    services.push_back(std::move(service));
+  }
+  return services;
+}
+
 }  // namespace hw

@@ -1,7 +1,11 @@
 #pragma once
 // The built-in TCP services, the service list of a profile that has no service file yet.
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <vector>
+
+#include "model/records.h"
 
 namespace hw {
 
@@ -13,5 +17,8 @@ struct DefaultService {
 
 // 545 rows in ascending port order, each port once.
 std::span<const DefaultService> DefaultServices();
+
+// The rows as service records, each enabled for the port scan.
+std::vector<std::unique_ptr<CItemPScan>> DefaultServiceRecords();
 
 }  // namespace hw

@@ -12,25 +12,38 @@ bool IdBefore(const CItemNode* a, const CItemNode* b) { return a->recordId < b->
 
 void CNodeTree::File(Index& index, std::string_view text, CItemNode* node) {
   auto it = index.find(text);
-  if (it == index.end()) it = index.emplace(std::string(text), std::vector<CItemNode*>{}).first;
-  std::vector<CItemNode*>& bucket = it->second;
-  // Appending is the common case; a re-filed node goes back to its place in container order.
-  if (bucket.empty() || IdBefore(bucket.back(), node))
-    bucket.push_back(node);
+  if (it == index.end()) {
+    index.emplace(std::string(text), Filed{node, {}});
+    return;
+  }
+  Filed& filed = it->second;
+  // A re-filed node goes back to its place in container order.
+  if (IdBefore(node, filed.first)) std::swap(node, filed.first);
+  std::vector<CItemNode*>& rest = filed.rest;
+  if (rest.empty() || IdBefore(rest.back(), node))
+    rest.push_back(node);
   else
-    bucket.insert(std::lower_bound(bucket.begin(), bucket.end(), node, IdBefore), node);
+    rest.insert(std::lower_bound(rest.begin(), rest.end(), node, IdBefore), node);
 }
 
 void CNodeTree::Unfile(Index& index, std::string_view text, const CItemNode* node) {
   auto it = index.find(text);
   if (it == index.end()) return;
-  std::vector<CItemNode*>& bucket = it->second;
-  auto at = std::lower_bound(bucket.begin(), bucket.end(), node, IdBefore);
-  if (at != bucket.end() && *at == node) bucket.erase(at);
-  if (bucket.empty()) index.erase(it);
+  Filed& filed = it->second;
+  std::vector<CItemNode*>& rest = filed.rest;
+  if (filed.first == node) {
+    if (rest.empty()) {
+      index.erase(it);
+      return;
+    }
+    filed.first = rest.front();
+    rest.erase(rest.begin());
+  } else if (auto at = std::lower_bound(rest.begin(), rest.end(), node, IdBefore); at != rest.end() && *at == node) {
+    rest.erase(at);
+  }
 }
 
-const std::vector<CItemNode*>* CNodeTree::Bucket(const Index& index, std::string_view text) {
+const CNodeTree::Filed* CNodeTree::Find(const Index& index, std::string_view text) {
   auto it = index.find(text);
   return it == index.end() ? nullptr : &it->second;
 }
@@ -66,23 +79,27 @@ int32_t CNodeTree::PurgeMarked() {
 }
 
 CItemNode* CNodeTree::FindByKey(std::string_view key) const {
-  const std::vector<CItemNode*>* bucket = Bucket(byIp_, key);
-  return bucket ? bucket->front() : nullptr;
+  const Filed* filed = Find(byIp_, key);
+  return filed ? filed->first : nullptr;
 }
 
 CItemNode* CNodeTree::FindByMac(std::string_view mac) const {
-  const std::vector<CItemNode*>* bucket = Bucket(byMac_, mac);
-  return bucket ? bucket->front() : nullptr;
+  const Filed* filed = Find(byMac_, mac);
+  return filed ? filed->first : nullptr;
 }
 
 int32_t CNodeTree::CountByMac(std::string_view mac) const {
-  const std::vector<CItemNode*>* bucket = Bucket(byMac_, mac);
-  return bucket ? static_cast<int32_t>(bucket->size()) : 0;
+  const Filed* filed = Find(byMac_, mac);
+  return filed ? 1 + static_cast<int32_t>(filed->rest.size()) : 0;
 }
 
 std::vector<CItemNode*> CNodeTree::CollectByMac(std::string_view mac) const {
-  const std::vector<CItemNode*>* bucket = Bucket(byMac_, mac);
-  return bucket ? *bucket : std::vector<CItemNode*>{};
+  std::vector<CItemNode*> nodes;
+  if (const Filed* filed = Find(byMac_, mac)) {
+    nodes.push_back(filed->first);
+    nodes.insert(nodes.end(), filed->rest.begin(), filed->rest.end());
+  }
+  return nodes;
 }
 
 void CNodeTree::SetAddress(CItemNode& node, std::string_view ip) {

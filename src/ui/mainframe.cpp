@@ -22,6 +22,7 @@
 #include "discovery/networkscan.h"
 #include "history/eventrecording.h"
 #include "model/datatree.h"
+#include "model/profilefiles.h"
 #include "ui/commands.h"
 #include "ui/commandtable.h"
 #include "ui/icons.h"
@@ -84,8 +85,8 @@ const std::vector<int>& ToolbarCommands() {
 
 }  // namespace
 
-CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager& threads)
-    : gds_(gds), tree_(tree), commands_(new CCommandTable(this)),
+CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CProfileFiles& files, CThreadManager& threads)
+    : gds_(gds), tree_(tree), files_(files), commands_(new CCommandTable(this)),
       history_(std::make_unique<CHistoryWriter>(HistoryPath(gds.programDirectory),
                                                 gds.GetSettings().historyRetentionDays)),
       notifier_(std::make_unique<CDesktopNotifier>(tree)),
@@ -142,7 +143,7 @@ CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager&
   tray_ = std::make_unique<CWatchTray>(tree_, *this);
   SetOutputSink([view = OutputView()](const std::string& text) { view->AppendLog(text); });
 
-  tree_.LoadAll();
+  files_.LoadAll();
   nodeTree_->setCurrentItem(nullptr);  // so that selecting the root fills the list
   nodeTree_->SelectAllNodes();
   nodeList_->setFocus();

@@ -16,6 +16,7 @@ class QToolBar;
 namespace hw {
 class CGlobalDataStorage;
 class CDataTree;
+class CProfileFiles;
 class CThreadManager;
 class CNetworkScan;
 class CWatchMode;
@@ -40,7 +41,8 @@ class CWatchTray;
 
 class CMainFrame : public QMainWindow {
  public:
-  CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CThreadManager& threads);
+  // The frame loads the profile through files when it opens and saves it there when it closes.
+  CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CProfileFiles& files, CThreadManager& threads);
   ~CMainFrame() override;
 
   void SetCommandEnabled(int command, bool enabled);
@@ -133,6 +135,7 @@ class CMainFrame : public QMainWindow {
 
   CGlobalDataStorage& gds_;
   CDataTree& tree_;
+  CProfileFiles& files_;
   CCommandTable* commands_;
   std::unique_ptr<CHistoryWriter> history_;  // outlives the scan and the watch that feed it
   std::unique_ptr<CDesktopNotifier> notifier_;  // outlives the watch that feeds it

@@ -15,6 +15,7 @@
 #include "core/uiqueue.h"
 #include "discovery/networkscan.h"
 #include "model/datatree.h"
+#include "model/profilefiles.h"
 #include "ui/aboutdialog.h"
 #include "ui/commands.h"
 #include "ui/commandtable.h"
@@ -130,10 +131,7 @@ void CMainFrame::FollowWatchedNode(const std::string& address) {
   const CItemNode* node = tree_.nodes.FindByKey(address.c_str());
   if (!node) return;
   WatchStatus status;
-  {
-    std::lock_guard lock(tree_.Mutex());  // the watch thread writes the states
-    status = NodeWatchStatus(*node);
-  }
+  tree_.ReadNode(node->recordId, [&status](const CItemNode& n) { status = NodeWatchStatus(n); });
   // A watch state group takes the row in or drops it as its state changes.
   nodeList_->SetRowState(node->recordId, status);
   if (OutputView()->WatchTitleNode() == address) RefreshWatchStatus();
@@ -182,7 +180,7 @@ void CMainFrame::OnWatchStopped() {
 }
 
 void CMainFrame::ReportDamagedProfile() {
-  damagedProfile_ = DamagedProfileFiles(tree_);
+  damagedProfile_ = DamagedProfileFiles(files_);
   if (damagedProfile_.empty()) return;
   OutputView()->AppendLog(DamageLogText(damagedProfile_));
   ShowOutputTab(kTabOutput);
@@ -212,7 +210,7 @@ void CMainFrame::OpenAbout() {
 }
 
 bool CMainFrame::SaveProfile() {
-  if (tree_.SaveAll() == rc::Ok) return true;
+  if (files_.SaveAll() == rc::Ok) return true;
   // Each failed file was recorded; the last one tells what could not be written.
   ShowMessage("ネットワークプロファイルを保存できませんでした。終了を取りやめます。\r\n\r\n" + ResultBoxText(),
               kCaption, MessageIcon::Warning, MessageButtons::Ok);
@@ -236,7 +234,7 @@ void CMainFrame::EndOnSignal() {
   if (!damagedProfile_.empty()) {
     std::fprintf(stderr, "hostwarden: 次のファイルは壊れていたため、プロファイルを保存せずに終了します。\n");
     for (const DamagedFile& f : damagedProfile_) std::fprintf(stderr, "  %s\n", f.path.c_str());
-  } else if (tree_.SaveAll() != rc::Ok)
+  } else if (files_.SaveAll() != rc::Ok)
     std::fprintf(stderr, "hostwarden: ネットワークプロファイルを保存できませんでした。\n%s\n",
                  ResultBoxText().c_str());
   close();  // ends the boxes and dialogs still open with the program

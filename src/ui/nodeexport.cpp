@@ -26,14 +26,13 @@ QString ExportNodes(const CDataTree& tree, const std::vector<RecordId>& ids, con
   const ExportFormat format =
       path.endsWith(".json", Qt::CaseInsensitive) ? ExportFormat::Json : ExportFormat::Csv;
   std::string text;
-  {
-    // Watch mode's workers write the states under the store's lock.
-    std::lock_guard lock(tree.Mutex());
+  // Watch mode's workers write the states while the rows are written.
+  tree.ReadLocked([&] {
     CRecordWriter writer(format, NodeExportKeys(), [&text](const std::string& s) { text += s; });
     const CVendorTable* vendors = CVendorRegistry::Shared().Table();
     for (RecordId id : ids)
       if (const CItemNode* node = tree.nodes.FindById(id)) writer.Write(NodeExportValues(*node, vendors));
-  }
+  });
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) ||
       file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||

@@ -72,11 +72,12 @@ void CNodeListModel::RemoveAll(const std::vector<RecordId>& ids) {
 }
 
 void CNodeListModel::SetAllImages(const std::function<int(const CItemNode&)>& imageOf) {
-  // The watch thread writes the watch states under the store's lock.
-  std::lock_guard lock(tree_.Mutex());
-  CRecordRowModel::SetAllImages([&](RecordId id) {
-    const CItemNode* node = tree_.nodes.FindById(id);
-    return node ? imageOf(*node) : -1;
+  // The watch thread writes the watch states while the images are read.
+  tree_.ReadLocked([&] {
+    CRecordRowModel::SetAllImages([&](RecordId id) {
+      const CItemNode* node = tree_.nodes.FindById(id);
+      return node ? imageOf(*node) : -1;
+    });
   });
 }
 

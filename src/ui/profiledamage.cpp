@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "model/datatree.h"
+#include "model/profilefiles.h"
 
 namespace hw::ui {
 namespace {
@@ -19,22 +19,22 @@ std::string UnreadableReason(const std::string& path) {
 
 }  // namespace
 
-std::vector<DamagedFile> DamagedProfileFiles(const CDataTree& tree) {
-  const std::vector<std::string>& cut = tree.lastLoad.damagedFiles;
+std::vector<DamagedFile> DamagedProfileFiles(const CProfileFiles& files) {
+  const std::vector<std::string>& cut = files.lastLoad.damagedFiles;
   const struct {
     std::string path;
     const char* noun;
     int32_t count;
-  } files[] = {{tree.NodeFilePath(), "ノード", tree.lastLoad.nodes},
-               {tree.SegmentFilePath(), "セグメント", tree.lastLoad.segments},
-               {tree.ServiceFilePath(), "サービス", tree.lastLoad.services}};
+  } list[] = {{files.NodeFilePath(), "ノード", files.lastLoad.nodes},
+               {files.SegmentFilePath(), "セグメント", files.lastLoad.segments},
+               {files.ServiceFilePath(), "サービス", files.lastLoad.services}};
   std::vector<DamagedFile> damaged;
-  for (const auto& f : files) {
+  for (const auto& f : list) {
     const std::string count = std::to_string(f.count) + " 件";
     if (std::string reason = UnreadableReason(f.path); !reason.empty()) {
       // An unreadable service file is replaced by the default services, as a missing one is.
       damaged.push_back({f.path, reason,
-                         f.path == tree.ServiceFilePath() ? "既定のサービス " + count + "を使います"
+                         f.path == files.ServiceFilePath() ? "既定のサービス " + count + "を使います"
                                                           : std::string(f.noun) + "は読み込んでいません"});
     } else if (std::find(cut.begin(), cut.end(), f.path) != cut.end()) {
       damaged.push_back({f.path, {}, "切れる前の" + std::string(f.noun) + " " + count + "を読み込みました"});

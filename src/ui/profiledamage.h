@@ -5,7 +5,7 @@
 #include <vector>
 
 namespace hw {
-class CDataTree;
+class CProfileFiles;
 }
 
 namespace hw::ui {
@@ -16,8 +16,8 @@ struct DamagedFile {
   std::string kept;        // what the window holds of it, as the log says it
 };
 
-// The damaged files of the tree's latest LoadAll, in file order.
-std::vector<DamagedFile> DamagedProfileFiles(const CDataTree& tree);
+// The damaged files of the latest LoadAll, in file order.
+std::vector<DamagedFile> DamagedProfileFiles(const CProfileFiles& files);
 
 // One log line a file: its path, what was wrong and what was kept.
 std::string DamageLogText(const std::vector<DamagedFile>& files);

@@ -4,7 +4,8 @@
 // behind, never a dangling one. Appends are collected and inserted in one batch on the next
 // turn of the event loop (or before any operation that reads the rows), so filling the list
 // with thousands of nodes costs one insertion; cell texts are built only when a view asks for
-// them. An index from record id to its first row makes the per-record updates constant-time.
+// them. Rows come in record id order (the containers' order), so a record's row is found by
+// binary search; a list filled out of that order keeps an index from id to first row instead.
 #include <QAbstractTableModel>
 #include <QIcon>
 #include <QTimer>
@@ -39,7 +40,12 @@ class CRecordRowModel : public QAbstractTableModel {
   const std::vector<ColumnInfo>& Columns() const { return columns_; }
 
   void Append(RecordId id, int image = -1) {
-    firstRow_.emplace(id, static_cast<int>(rows_.size() + pending_.size()));
+    const int row = static_cast<int>(rows_.size() + pending_.size());
+    if (inIdOrder_ && row > 0 && id <= LastId()) {
+      inIdOrder_ = false;
+      IndexRows();
+    }
+    if (!inIdOrder_) firstRow_.emplace(id, row);
     pending_.push_back({id, image});
     if (!flushQueued_) {
       flushQueued_ = true;
@@ -61,6 +67,7 @@ class CRecordRowModel : public QAbstractTableModel {
   void Clear() {
     pending_.clear();
     firstRow_.clear();
+    inIdOrder_ = true;
     if (rows_.empty()) return;
     beginResetModel();
     rows_.clear();
@@ -83,14 +90,18 @@ class CRecordRowModel : public QAbstractTableModel {
       endRemoveRows();
       i = j + 1;
     }
-    firstRow_.clear();
-    for (size_t row = rows_.size(); row-- > 0;) firstRow_[rows_[row].id] = static_cast<int>(row);
+    if (!inIdOrder_) IndexRows();
   }
 
   // The first row of the record, counting rows not yet inserted, or -1.
   int RowOf(RecordId id) const {
-    auto it = firstRow_.find(id);
-    return it == firstRow_.end() ? -1 : it->second;
+    if (!inIdOrder_) {
+      auto it = firstRow_.find(id);
+      return it == firstRow_.end() ? -1 : it->second;
+    }
+    if (int row = FindInOrder(rows_, id); row >= 0) return row;
+    const int pending = FindInOrder(pending_, id);
+    return pending < 0 ? -1 : static_cast<int>(rows_.size()) + pending;
   }
 
   RecordId IdAt(int row) {
@@ -170,10 +181,23 @@ class CRecordRowModel : public QAbstractTableModel {
   virtual QVariant CellData(const Record&, int /*column*/, int /*role*/) const { return {}; }
 
  private:
+  RecordId LastId() const { return pending_.empty() ? rows_.back().id : pending_.back().id; }
+  static int FindInOrder(const std::vector<Row>& rows, RecordId id) {
+    auto it = std::lower_bound(rows.begin(), rows.end(), id, [](const Row& r, RecordId value) { return r.id < value; });
+    return it != rows.end() && it->id == id ? static_cast<int>(it - rows.begin()) : -1;
+  }
+  void IndexRows() {
+    firstRow_.clear();
+    const int shown = static_cast<int>(rows_.size());
+    for (int row = shown + static_cast<int>(pending_.size()); row-- > 0;)
+      firstRow_[row < shown ? rows_[row].id : pending_[row - shown].id] = row;
+  }
+
   std::vector<ColumnInfo> columns_;
   std::vector<Row> rows_;
   std::vector<Row> pending_;
-  std::unordered_map<RecordId, int> firstRow_;  // over rows_ followed by pending_
+  bool inIdOrder_ = true;  // every row's id above the one before it
+  std::unordered_map<RecordId, int> firstRow_;  // only when not: over rows_ followed by pending_
   bool flushQueued_ = false;
 };
 

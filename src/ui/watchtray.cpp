@@ -42,16 +42,18 @@ bool WatcherOnBus() {
 
 WatchCounts CountWatched(const CDataTree& tree) {
   WatchCounts counts;
-  std::lock_guard lock(tree.Mutex());
-  for (const CItemNode* node : tree.nodes.Snapshot()) {
-    if (node->watchEnabled != 1) continue;
-    switch (NodeWatchStatus(*node)) {
-      case WatchStatus::Up: ++counts.up; break;
-      case WatchStatus::Down: ++counts.down; break;
-      case WatchStatus::ServiceStopped: ++counts.serviceStopped; break;
-      default: ++counts.unknown; break;
+  tree.ReadLocked([&counts, &nodes = tree.nodes] {
+    for (int32_t i = 0; i < nodes.Count(); ++i) {
+      const CItemNode& node = *nodes.At(i);
+      if (node.watchEnabled != 1) continue;
+      switch (NodeWatchStatus(node)) {
+        case WatchStatus::Up: ++counts.up; break;
+        case WatchStatus::Down: ++counts.down; break;
+        case WatchStatus::ServiceStopped: ++counts.serviceStopped; break;
+        default: ++counts.unknown; break;
+      }
     }
-  }
+  });
   return counts;
 }
 

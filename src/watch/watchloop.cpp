@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "core/result.h"
+#include "model/watchsnapshot.h"
 #include "net/addresstext.h"
 
 namespace hw {
@@ -23,7 +24,7 @@ class CWatchCycle {
 
   // One pass; false when the loop must end.
   bool Pass() {
-    std::vector<std::unique_ptr<CItemNode>> snapshot = seams_.store.SnapshotWatchedNodes();
+    std::vector<std::unique_ptr<CItemNode>> snapshot = SnapshotWatchedNodes(seams_.store);
     if (snapshot.empty()) {
       const bool going = seams_.clock.WaitFor(run_, kEmptyPoll);
       report_.cycleDone();
@@ -39,7 +40,7 @@ class CWatchCycle {
       report_.nodeChecked(node->ipAddress);
     }
     if (!run_.load()) return false;
-    for (const std::string& ip : seams_.store.CountDownMisses()) report_.nodeOffline(ip);
+    for (const std::string& ip : CountDownMisses(seams_.store)) report_.nodeOffline(ip);
     report_.cycleDone();
     return Idle();
   }
@@ -103,7 +104,7 @@ int32_t RunWatchLoop(CRunFlag& run, const WatchLoopPlan& plan, const WatchLoopSe
   std::string error;
   std::unique_ptr<IFrameDevice> device = seams.devices.Open(plan.device, plan.promiscuous, error);
   if (!device) return RecordResult(rc::SenderOpenFailed, error + ": " + plan.device);
-  seams.store.ResetWatchState();
+  ResetWatchState(seams.store);
   CWatchCycle cycle(run, plan, seams, *device);
   while (run.load() && cycle.Pass()) {
   }

@@ -2,13 +2,13 @@
 
 #include <cstring>
 #include <ctime>
-#include <mutex>
 
 #include "core/globaldata.h"
 #include "core/uiqueue.h"
 #include "core/result.h"
 #include "discovery/replyrecorder.h"
 #include "discovery/scanreceiver.h"
+#include "model/watchsnapshot.h"
 #include "net/addresstext.h"
 
 namespace hw {
@@ -85,7 +85,7 @@ int32_t CWatchMode::Start() {
 
 int32_t CWatchMode::Stop() {
   int32_t result = threads_.StopWatch();
-  store_.ResetWatchState();
+  ResetWatchState(store_);
   // Told while still on, as every event of a watch is, once the nodes are reset; no handler
   // ran meanwhile, as this thread was waiting for the watch threads.
   if (on_) emit Event({.kind = WatchEvent::Kind::Stopped});
@@ -176,10 +176,9 @@ void CWatchMode::OnNodeOffline(const std::string& ip) {
   const CItemNode* node = store_.nodes.FindByKey(ip.c_str());
   // The node was deleted or re-addressed since the countdown saw it.
   if (!node) return;
-  {
-    std::lock_guard lock(store_.Mutex());
-    if (node->watchState != NodeState::Down) return;
-  }
+  bool down = false;
+  store_.ReadNode(node->recordId, [&down](const CItemNode& n) { down = n.watchState == NodeState::Down; });
+  if (!down) return;
   emit StripLine2(ip + " 応答無し");
   store_.AnnounceWatchStatus(node->recordId, WatchStatus::Down);
   emit Event({.kind = WatchEvent::Kind::Down, .address = ip, .mac = node->macAddress});
@@ -190,10 +189,7 @@ void CWatchMode::OnNodeChanged(const std::string& ip) {
   const CItemNode* node = store_.nodes.FindByKey(ip.c_str());
   if (!node) return;
   WatchStatus status;
-  {
-    std::lock_guard lock(store_.Mutex());
-    status = NodeWatchStatus(*node);
-  }
+  store_.ReadNode(node->recordId, [&status](const CItemNode& n) { status = NodeWatchStatus(n); });
   store_.AnnounceWatchStatus(node->recordId, status);
   emit Event({.kind = WatchEvent::Kind::NodeChanged, .address = ip, .mac = node->macAddress});
 }

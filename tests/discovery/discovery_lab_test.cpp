@@ -25,6 +25,7 @@
 #include "core/outputlog.h"
 #include "core/result.h"
 #include "discovery/networkscan.h"
+#include "model/profilefiles.h"
 #include "model/profilereader.h"
 #include "eventpump.h"
 #include "labfixture.h"
@@ -324,8 +325,8 @@ TEST(LabCli, ScanPrintsEveryHostAndSavesTheProfile) {
       expectedHostLines.insert("name\t" + h.ip + "\thost\t" + (h.mdnsName.empty() ? h.dnsName : h.mdnsName) + "\n");
   EXPECT_EQ(hostLines, expectedHostLines);
   CDataTree saved;
-  saved.SetDirectory(dir.path().toStdString());
-  saved.LoadAll();
+  CProfileFiles savedFiles(saved, dir.path().toStdString());
+  savedFiles.LoadAll();
   EXPECT_EQ(saved.nodes.Count(), kHosts + 1);
   EXPECT_EQ(saved.nodes.FindByKey(Hosts()[1].ip)->computerName, Hosts()[1].netbiosName);
 }

@@ -13,6 +13,7 @@
 #include "discovery/eventpump.h"
 #include "labfixture.h"
 #include "model/datatree.h"
+#include "model/profilefiles.h"
 #include "watch/watchlab.h"
 
 namespace hw {
@@ -73,10 +74,10 @@ class LabHistory : public ::testing::Test {
     s.connTout = s.recvTout = MsToTimeval(300);
     ASSERT_EQ(SaveSettingsFile(Path("hostwarden.ini"), s), 0);
     CDataTree store;
-    store.SetDirectory(dir.path().toStdString() + "/");
+    CProfileFiles files(store, dir.path().toStdString() + "/");
     store.AddNode(test::WatchedNode(Host(kGoing), {}));
     store.AddNode(test::WatchedNode(Host(kStaying), {}));
-    ASSERT_EQ(store.SaveAll(), 0);
+    ASSERT_EQ(files.SaveAll(), 0);
   }
   std::string Path(const char* name) const { return dir.filePath(name).toStdString(); }
   QStringList Cli(QStringList args) const { return QStringList{"--dir", dir.path()} + args; }

@@ -10,6 +10,7 @@
 #include "core/globaldata.h"
 #include "history/historydatabase.h"
 #include "model/datatree.h"
+#include "model/profilefiles.h"
 
 namespace hw {
 namespace {
@@ -55,10 +56,10 @@ TEST_F(PrivateFilesTest, AfterASaveTheDataDirectoryIs0700AndEveryFileIn0600) {
   gds.SetPaths(dir + "hostwarden", dir);
   ASSERT_EQ(gds.SaveSettings(), 0);
   CDataTree tree;
-  tree.SetDirectory(dir);
-  ASSERT_EQ(tree.SaveAll(), 0);
-  std::vector<std::string> files = {gds.iniPath, tree.NodeFilePath(), tree.SegmentFilePath(),
-                                    tree.ServiceFilePath(), dir + "history.db"};
+  CProfileFiles profile(tree, dir);
+  ASSERT_EQ(profile.SaveAll(), 0);
+  std::vector<std::string> files = {gds.iniPath, profile.NodeFilePath(), profile.SegmentFilePath(),
+                                    profile.ServiceFilePath(), dir + "history.db"};
   {
     CHistoryDatabase db(dir + "history.db");
     ASSERT_EQ(db.Open(), "");

@@ -1,4 +1,6 @@
 #include "model/datatree.h"
+#include "model/watchsnapshot.h"
+#include "model/profilefiles.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +25,7 @@ class DataTreeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    store.SetDirectory(dir.path().toStdString());
+    files.SetDirectory(dir.path().toStdString());
   }
 
   std::string Path(const char* name) const { return dir.filePath(name).toStdString(); }
@@ -40,6 +42,7 @@ class DataTreeTest : public ::testing::Test {
   QTemporaryDir dir;
   CGlobalDataStorage gds;
   CDataTree store;
+  CProfileFiles files{store, ""};
   test::StoreAnnouncements heard{store};
 };
 
@@ -49,14 +52,14 @@ TEST_F(DataTreeTest, SavedNodesReloadWithTheirWorkgroups) {
   AddNode(store, "10.77.0.1", "OFFICE");
   AddNode(store, "10.77.0.2");
   AddNode(store, "10.77.0.3", "OFFICE");
-  ASSERT_EQ(store.SaveAll(), 0);
+  ASSERT_EQ(files.SaveAll(), 0);
 
   CDataTree reloaded;
   test::StoreAnnouncements reloadHeard(reloaded);
-  reloaded.SetDirectory(dir.path().toStdString());
-  ASSERT_EQ(reloaded.LoadAll(), 0);
+  CProfileFiles reloadedFiles(reloaded, dir.path().toStdString());
+  reloadedFiles.LoadAll();
   EXPECT_EQ(reloaded.nodes.Count(), 3);
-  EXPECT_EQ(reloaded.lastLoad.nodes, 3);
+  EXPECT_EQ(reloadedFiles.lastLoad.nodes, 3);
   ASSERT_EQ(reloaded.workgroups.Count(), 2);
   EXPECT_EQ(reloaded.workgroups.At(0)->name, "OFFICE");
   EXPECT_EQ(reloaded.workgroups.At(1)->name, "");
@@ -65,31 +68,31 @@ TEST_F(DataTreeTest, SavedNodesReloadWithTheirWorkgroups) {
   EXPECT_EQ(addresses, (std::vector<std::string>{"10.77.0.1", "10.77.0.2", "10.77.0.3"}));
   // A load is announced as a whole (once per file read), not record by record.
   EXPECT_EQ(reloadHeard.log, (Log{{"reset", 0}, {"reset", 0}}));
-  EXPECT_TRUE(reloaded.lastLoad.damagedFiles.empty());
+  EXPECT_TRUE(reloadedFiles.lastLoad.damagedFiles.empty());
 }
 
 TEST_F(DataTreeTest, MissingFilesGiveNoNodesAndTheDefaultServices) {
-  ASSERT_EQ(store.LoadAll(), 0);
+  files.LoadAll();
   EXPECT_EQ(store.nodes.Count(), 0);
   EXPECT_EQ(store.segments.Count(), 0);
   ASSERT_EQ(store.services.Count(), 545);
-  EXPECT_EQ(store.lastLoad.services, 545);
+  EXPECT_EQ(files.lastLoad.services, 545);
   EXPECT_EQ(store.services.At(544)->sequence, 545);
   EXPECT_EQ(store.services.FindByNumber(3389)->serviceName, "msrdp");
 }
 
 TEST_F(DataTreeTest, AnEmptyContainerIsSavedAsAnEmptyFile) {
   AddNode(store, "10.77.0.1");
-  ASSERT_EQ(store.SaveNodes(), 0);
+  ASSERT_EQ(files.SaveNodes(), 0);
   store.RemoveNodes({store.nodes.At(0)->recordId});
   store.ReplaceServices({});
-  ASSERT_EQ(store.SaveAll(), 0);
+  ASSERT_EQ(files.SaveAll(), 0);
   for (const char* name : {"node.hwd", "ipseg.hwd", "service.hwd"})
     EXPECT_EQ(ReadWholeFile(Path(name)), std::string(4, '\0')) << name;
 
   CDataTree reloaded;
-  reloaded.SetDirectory(dir.path().toStdString());
-  reloaded.LoadAll();
+  CProfileFiles reloadedFiles(reloaded, dir.path().toStdString());
+  reloadedFiles.LoadAll();
   EXPECT_EQ(reloaded.nodes.Count(), 0);  // deleted nodes stay deleted
   EXPECT_EQ(reloaded.services.Count(), 0);  // an empty service file is not the default table
 }
@@ -98,8 +101,8 @@ TEST_F(DataTreeTest, AFailedSaveIsReturnedAndRecordedAndTheOthersAreStillSaved) 
   ASSERT_TRUE(QDir(dir.path()).mkdir("node.hwd"));  // a folder where the node file should be
   AddNode(store, "10.77.0.1");
   store.CreateSegment("10.77.0.0", "255.255.255.0");
-  store.LoadDefaultServices();
-  EXPECT_EQ(store.SaveAll(), rc::ProfileWriteFailed);
+  files.LoadDefaultServices();
+  EXPECT_EQ(files.SaveAll(), rc::ProfileWriteFailed);
   LastResult last = gds.GetLastResult();
   EXPECT_EQ(last.code, rc::ProfileWriteFailed);
   EXPECT_NE(last.detail.find(Path("node.hwd")), std::string::npos) << last.detail;
@@ -108,18 +111,18 @@ TEST_F(DataTreeTest, AFailedSaveIsReturnedAndRecordedAndTheOthersAreStillSaved) 
   EXPECT_TRUE(ReadWholeFile(Path("service.hwd")).has_value());
 
   CDataTree elsewhere;
-  elsewhere.SetDirectory(Path("no/such/folder"));
-  EXPECT_EQ(elsewhere.SaveServices(), rc::ProfileWriteFailed);
+  CProfileFiles elsewhereFiles(elsewhere, Path("no/such/folder"));
+  EXPECT_EQ(elsewhereFiles.SaveServices(), rc::ProfileWriteFailed);
 }
 
 TEST_F(DataTreeTest, ASaveReplacesTheWholeFile) {
   for (int i = 0; i < 50; ++i) AddNode(store, ("10.77.0." + std::to_string(i)).c_str());
-  ASSERT_EQ(store.SaveNodes(), 0);
+  ASSERT_EQ(files.SaveNodes(), 0);
   std::vector<RecordId> all;
   for (CItemNode* node : store.nodes.Snapshot()) all.push_back(node->recordId);
   store.RemoveNodes(all);
   AddNode(store, "10.77.1.1");
-  ASSERT_EQ(store.SaveNodes(), 0);
+  ASSERT_EQ(files.SaveNodes(), 0);
   ParsedFile<CItemNode> file = ParseNodeFile(*ReadWholeFile(Path("node.hwd")));
   EXPECT_FALSE(file.damaged);
   ASSERT_EQ(file.records.size(), 1u);
@@ -129,7 +132,7 @@ TEST_F(DataTreeTest, ASaveReplacesTheWholeFile) {
 
 TEST_F(DataTreeTest, ADamagedFileLoadsItsSoundRecords) {
   for (int i = 1; i <= 3; ++i) AddNode(store, ("10.77.0." + std::to_string(i)).c_str());
-  ASSERT_EQ(store.SaveNodes(), 0);
+  ASSERT_EQ(files.SaveNodes(), 0);
   std::string bytes = *ReadWholeFile(Path("node.hwd"));
   QFile file(dir.filePath("node.hwd"));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -137,10 +140,10 @@ TEST_F(DataTreeTest, ADamagedFileLoadsItsSoundRecords) {
   file.close();
 
   CDataTree reloaded;
-  reloaded.SetDirectory(dir.path().toStdString());
-  reloaded.LoadAll();
+  CProfileFiles reloadedFiles(reloaded, dir.path().toStdString());
+  reloadedFiles.LoadAll();
   EXPECT_EQ(reloaded.nodes.Count(), 2);
-  EXPECT_EQ(reloaded.lastLoad.damagedFiles, std::vector<std::string>{Path("node.hwd")});
+  EXPECT_EQ(reloadedFiles.lastLoad.damagedFiles, std::vector<std::string>{Path("node.hwd")});
 }
 
 TEST_F(DataTreeTest, SegmentsAreKeptOncePerNetwork) {
@@ -158,12 +161,12 @@ TEST_F(DataTreeTest, SegmentsAreKeptOncePerNetwork) {
   ASSERT_EQ(SaveFileAtomically(Path("ipseg.hwd"), EncodeSegmentFile({first, other, &again})), 0);
   CDataTree reloaded;
   test::StoreAnnouncements reloadHeard(reloaded);
-  reloaded.SetDirectory(dir.path().toStdString());
-  reloaded.LoadSegments();
+  CProfileFiles reloadedFiles(reloaded, dir.path().toStdString());
+  reloadedFiles.LoadSegments();
   ASSERT_EQ(reloaded.segments.Count(), 2);
   EXPECT_EQ(reloaded.segments.At(0)->netmask, "255.255.255.0");
   EXPECT_EQ(reloaded.segments.At(1)->sequence, 2);
-  EXPECT_EQ(reloaded.lastLoad.segments, 2);
+  EXPECT_EQ(reloadedFiles.lastLoad.segments, 2);
   EXPECT_EQ(reloadHeard.log, (Log{{"reset", 0}}));
 }
 
@@ -258,8 +261,8 @@ TEST_F(DataTreeTest, EachKindOfChangeIsAnnounced) {
       {"nothing removed", [&] { store.RemoveNodes({987654321}); }, [] { return Log{}; }},
       {"profile loaded",
        [&] {
-         ASSERT_EQ(store.SaveNodes(), 0);
-         store.LoadNodes();
+         ASSERT_EQ(files.SaveNodes(), 0);
+         files.LoadNodes();
        },
        [] { return Log{{"reset", 0}}; }},
   };
@@ -317,7 +320,7 @@ TEST_F(DataTreeTest, WatchCountdownReportsEachNodeOnceByAddress) {
   watched->watchState = NodeState::Up;
   watched->lastArpReply = 99;
 
-  store.ResetWatchState();
+  ResetWatchState(store);
   EXPECT_EQ(watched->watchState, NodeState::Unknown);
   EXPECT_EQ(watched->missCountdown, 3);
   EXPECT_EQ(idle->missCountdown, 3);
@@ -326,7 +329,7 @@ TEST_F(DataTreeTest, WatchCountdownReportsEachNodeOnceByAddress) {
   EXPECT_EQ(watched->lastArpReply, 99);
 
   for (int cycle = 1; cycle <= 5; ++cycle) {
-    for (const std::string& ip : store.CountDownMisses()) offline.push_back(ip);
+    for (const std::string& ip : CountDownMisses(store)) offline.push_back(ip);
     EXPECT_EQ(watched->missCountdown, std::max(0, 3 - cycle)) << cycle;
     EXPECT_EQ(offline.size(), cycle >= 3 ? 1u : 0u) << cycle;
   }
@@ -337,13 +340,13 @@ TEST_F(DataTreeTest, WatchCountdownReportsEachNodeOnceByAddress) {
 }
 
 TEST_F(DataTreeTest, SnapshotsAreCopiesOfTheWatchedNodes) {
-  EXPECT_TRUE(store.SnapshotWatchedNodes().empty());
+  EXPECT_TRUE(SnapshotWatchedNodes(store).empty());
   CItemNode* a = AddNode(store, "10.77.0.1", "", 1);
   AddNode(store, "10.77.0.2", "", 0);
   AddNode(store, "10.77.0.3", "", 1);
   a->ResizeWatchItems(1);
   a->watchItems[0].port = 22;
-  std::vector<std::unique_ptr<CItemNode>> copies = store.SnapshotWatchedNodes();
+  std::vector<std::unique_ptr<CItemNode>> copies = SnapshotWatchedNodes(store);
   ASSERT_EQ(copies.size(), 2u);
   EXPECT_EQ(copies[0]->ipAddress, "10.77.0.1");
   EXPECT_EQ(copies[1]->ipAddress, "10.77.0.3");
@@ -354,7 +357,7 @@ TEST_F(DataTreeTest, SnapshotsAreCopiesOfTheWatchedNodes) {
   newNode->ipAddress = "10.77.0.9";
   store.AddNewNode(std::move(newNode));
   EXPECT_EQ(store.NewNodeAddresses(), std::vector<std::string>{"10.77.0.9"});
-  store.LoadDefaultServices();
+  files.LoadDefaultServices();
   std::vector<CItemPScan> services = store.ServiceCopies();
   ASSERT_EQ(services.size(), 545u);
   EXPECT_EQ(services[0].serviceName, "tcpmux");
@@ -414,7 +417,7 @@ TEST_F(DataTreeTest, NewNodesAndServicesChangeOnlyThroughTheStore) {
   store.ClearNewNodes();
   EXPECT_EQ(store.newNodes.Count(), 0);
 
-  store.LoadDefaultServices();
+  files.LoadDefaultServices();
   std::vector<CItemPScan> kept(2);
   kept[0].port = 8080;
   kept[0].serviceName = "http-alt";

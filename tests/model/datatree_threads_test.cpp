@@ -6,6 +6,8 @@
 
 #include "core/globaldata.h"
 #include "model/datatree.h"
+#include "model/defaultservices.h"
+#include "model/watchsnapshot.h"
 #include "support/qtapp.h"
 
 namespace hw {
@@ -21,9 +23,9 @@ TEST(DataTreeThreads, WatchOperationsAndSnapshotsRunBesideAdditions) {
   size_t watchedSeen = 0;
   std::thread watch([&] {
     while (adding.load()) {
-      store.ResetWatchState();
-      for (int i = 0; i < 3; ++i) store.CountDownMisses();
-      watchedSeen = store.SnapshotWatchedNodes().size();
+      ResetWatchState(store);
+      for (int i = 0; i < 3; ++i) CountDownMisses(store);
+      watchedSeen = SnapshotWatchedNodes(store).size();
       store.NewNodeAddresses();
       store.ServiceCopies();
     }
@@ -38,7 +40,7 @@ TEST(DataTreeThreads, WatchOperationsAndSnapshotsRunBesideAdditions) {
     store.AddNewNode(std::make_unique<CItemNewNode>(found));
     if (i % 50 == 0) {
       store.ReplaceServices({});
-      store.LoadDefaultServices();
+      store.AddServices(DefaultServiceRecords());
     }
     store.FindOrCreateWorkgroup(("G" + std::to_string(i % 7)).c_str());
     QCoreApplication::sendPostedEvents();
@@ -48,12 +50,12 @@ TEST(DataTreeThreads, WatchOperationsAndSnapshotsRunBesideAdditions) {
 
   EXPECT_EQ(store.nodes.Count(), kNodes);
   EXPECT_LE(watchedSeen, static_cast<size_t>(kNodes));
-  EXPECT_EQ(store.SnapshotWatchedNodes().size(), static_cast<size_t>(kNodes));
+  EXPECT_EQ(SnapshotWatchedNodes(store).size(), static_cast<size_t>(kNodes));
 
   // One more watch cycle pair, now alone: every node goes down once (OFFLINE_CNT 2).
-  store.ResetWatchState();
+  ResetWatchState(store);
   size_t offline = 0;
-  for (int i = 0; i < 3; ++i) offline += store.CountDownMisses().size();
+  for (int i = 0; i < 3; ++i) offline += CountDownMisses(store).size();
   EXPECT_EQ(offline, static_cast<size_t>(kNodes));
 }
 
@@ -77,7 +79,7 @@ TEST(DataTreeThreads, EditsAndRemovalsRunBesideTheWatch) {
   std::atomic<int> rounds{0};
   std::thread watch([&] {
     for (int round = 0; running.load(); round = ++rounds) {
-      for (const std::unique_ptr<CItemNode>& copy : store.SnapshotWatchedNodes()) {
+      for (const std::unique_ptr<CItemNode>& copy : SnapshotWatchedNodes(store)) {
         store.ReadNode(copy->recordId, [](const CItemNode& live) { (void)live.watchItemCount; });
         if (store.EditNode(std::string(copy->ipAddress), [round](CItemNode& live) {
               live.lastArpReply = round;
@@ -85,7 +87,7 @@ TEST(DataTreeThreads, EditsAndRemovalsRunBesideTheWatch) {
             }))
           ++repliesApplied;
       }
-      store.CountDownMisses();
+      CountDownMisses(store);
     }
   });
 

@@ -61,7 +61,7 @@ TEST(DefaultServices, GivenDescriptionsAndDashRowsAreExact) {
 
 TEST(DefaultServices, LoadIntoTheServiceContainer) {
   CDataTree store;
-  store.LoadDefaultServices();
+  store.AddServices(DefaultServiceRecords());
   ASSERT_EQ(store.services.Count(), 545);
   for (CItemPScan* s : store.services.Snapshot()) {
     EXPECT_EQ(s->scanEnabled, 1) << s->port;

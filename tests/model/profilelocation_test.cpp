@@ -6,6 +6,7 @@
 
 #include "core/globaldata.h"
 #include "model/datatree.h"
+#include "model/profilefiles.h"
 
 namespace hw {
 namespace {
@@ -20,13 +21,13 @@ TEST(ProfileLocation, ReadBesideTheProgramUntilSavedInTheDataDirectory) {
   EXPECT_EQ(ProfileReadDirectory(gds), data);  // nothing anywhere
 
   CDataTree shipped;
-  shipped.SetDirectory(exe);
-  ASSERT_EQ(shipped.SaveSegments(), 0);
+  CProfileFiles shippedFiles(shipped, exe);
+  ASSERT_EQ(shippedFiles.SaveSegments(), 0);
   EXPECT_EQ(ProfileReadDirectory(gds), exe);
 
   CDataTree own;
-  own.SetDirectory(data);
-  ASSERT_EQ(own.SaveNodes(), 0);
+  CProfileFiles ownFiles(own, data);
+  ASSERT_EQ(ownFiles.SaveNodes(), 0);
   EXPECT_EQ(ProfileReadDirectory(gds), data);
 
   gds.SetPaths(exe + "hostwarden");  // files beside the program: read and written there

@@ -17,6 +17,8 @@
 #include "hostprocess.h"
 #include "labfixture.h"
 #include "model/datatree.h"
+#include "model/defaultservices.h"
+#include "model/profilefiles.h"
 #include "net/startup.h"
 #include "operations/ping.h"
 #include "operations/portscan.h"
@@ -169,7 +171,7 @@ TEST_F(LabOperations, AStopEndsACheckWaitingForAFilteredPort) {
 // The default service table against a host: the open ports found are the listening ones, each
 // with its service, and the banner comes with its row.
 TEST_F(LabOperations, APortScanFindsTheListeningPortsOnly) {
-  store.LoadDefaultServices();
+  store.AddServices(DefaultServiceRecords());
   ASSERT_EQ(store.services.Count(), 545);
   AddService(65536 + lab::kSilentPort, "wide");  // probes port 80 again under another number
   SetScanSettings(50, 500);
@@ -301,7 +303,7 @@ TEST(LabCli, PortScanPingAndWake) {
   std::string path = dir.path().toStdString();
   {
     CDataTree services;
-    services.SetDirectory(path + "/");
+    CProfileFiles servicesFiles(services, path + "/");
     std::vector<CItemPScan> all;
     for (int port : {lab::kBannerPort, lab::kClosedPort, lab::kSilentPort, lab::kFilteredPort}) {
       CItemPScan& s = all.emplace_back();
@@ -310,7 +312,7 @@ TEST(LabCli, PortScanPingAndWake) {
       s.description = "port " + std::to_string(port);
     }
     services.ReplaceServices(all);
-    ASSERT_EQ(services.SaveServices(), 0);
+    ASSERT_EQ(servicesFiles.SaveServices(), 0);
   }
   int status = 0;
   std::string out = RunCli(path, "portscan " + Host(1).ip, &status);

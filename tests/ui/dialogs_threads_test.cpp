@@ -6,6 +6,7 @@
 #include <atomic>
 #include <thread>
 
+#include "model/watchsnapshot.h"
 #include "operations/portscan.h"
 #include "ui/commands.h"
 #include "ui/commandtable.h"
@@ -73,7 +74,7 @@ TEST_F(FrameTest, AWatchCopySeesAnEditedNodeAllOldOrAllNew) {
   std::atomic<int> copies{0}, torn{0};
   std::thread cycle([&] {
     while (!stop) {
-      for (const auto& node : tree.SnapshotWatchedNodes()) {
+      for (const auto& node : SnapshotWatchedNodes(tree)) {
         if (node->ipAddress != ip) continue;
         const bool oldOne = std::string(node->memo) == "old" && node->watchItemCount == 3;
         const bool newOne = std::string(node->memo) == "new" && node->watchItemCount == 0;

@@ -323,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, ExitTest,
 TEST_F(FrameTest, FailedSaveAtExitIsShownAndKeepsTheWindowOpen) {
   OpenFrame();
   frame->show();
-  tree.SetDirectory(Path("missing/folder"));
+  files.SetDirectory(Path("missing/folder"));
   messages.Answer(MessageAnswer::Yes);
   frame->close();
   ASSERT_EQ(messages.Shown().size(), 2u);

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "model/profilefiles.h"
+#include "model/watchsnapshot.h"
 #include "ui/commands.h"
 #include "ui/nodedetaildialog.h"
 #include "ui/nodelistview.h"
@@ -197,7 +199,7 @@ TEST_F(NodeDialogTest, SettingsStoresEveryFieldInOneEditAndTheArpBoxAsShown) {
   EXPECT_EQ(n.watchItems[0].state, ItemState::Unknown) << "replaced items start from unknown";
   EXPECT_EQ(n.watchItems[1].port, 8080);
   // The watch copies the node with its switched-off item; the loop skips such items.
-  auto watched = tree.SnapshotWatchedNodes();
+  auto watched = SnapshotWatchedNodes(tree);
   ASSERT_EQ(watched.size(), 1u);
   EXPECT_EQ(watched[0]->watchItems[0].enabled, 0);
   EXPECT_EQ(watched[0]->arpItemChecked, 1);
@@ -476,8 +478,8 @@ TEST_F(FrameTest, WhatTheDialogsStoreSurvivesExitAndRestartByteForByte) {
   CloseFrame();
 
   CDataTree restarted;
-  restarted.SetDirectory(dir.path().toStdString() + "/");
-  ASSERT_EQ(restarted.LoadAll(), 0);
+  CProfileFiles restartedFiles(restarted, dir.path().toStdString() + "/");
+  restartedFiles.LoadAll();
   const CItemNode* node = restarted.nodes.FindByKey(tree.nodes.FindById(edited)->ipAddress);
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->nodeType, NodeType::WebCamera);
@@ -492,7 +494,7 @@ TEST_F(FrameTest, WhatTheDialogsStoreSurvivesExitAndRestartByteForByte) {
   EXPECT_EQ(restarted.services.At(2)->serviceName, "リモート");
   EXPECT_NE(serviceFile.find("\x83\x8A\x83\x82\x81\x5B\x83\x67"), std::string::npos);
   // Saved again unchanged, the files are the same bytes.
-  ASSERT_EQ(restarted.SaveAll(), 0);
+  ASSERT_EQ(restartedFiles.SaveAll(), 0);
   EXPECT_EQ(FileBytes(Path("node.hwd")), nodeFile);
   EXPECT_EQ(FileBytes(Path("service.hwd")), serviceFile);
 }

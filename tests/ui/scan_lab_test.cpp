@@ -12,6 +12,7 @@
 #include "discovery/networkscan.h"
 #include "labfixture.h"
 #include "model/datatree.h"
+#include "model/profilefiles.h"
 #include "net/startup.h"
 #include "net/threadmanager.h"
 #include "ui/appfont.h"
@@ -40,10 +41,10 @@ TEST(ScanLab, ScanFromTheWindowListsEveryHostWithItsNames) {
   settings.arpDelay = 10;
   gds.SetSettings(settings);
   CDataTree tree;
-  tree.SetDirectory(dir.path().toStdString());
+  CProfileFiles files(tree, dir.path().toStdString());
   CThreadManager threads;
   MessageScript messages;
-  CMainFrame frame(gds, tree, threads);
+  CMainFrame frame(gds, tree, files, threads);
   frame.show();
 
   bool finished = false;

@@ -8,6 +8,7 @@
 
 #include "discovery/networkscan.h"
 #include "history/historywriter.h"
+#include "model/profilefiles.h"
 #include "net/addresstext.h"
 #include "ui/commands.h"
 #include "ui/nodelistview.h"
@@ -117,10 +118,10 @@ TEST_F(ScanEndTest, AScannedNodeKeepsItsLastReplyTimeAcrossARestart) {
   frame->RunCommand(ui::cmd::NodeDetail);
   EXPECT_EQ(inDialog.toStdString(), TimeToText(stamp));
 
-  ASSERT_EQ(tree.SaveAll(), 0);
+  ASSERT_EQ(files.SaveAll(), 0);
   CDataTree restarted;
-  restarted.SetDirectory(dir.path().toStdString());
-  restarted.LoadAll();
+  CProfileFiles restartedFiles(restarted, dir.path().toStdString());
+  restartedFiles.LoadAll();
   const CItemNode* loaded = restarted.nodes.FindByKey("10.77.9.6");
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->lastArpReply, stamp);

@@ -34,7 +34,7 @@ std::vector<std::string> MessageScript::Texts() const {
 void WriteProfile(const std::string& directory, const std::vector<NodeSpec>& nodes,
                   const std::vector<std::pair<const char*, const char*>>& segments) {
   CDataTree store;
-  store.SetDirectory(directory);
+  CProfileFiles files(store, directory);
   for (const NodeSpec& def : nodes) {
     auto node = std::make_unique<CItemNode>();
     node->ipAddress = def.ip;
@@ -46,7 +46,7 @@ void WriteProfile(const std::string& directory, const std::vector<NodeSpec>& nod
     store.AddNode(std::move(node));
   }
   for (const auto& [network, mask] : segments) store.CreateSegment(network, mask);
-  ASSERT_EQ(store.SaveAll(), 0);
+  ASSERT_EQ(files.SaveAll(), 0);
 }
 
 const std::vector<NodeSpec>& SampleNodes() {
@@ -77,7 +77,7 @@ void FrameTest::SetUp() {
   gds.SelectPair(0);
   SetFrameDevices(&net);
   threads.SetCaptureBody(net.Capture());
-  tree.SetDirectory(dir.path().toStdString());
+  files.SetDirectory(dir.path().toStdString());
   WriteProfile(dir.path().toStdString(), SampleNodes(), {{"192.168.1.0", "255.255.255.0"}});
 }
 
@@ -88,7 +88,7 @@ void FrameTest::TearDown() {
 
 void FrameTest::OpenFrame(const Settings& settings) {
   gds.SetSettings(settings);
-  frame = std::make_unique<ui::CMainFrame>(gds, tree, threads);
+  frame = std::make_unique<ui::CMainFrame>(gds, tree, files, threads);
   QApplication::processEvents();
 }
 

@@ -13,6 +13,7 @@
 #include "core/globaldata.h"
 #include "discovery/fakenetwork.h"
 #include "model/datatree.h"
+#include "model/profilefiles.h"
 #include "net/threadmanager.h"
 #include "ui/mainframe.h"
 #include "ui/messagebox.h"
@@ -77,6 +78,7 @@ class FrameTest : public ::testing::Test {
   QTemporaryDir dir;
   CGlobalDataStorage gds;
   CDataTree tree;
+  CProfileFiles files{tree, ""};
   CThreadManager threads;
   // Frames go to and come from an in-process network: a window under test never opens a
   // live capture device.

@@ -10,6 +10,7 @@
 
 #include "core/outputlog.h"
 #include "core/result.h"
+#include "model/profilefiles.h"
 #include "model/profilereader.h"
 #include "ui/commands.h"
 #include "ui/nodelistview.h"
@@ -490,16 +491,16 @@ TEST_F(FrameTest, MemoShownAndSavedUnchangedStaysByteIdentical) {
   for (const Case& c : cases) {
     {
       CDataTree seed;
-      seed.SetDirectory(dir.path().toStdString());
-      seed.LoadNodes();
+      CProfileFiles seedFiles(seed, dir.path().toStdString());
+      seedFiles.LoadNodes();
       seed.EditNode("192.168.1.20", [&](CItemNode& n) { n.memo = c.memo; });
-      ASSERT_EQ(seed.SaveNodes(), 0);
+      ASSERT_EQ(seedFiles.SaveNodes(), 0);
     }
     const std::optional<std::string> before = ReadWholeFile(Path("node.hwd"));
     ASSERT_TRUE(before.has_value());
     CDataTree loaded;
-    loaded.SetDirectory(dir.path().toStdString());
-    loaded.LoadNodes();
+    CProfileFiles loadedFiles(loaded, dir.path().toStdString());
+    loadedFiles.LoadNodes();
 
     QPlainTextEdit box;
     const std::string stored(loaded.nodes.FindByKey("192.168.1.20")->memo);
@@ -507,7 +508,7 @@ TEST_F(FrameTest, MemoShownAndSavedUnchangedStaysByteIdentical) {
     box.setPlainText(MultiLineQs(stored));
     EXPECT_EQ(box.toPlainText(), c.shown) << c.memo;
     loaded.EditNode("192.168.1.20", [&](CItemNode& n) { n.memo = MultiLineText(box.toPlainText(), stored); });
-    ASSERT_EQ(loaded.SaveNodes(), 0);
+    ASSERT_EQ(loadedFiles.SaveNodes(), 0);
     EXPECT_EQ(ReadWholeFile(Path("node.hwd")), before) << c.memo;
 
     box.appendPlainText("new");

@@ -13,6 +13,7 @@
 #include "core/globaldata.h"
 #include "labfixture.h"
 #include "model/datatree.h"
+#include "model/profilefiles.h"
 #include "net/addresstext.h"
 #include "net/startup.h"
 #include "net/threadmanager.h"
@@ -52,7 +53,7 @@ class WatchWindowLab : public ::testing::Test {
     Settings settings;
     settings.idleTime = 1;
     gds.SetSettings(settings);
-    tree.SetDirectory(dir.path().toStdString());
+    files.SetDirectory(dir.path().toStdString());
     host = lab::Hosts().at(1);
     ASSERT_TRUE(host.tcp);
     mac = MacToText(host.MacBytes().data());
@@ -108,6 +109,7 @@ class WatchWindowLab : public ::testing::Test {
   QTemporaryDir dir;
   CGlobalDataStorage gds;
   CDataTree tree;
+  CProfileFiles files{tree, ""};
   CThreadManager threads;
   MessageScript messages;
   std::unique_ptr<CMainFrame> frame;
@@ -118,7 +120,7 @@ class WatchWindowLab : public ::testing::Test {
 };
 
 TEST_F(WatchWindowLab, TheGroupsAndTheStatusTabFollowAHostDownAndBackAndItsServiceStoppedAndStarted) {
-  frame = std::make_unique<CMainFrame>(gds, tree, threads);
+  frame = std::make_unique<CMainFrame>(gds, tree, files, threads);
   frame->show();
   std::vector<CItemPScan> services(1);
   services[0].port = lab::kBannerPort;

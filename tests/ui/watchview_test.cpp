@@ -143,10 +143,9 @@ class WatchGroupTest : public WatchViewTest, public ::testing::WithParamInterfac
       if (e.address != ip || e.kind == Kind::NodeChanged || e.kind == Kind::CycleDone) return;
       const CItemNode* node = tree.nodes.FindByKey(ip.c_str());
       int status;
-      {
-        std::lock_guard lock(tree.Mutex());
+      tree.ReadLocked([&] {
         status = static_cast<int>(NodeWatchStatus(*node));
-      }
+      });
       const int row = RowOf(ip);
       seen.push_back({e.kind, status, row >= 0, frame->NodeList()->StatusImageAt(row),
                       frame->OutputView()->WatchTitleNode() == ip, WatchRowState("ARP"), WatchRowState("http")});

@@ -117,9 +117,11 @@ class LabWatch : public ::testing::Test {
                                           [&](const auto& e) { return e.text == text; }));
   }
   std::optional<WatchStatus> Status(const std::string& ip) const {
-    std::lock_guard lock(store.Mutex());
-    const CItemNode* node = store.nodes.FindByKey(ip.c_str());
-    return node ? std::optional(NodeWatchStatus(*node)) : std::nullopt;
+    std::optional<WatchStatus> status;
+    store.ReadLocked([&] {
+      if (const CItemNode* node = store.nodes.FindByKey(ip)) status = NodeWatchStatus(*node);
+    });
+    return status;
   }
   std::string TimelineText() const {
     std::string s;
@@ -193,8 +195,7 @@ TEST_F(LabWatch, ServicesAnswerRefuseOrTimeOutAndAStoppedListenerStopsItsService
   CItemNode* listener = AddWatched(kStoppingHost, {lab::kBannerPort, lab::kSilentPort});
   ASSERT_EQ(watch.Start(), 0);
   ASSERT_TRUE(WaitFor("changed " + stopping, 0, 60s));
-  {
-    std::lock_guard lock(store.Mutex());
+  store.ReadLocked([&] {
     const WatchItem* items = node->watchItems.get();
     EXPECT_EQ(items[0].state, ItemState::Ok);
     EXPECT_EQ(items[0].receivedText, lab::kBannerText) << "the banner, as received";
@@ -208,7 +209,7 @@ TEST_F(LabWatch, ServicesAnswerRefuseOrTimeOutAndAStoppedListenerStopsItsService
     EXPECT_EQ(filtered->watchItems[0].state, ItemState::Timeout);
     EXPECT_EQ(NodeWatchStatus(*filtered), WatchStatus::ServiceStopped);
     EXPECT_EQ(NodeWatchStatus(*listener), WatchStatus::Up);
-  }
+  });
   EXPECT_EQ(Entries(0, {"stopped", "answering"}),
             (std::vector<std::string>{"stopped " + Port(host, lab::kClosedPort),
                                       "stopped " + Port(host, lab::kFilteredPort),
@@ -227,13 +228,12 @@ TEST_F(LabWatch, ServicesAnswerRefuseOrTimeOutAndAStoppedListenerStopsItsService
   EXPECT_EQ(Entries(stopped, {"stopped " + stopping}),
             (std::vector<std::string>{"stopped " + Port(stopping, lab::kBannerPort),
                                       "stopped " + Port(stopping, lab::kSilentPort)}));
-  {
-    std::lock_guard lock(store.Mutex());
+  store.ReadLocked([&] {
     EXPECT_EQ(listener->watchItems[0].state, ItemState::Refused);
     EXPECT_EQ(listener->watchItems[1].state, ItemState::Refused);
     EXPECT_EQ(listener->watchItems[0].receivedText, lab::kBannerText) << "kept from the last connect";
     EXPECT_EQ(NodeWatchStatus(*listener), WatchStatus::ServiceStopped);
-  }
+  });
   const size_t restarted = timeline.size();
   ASSERT_EQ(lab::LabCommand({"start-tcp", std::to_string(kStoppingHost)}), 0);
   ASSERT_TRUE(WaitFor("answering " + Port(stopping, lab::kSilentPort), restarted, 60s));
@@ -293,17 +293,19 @@ TEST_F(LabWatch, HostsThatAppearDuringTheWatchBecomeNewNodesWithTheirNames) {
   ASSERT_TRUE(WaitFor("new " + replaced, appeared));
   ASSERT_TRUE(WaitFor("new " + announcing, appeared));
   auto named = [&](const std::string& ip, const std::string& name) {
-    std::lock_guard lock(store.Mutex());
-    const CItemNewNode* fresh = store.newNodes.FindByKey(ip.c_str());
-    return fresh && fresh->computerName == name;
+    bool found = false;
+    store.ReadLocked([&] {
+      const CItemNewNode* fresh = store.newNodes.FindByKey(ip);
+      found = fresh && fresh->computerName == name;
+    });
+    return found;
   };
   EXPECT_TRUE(test::PumpUntil([&] {
     return named(replaced, Host(kReplacedHost).netbiosName) &&
            named(announcing, Host(kAnnouncingHost).netbiosName);
   }));
-  {
-    std::lock_guard lock(store.Mutex());
-    const CItemNewNode* fresh = store.newNodes.FindByKey(replaced.c_str());
+  store.ReadLocked([&] {
+    const CItemNewNode* fresh = store.newNodes.FindByKey(replaced);
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->macAddress, MacText(kReplacedHost));
     // The announcing host was unknown at its address too, so it became a known node as well.
@@ -313,7 +315,7 @@ TEST_F(LabWatch, HostsThatAppearDuringTheWatchBecomeNewNodesWithTheirNames) {
     EXPECT_EQ(adopted->computerName, Host(kAnnouncingHost).netbiosName);
     EXPECT_EQ(adopted->workgroup, Host(kAnnouncingHost).workgroup);
     EXPECT_EQ(previous->macAddress, "02:00:5E:00:00:99") << "the profile's node keeps its MAC";
-  }
+  });
   // The replacing host answers every later request for its address: still one new node.
   const size_t later = timeline.size();
   ASSERT_TRUE(WaitFor("changed " + replaced, later));

@@ -280,9 +280,10 @@ class WatchSoak : public ::testing::Test {
     }
     if (e.kind == Kind::Down) {
       ++downs[e.address];
-      std::lock_guard lock(store.Mutex());
-      const CItemNode* node = store.nodes.FindByKey(e.address.c_str());
-      if (!node || node->watchState != NodeState::Down) ++staleDowns;
+      store.ReadLocked([&] {
+        const CItemNode* node = store.nodes.FindByKey(e.address);
+        if (!node || node->watchState != NodeState::Down) ++staleDowns;
+      });
     }
   }
 
@@ -325,13 +326,12 @@ TEST_F(WatchSoak, ThousandsOfCyclesWithEditsAndTwoHundredSwitchesLeaveNothingBeh
     // The name queries the run started (one after the other, for the nodes it found) end.
     ASSERT_TRUE(test::WaitForEvents([&] { return !threads.NameQueryExists(); }, 20s)) << "run " << run;
     test::PumpUntil([] { return false; }, 1ms);
-    {
-      std::lock_guard lock(store.Mutex());
+    store.ReadLocked([&] {
       for (CItemNode* node : store.nodes.Snapshot()) {
         ASSERT_EQ(node->watchState, NodeState::Unknown) << "run " << run;
         for (int32_t k = 0; k < node->watchItemCount; ++k) ASSERT_EQ(node->watchItems[k].state, ItemState::Unknown);
       }
-    }
+    });
     // A node no host ever answers for is declared down once per run, in its second cycle.
     for (const Slot& slot : managed)
       if (slot.silent) {

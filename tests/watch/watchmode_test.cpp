@@ -1,3 +1,4 @@
+#include "model/profilefiles.h"
 #include "watch/watchmode.h"
 
 #include <gtest/gtest.h>
@@ -250,11 +251,10 @@ TEST_F(WatchModeTest, ASilentNodeIsDownAtTheEndOfTheSecondCycleAndAnAnsweringOne
     for (auto& e : events) s += std::to_string(int(e.kind)) + e.address + " ";
     return s;
   }();
-  {
-    std::lock_guard lock(store.Mutex());
+  store.ReadLocked([&] {
     EXPECT_EQ(NodeWatchStatus(*store.nodes.FindByKey("10.77.0.5")), WatchStatus::Up);
     EXPECT_EQ(NodeWatchStatus(*store.nodes.FindByKey("10.77.0.6")), WatchStatus::Down);
-  }
+  });
   EXPECT_NE(std::find(line2.begin(), line2.end(), "10.77.0.6 応答無し"), line2.end());
   EXPECT_NE(std::find(line2.begin(), line2.end(), "10.77.0.5 ARP応答受信"), line2.end());
   watch.Stop();
@@ -267,21 +267,21 @@ TEST_F(WatchModeTest, ServicesStopAndAnswerAgainOnTheFirstItemWithTheirPort) {
   StartWith(std::chrono::hours(1));
   ASSERT_TRUE(Seen(Kind::ServiceStopped, "10.77.0.5"));
   ASSERT_TRUE(Seen(Kind::NodeChanged, "10.77.0.5"));
-  {
-    std::lock_guard lock(store.Mutex());
+  store.ReadLocked([&] {
     const CItemNode& node = *store.nodes.FindByKey("10.77.0.5");
     EXPECT_EQ(node.watchItems[0].state, ItemState::Refused);
     EXPECT_EQ(node.watchItems[1].state, ItemState::Unknown) << "only the first item with the port";
     EXPECT_EQ(NodeWatchStatus(node), WatchStatus::ServiceStopped);
-  }
+  });
   EXPECT_EQ(heard.states.back().second, WatchStatus::ServiceStopped);
   checks.Set(80, 1, std::string("HTTP/1.0 200 OK\r\n\0tail", 22));
   ASSERT_TRUE(Seen(Kind::ServiceAnswering, "10.77.0.5"));
   EXPECT_EQ(Count(Kind::ServiceStopped), 1) << "one event per change, not per check";
-  std::lock_guard lock(store.Mutex());
-  const WatchItem& item = store.nodes.FindByKey("10.77.0.5")->watchItems[0];
-  EXPECT_EQ(item.receivedText, "HTTP/1.0 200 OK\r\n");
-  EXPECT_GT(item.lastResponse, 0);
+  store.ReadLocked([&] {
+    const WatchItem& item = store.nodes.FindByKey("10.77.0.5")->watchItems[0];
+    EXPECT_EQ(item.receivedText, "HTTP/1.0 200 OK\r\n");
+    EXPECT_GT(item.lastResponse, 0);
+  });
 }
 
 TEST_F(WatchModeTest, RepliesFromElsewhereMoveDhcpNodesAndAdoptNewOnes) {
@@ -326,11 +326,11 @@ TEST_F(WatchModeTest, MacsWrittenInAnyCaseOrWithDashesAreMatchedByTheirReplies) 
     nodes.back()->dhcpAssigned = w.dhcp;
   }
   QTemporaryDir dir;
-  store.SetDirectory(dir.path().toStdString() + "/");
-  ASSERT_EQ(SaveFileAtomically(store.NodeFilePath(),
+  CProfileFiles files(store, dir.path().toStdString() + "/");
+  ASSERT_EQ(SaveFileAtomically(files.NodeFilePath(),
                                EncodeNodeFile({nodes[0].get(), nodes[1].get(), nodes[2].get()})),
             0);
-  ASSERT_EQ(store.LoadNodes(), 0);
+  files.LoadNodes();
   net.hosts["10.77.0.6"] = {HostMac(6), {}};
   StartWith(std::chrono::hours(1));
   const uint8_t scanner[4] = {10, 77, 0, 1};
