@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "guard/arpguard.h"
 #include "watch/watchmode.h"
 
 namespace hw {
@@ -46,6 +47,8 @@ class CDesktopNotifier {
   void SetEnabled(bool enabled) { enabled_ = enabled; }
   bool Enabled() const { return enabled_; }
   void Observe(const WatchEvent& e);
+  // A guard's alarm is news at once: one notice, critical when the alarm is urgent.
+  void Observe(const GuardEvent& e);
 
   // The seam for tests and for the tray: where notices go; the session bus by default.
   std::function<void(const DesktopNotice&)> send;
@@ -96,5 +99,6 @@ void FlushSessionBus();
 // Sends the notices of the watch's changes, before the listeners connected later hear of
 // them. The notifier must outlive the watch.
 void AttachNotifier(CDesktopNotifier& notifier, CWatchMode& watch);
+void AttachNotifier(CDesktopNotifier& notifier, CArpGuard& guard);
 
 }  // namespace hw

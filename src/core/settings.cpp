@@ -2,6 +2,7 @@
 
 #include <QSettings>
 #include <QStringList>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -63,6 +64,8 @@ const Key kKeys[] = {
     {"WATCHING", "RECV_TOUT", Kind::Timeout, nullptr, &Settings::recvTout},
     {"HISTORY", "RETENTION_DAYS", Kind::Int, &Settings::historyRetentionDays, nullptr},
     {"NOTIFICATIONS", "HIDE", Kind::Flag, &Settings::hideNotifications, nullptr},
+    {"ARPGUARD", "ENABLED", Kind::Flag, &Settings::arpGuard, nullptr},
+    {"ARPGUARD", "MANY_ADDRESSES", Kind::Int, &Settings::guardManyAddresses, nullptr, 2},
 };
 
 QString KeyPath(const Key& k) { return QString("%1/%2").arg(k.section, k.name); }
@@ -101,6 +104,7 @@ Settings LoadSettingsFile(const std::string& iniPath) {
   Settings s;
   QSettings ini(QString::fromStdString(iniPath), QSettings::IniFormat);
   s.selnic = ReadText(ini, "NIC/SELNIC").substr(0, 1023);
+  s.guardExpected = ExpectedMacs(ReadText(ini, "ARPGUARD/EXPECTED"));
   for (const Key& k : kKeys) {
     std::string text = ReadText(ini, KeyPath(k));
     if (!text.empty()) ApplyValue(k, DecimalValue(text), s);
@@ -112,6 +116,7 @@ int32_t SaveSettingsFile(const std::string& iniPath, const Settings& s) {
   QSettings ini(QString::fromStdString(iniPath), QSettings::IniFormat);
   ini.setValue("NIC/SELNIC", QString::fromStdString(s.selnic));
   for (const Key& k : kKeys) ini.setValue(KeyPath(k), QString::number(ValueOf(k, s)));
+  ini.setValue("ARPGUARD/EXPECTED", QString::fromStdString(s.guardExpected));
   return CommitSettings(ini);
 }
 
@@ -128,10 +133,36 @@ int32_t CommitSettings(QSettings& ini) {
   return RecordResult(rc::SettingsWriteFailed, ini.fileName().toStdString() + ": " + reason);
 }
 
+std::string ExpectedMacs(std::string_view text) {
+  constexpr size_t kMost = 256;  // a router or two with virtual MACs, not an inventory
+  std::string out;
+  size_t count = 0;
+  size_t i = 0;
+  while (i < text.size() && count < kMost) {
+    size_t end = text.find_first_of(", \t", i);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view word = text.substr(i, end - i);
+    i = end + 1;
+    if (word.size() != 17) continue;
+    std::string mac;
+    for (size_t k = 0; k < 17; ++k) {
+      char c = static_cast<char>(std::tolower(static_cast<unsigned char>(word[k])));
+      bool separator = k % 3 == 2;
+      if (separator ? (c != ':' && c != '-') : !std::isxdigit(static_cast<unsigned char>(c))) break;
+      mac += separator ? ':' : c;
+    }
+    if (mac.size() != 17 || out.find(mac) != std::string::npos) continue;
+    out += (out.empty() ? "" : ",") + mac;
+    ++count;
+  }
+  return out;
+}
+
 std::string SettingsListing(const Settings& s) {
   std::string out = "NIC/SELNIC=" + s.selnic + "\n";
   for (const Key& k : kKeys)
     out += std::string(k.section) + "/" + k.name + "=" + std::to_string(ValueOf(k, s)) + "\n";
+  out += "ARPGUARD/EXPECTED=" + s.guardExpected + "\n";
   return out;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class QSettings;
 
@@ -31,14 +32,21 @@ struct Settings {
   int32_t offlineCnt = 2;
   Duration connTout{1, 500000};
   Duration recvTout{1, 500000};
-  int32_t historyRetentionDays = 365;
-  int32_t hideNotifications = 0;  // no desktop notifications of the watch's changes  // event history rows older than this are pruned at start
+  int32_t historyRetentionDays = 365;  // event history rows older than this are pruned at start
+  int32_t hideNotifications = 0;  // no desktop notifications of the watch's changes
+  int32_t arpGuard = 0;            // the ARP guard listens whenever an interface is selected
+  int32_t guardManyAddresses = 16;  // more addresses than this from one MAC in a minute: alarm
+  std::string guardExpected;       // MACs whose claims are no takeover, comma-separated
   bool operator==(const Settings&) const = default;
 };
 
 // The decimal value of a text: leading blanks, an optional sign, then digits up to the first
 // non-digit; 0 when there are none ("12abc" is 12). Saturates instead of overflowing.
 int32_t DecimalValue(const std::string& text);
+
+// The MACs of a text (separated by commas or blanks, bytes by ':' or '-'), each once, as
+// lower-case "xx:xx:xx:xx:xx:xx" joined by commas; what is not a MAC is left out.
+std::string ExpectedMacs(std::string_view text);
 
 // Reads the INI file; a missing file, key or a value that is not above 0 keeps the default.
 Settings LoadSettingsFile(const std::string& iniPath);

@@ -18,6 +18,13 @@ struct HistoryEvent {
     WatchStarted,
     WatchStopped,
     ScanFinished,  // detail: the count of nodes that answered
+    // The ARP guard's alarms; mac: the MAC that claimed the address, detail: the other MAC
+    // (many-addresses: the count of addresses).
+    AddressTakenOver,
+    FlipFlop,
+    GatewayClaimed,
+    OwnAddressClaimed,
+    ManyAddresses,
   };
   int64_t timeMs = 0;  // milliseconds since the epoch, UTC
   Kind kind = Kind::Up;

@@ -62,7 +62,7 @@ class CThreadManager : public QObject {
   void SetCaptureBody(CaptureBody body) { captureBody_ = std::move(body); }
   // Makes every worker's thread from now on; tests make a slot's start fail with it. The slots
   // are "capture", "scan receiver", "arp sender", "name sender", "name receiver", "port scan",
-  // "ping", "watch receiver" and "watch loop".
+  // "ping", "watch receiver", "watch loop" and "guard listener".
   void SetThreadStarter(ThreadStarter starter) { starter_ = std::move(starter); }
 
   // Reference-counted capture on the selected interface.
@@ -116,6 +116,12 @@ class CThreadManager : public QObject {
   int32_t StopWatch();
   bool WatchExists() const { return watchLoop_.Exists() || watchReceiver_.Exists(); }
 
+  // The ARP guard's listener: a frame consumer holding one capture reference. -1 when one
+  // runs already.
+  int32_t StartGuard(ConsumerBody body);
+  int32_t StopGuard();
+  bool GuardExists() const { return guardListener_.Exists(); }
+
  signals:
   // The capture on the selected interface started or ended; the interface is fixed meanwhile.
   void CaptureRunning(bool running);
@@ -143,6 +149,8 @@ class CThreadManager : public QObject {
   CWorker watchLoop_{"watch loop", starter_};
   CWorker watchReceiver_{"watch receiver", starter_};
   std::shared_ptr<CFrameQueue> watchQueue_;
+  CWorker guardListener_{"guard listener", starter_};
+  std::shared_ptr<CFrameQueue> guardQueue_;
 };
 
 }  // namespace hw
