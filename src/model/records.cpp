@@ -55,6 +55,7 @@ void CItemNode::CopyFrom(const CItemNode& other) {
   hostName = other.hostName;
   memo = other.memo;
   remoteCommand = other.remoteCommand;
+  ipv6Addresses = other.ipv6Addresses;
   ResizeWatchItems(other.watchItemCount);
   if (watchItemCount > 0)
     std::copy_n(other.watchItems.get(), watchItemCount, watchItems.get());

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/cp932.h"
 
@@ -121,6 +122,9 @@ class CItemNode : public CItemBase {
   std::string memo;
   std::string remoteCommand = "xfreerdp /v:%IP";
   int64_t lastArpReply = 0;  // seconds since 1970-01-01 UTC of the last reply a scan or the watch saw
+  // The IPv6 addresses heard from the node's MAC, in the order heard (compressed text form);
+  // an IPv6-only node has an empty ipAddress.
+  std::vector<std::string> ipv6Addresses;
   std::unique_ptr<WatchItem[]> watchItems;
   int32_t watchItemCount = 0;
   uint8_t dhcpAssigned = 0;
