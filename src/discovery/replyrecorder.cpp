@@ -1,5 +1,6 @@
 #include "discovery/replyrecorder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 
@@ -93,6 +94,26 @@ HeardRecord RecordHeardSender(CDataTree& store, const std::vector<CItemNode*>& w
   RecordNewNode(store, ip, mac);
   record.listed = true;
   return record;
+}
+
+Ipv6Recorded RecordIpv6Neighbour(CDataTree& store, const std::string& mac, const std::string& address) {
+  std::vector<CItemNode*> withMac = store.nodes.CollectByMac(mac.c_str());
+  if (withMac.empty()) {
+    auto node = std::make_unique<CItemNode>();
+    node->macAddress = mac;
+    node->ipv6Addresses.push_back(address);
+    store.AddNode(std::move(node));
+    return Ipv6Recorded::NewNode;
+  }
+  Ipv6Recorded result = Ipv6Recorded::Known;
+  for (CItemNode* node : withMac) {
+    const std::vector<std::string>& held = node->ipv6Addresses;
+    if (std::find(held.begin(), held.end(), address) != held.end() || held.size() >= kMaxIpv6Addresses)
+      continue;
+    store.EditNode(node->recordId, [&](CItemNode& n) { n.ipv6Addresses.push_back(address); });
+    result = Ipv6Recorded::Added;
+  }
+  return result;
 }
 
 bool ListedAsNew(const CDataTree& store, const std::string& ip, const std::string& mac) {

@@ -49,6 +49,13 @@ struct HeardRecord {
 HeardRecord RecordHeardSender(CDataTree& store, const std::vector<CItemNode*>& withMac,
                               const std::string& ip, const std::string& mac, bool watching);
 
+// An IPv6 address heard from a MAC belongs to the nodes with that MAC; a MAC no node has
+// becomes an IPv6-only node of its own (empty IPv4 address). A node keeps at most
+// kMaxIpv6Addresses; the address text is kept as given (compressed form).
+inline constexpr size_t kMaxIpv6Addresses = 16;
+enum class Ipv6Recorded { Known, Added, NewNode };
+Ipv6Recorded RecordIpv6Neighbour(CDataTree& store, const std::string& mac, const std::string& address);
+
 // A new node with this address and MAC is listed.
 bool ListedAsNew(const CDataTree& store, const std::string& ip, const std::string& mac);
 
