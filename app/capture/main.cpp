@@ -1,6 +1,6 @@
 // hostwarden-capture: the one program of the package that holds a capability (CAP_NET_RAW).
 // The desktop program and hostwarden-cli start it for each capture; it opens the interface,
-// drops the capability and relays ARP frames over the descriptors it was given.
+// drops the capability and relays ARP and ICMPv6 frames over the descriptors it was given.
 #include <net/if.h>
 
 #include <cstdio>

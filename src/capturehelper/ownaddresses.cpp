@@ -34,6 +34,11 @@ OwnAddresses ReadOwnAddresses(const std::string& device) {
       std::array<uint8_t, 4> address;
       std::memcpy(address.data(), &in->sin_addr, address.size());
       own.ipv4.push_back(address);
+    } else if (a->ifa_addr->sa_family == AF_INET6 && device == a->ifa_name) {
+      const auto* in6 = reinterpret_cast<const sockaddr_in6*>(a->ifa_addr);
+      std::array<uint8_t, 16> address;
+      std::memcpy(address.data(), &in6->sin6_addr, address.size());
+      own.ipv6.push_back(address);
     }
   }
   freeifaddrs(list);

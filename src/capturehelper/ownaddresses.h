@@ -11,10 +11,11 @@ struct OwnAddresses {
   std::array<uint8_t, 6> mac{};
   bool hasMac = false;
   std::vector<std::array<uint8_t, 4>> ipv4;
+  std::vector<std::array<uint8_t, 16>> ipv6;
 };
 
-// The interface's hardware address and every IPv4 address on it (labels such as "eth0:1"
-// included); empty when the interface is gone.
+// The interface's hardware address, every IPv4 address on it (labels such as "eth0:1"
+// included) and every IPv6 address; empty when the interface is gone.
 OwnAddresses ReadOwnAddresses(const std::string& device);
 
 }  // namespace hw::helper

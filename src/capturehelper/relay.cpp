@@ -20,10 +20,16 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kReadTimeoutMs = 500;
 constexpr auto kOwnAddressesTrusted = std::chrono::seconds(1);
-// The parent gets ARP frames alone: the kernel filter keeps the rest out, and the relay checks
-// again, so that no other traffic of this host ever reaches an unprivileged process.
-constexpr const char* kFilter = "arp";
-constexpr uint8_t kEtherTypeArp[2] = {0x08, 0x06};
+// The parent gets ARP and ICMPv6 frames alone: the kernel filter keeps the rest out, and the
+// relay checks again, so that no other traffic of this host ever reaches an unprivileged process.
+constexpr const char* kFilter = "arp or icmp6";
+
+// ARP, or IPv6 whose header is followed straight by ICMPv6 (no extension headers).
+bool Relayed(const u_char* bytes, size_t length) {
+  if (length < 14) return false;
+  if (bytes[12] == 0x08 && bytes[13] == 0x06) return true;
+  return length >= 54 && bytes[12] == 0x86 && bytes[13] == 0xDD && bytes[20] == 58;
+}
 
 bool Tell(int fd, const void* data, size_t length) {
   return send(fd, data, length, MSG_NOSIGNAL) == static_cast<ssize_t>(length);
@@ -47,7 +53,8 @@ std::string ActivationText(pcap_t* p, int status) {
   return hasText && *pcap_geterr(p) ? pcap_geterr(p) : pcap_statustostr(status);
 }
 
-// The live handle, immediate and non-blocking, ARP only; null after telling the parent why.
+// The live handle, immediate and non-blocking, ARP and ICMPv6 only; null after telling the
+// parent why.
 pcap_t* OpenDevice(const std::string& device) {
   char errbuf[PCAP_ERRBUF_SIZE] = "";
   pcap_t* p = pcap_create(device.c_str(), errbuf);
@@ -70,7 +77,7 @@ pcap_t* OpenDevice(const std::string& device) {
   } else if (pcap_compile(p, &program, kFilter, 1, PCAP_NETMASK_UNKNOWN) != 0 ||
              pcap_setfilter(p, &program) != 0) {
     status = PCAP_ERROR;
-    failure = std::string("the ARP filter could not be set: ") + pcap_geterr(p);
+    failure = std::string("the capture filter could not be set: ") + pcap_geterr(p);
   }
   pcap_freecode(&program);
   if (failure.empty()) return p;
@@ -107,7 +114,7 @@ class CRelay {
  private:
   // One request from the parent; false when the parent has gone.
   bool ServeRequest() {
-    uint8_t message[64];
+    uint8_t message[128];
     iovec io{message, sizeof message};
     msghdr header{};
     header.msg_iov = &io;
@@ -124,7 +131,7 @@ class CRelay {
     }
     SendCheck check = CheckSendRequest(message, length, own_);
     if (check != SendCheck::Allowed) return Tell(kControlFd, Kind::Refused, RefusalText(check));
-    if (pcap_sendpacket(p_, message + 1, static_cast<int>(kArpRequestLength)) != 0)
+    if (pcap_sendpacket(p_, message + 1, static_cast<int>(length - 1)) != 0)
       return Tell(kControlFd, Kind::Refused, pcap_geterr(p_));
     return Tell(kControlFd, Kind::Sent);
   }
@@ -141,8 +148,7 @@ class CRelay {
         TellStatus(kFramesFd, Kind::ReadFailed, r, pcap_geterr(p_));
         return false;
       }
-      if (header->caplen < 14 || bytes[12] != kEtherTypeArp[0] || bytes[13] != kEtherTypeArp[1])
-        continue;
+      if (!Relayed(bytes, header->caplen)) continue;
       uint8_t kind = static_cast<uint8_t>(Kind::Frame);
       iovec io[2] = {{&kind, 1}, {const_cast<u_char*>(bytes), header->caplen}};
       msghdr message{};

@@ -1,5 +1,5 @@
 #pragma once
-// The helper's work: open one interface for ARP, give up the capabilities, then relay
+// The helper's work: open one interface for ARP and ICMPv6, give up the capabilities, then relay
 // captured frames to the parent and send the requests it allows, until the parent goes away.
 #include <string>
 

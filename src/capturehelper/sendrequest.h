@@ -1,6 +1,9 @@
 #pragma once
-// The one frame the helper sends for its parent: a broadcast ARP request asking "who has X"
-// from the interface's own MAC and one of its own IPv4 addresses, exactly 42 bytes.
+// The frames the helper sends for its parent: a broadcast ARP request asking "who has X" from
+// the interface's own MAC and one of its own IPv4 addresses, exactly 42 bytes; and, from the
+// interface's own MAC and one of its own IPv6 addresses, the echo request and the
+// invalid-option probe to all nodes and a neighbour solicitation, byte for byte as built by
+// net/ipv6frames.h.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,14 +17,14 @@ enum class SendCheck {
   NotASendRequest,
   WrongLength,
   NotAnArpRequest,
+  NotANeighbourProbe,
   ForeignMac,
   ForeignAddress,
 };
 
 inline constexpr size_t kArpRequestLength = 42;
 
-// Checks one control message (kind byte and frame); on Allowed the frame starts at
-// message + 1 and is kArpRequestLength bytes long.
+// Checks one control message (kind byte and frame); on Allowed the frame is the rest of it.
 SendCheck CheckSendRequest(const uint8_t* message, size_t length, const OwnAddresses& own);
 
 // Why a request was refused, for the parent's log.

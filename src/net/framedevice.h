@@ -23,8 +23,8 @@ class IFrameDevice {
 };
 
 // Opens devices by name: snapshot 65536, 500 ms read time-out. The live opener starts the
-// capture helper, which captures ARP frames only, never promiscuously, and sends nothing but
-// ARP requests from the interface's own addresses.
+// capture helper, which captures ARP and ICMPv6 frames only, never promiscuously, and sends
+// nothing but ARP requests and the IPv6 neighbour probes from the interface's own addresses.
 class IFrameDeviceOpener {
  public:
   virtual ~IFrameDeviceOpener() = default;
