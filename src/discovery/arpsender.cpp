@@ -40,6 +40,10 @@ int32_t RunArpSender(RunFlag& run, const ArpSweepPlan& plan, IFrameDeviceOpener&
   std::string error;
   if (std::unique_ptr<IFrameDevice> device = opener.Open(plan.device, plan.promiscuous, error)) {
     i = SendRequests(run, plan, *device, result);
+    if (result == 0 && i >= plan.count && !plan.ipv6.sources.empty()) {
+      result = RunNeighbourProbe(run, plan.ipv6, *device, plan.clock);
+      plan.reports.step();
+    }
     plan.clock.get().WaitFor(run, std::chrono::milliseconds(plan.tailMs));
   } else {
     result = RecordResult(rc::SenderOpenFailed, error + ": " + plan.device);

@@ -60,6 +60,7 @@ int32_t CNetworkScan::StartScanCommand() {
   tally_ = {.startTime = std::time(nullptr), .addresses = setup.plan.count};
   store_.ClearNewNodes();
   handedOver_.clear();
+  neighbours_ = std::make_shared<CNeighbourBook>();
   state_ = State::Sweeping;
   StartReplies();
   int32_t result = StartArpSweep(setup);
@@ -74,8 +75,10 @@ int32_t CNetworkScan::StartScanCommand() {
 
 int32_t CNetworkScan::StartArpSweep(const SweepSetup& setup) {
   store_.CreateSegment(setup.network.c_str(), setup.netmask.c_str());
-  BeginProgress({"スキャンしています...", static_cast<int>((setup.plan.count + 1) % 65536)});
   ArpSweepPlan plan = setup.plan;
+  const int ipv6Steps = plan.ipv6.sources.empty() ? 0 : 1;
+  BeginProgress({"スキャンしています...", static_cast<int>((plan.count + 1 + ipv6Steps) % 65536)});
+  plan.ipv6.book = neighbours_;
   plan.tailMs = sweepTailMs_;
   const int stage = progressStage_;
   plan.reports = {
@@ -98,9 +101,12 @@ int32_t CNetworkScan::StartArpSweep(const SweepSetup& setup) {
 
 void CNetworkScan::StartReplies() {
   threads_.StartScanReceiver([this](RunFlag& run, CFrameQueue& queue) {
-    return RunScanReplyProcessor(run, queue, [this](const ArpSender& reply) {
-      Post([this, reply] { OnScanReply(reply); });
-    });
+    auto onReply = [this](const ArpSender& reply) { Post([this, reply] { OnScanReply(reply); }); };
+    // Each pair is posted once; the book also gives the sender the addresses to solicit.
+    auto onNeighbour = [this, book = neighbours_](const Ipv6Neighbour& n) {
+      if (book->Add(n)) Post([this, n] { OnIpv6Neighbour(n); });
+    };
+    return RunScanReplyProcessor(run, queue, onReply, onNeighbour);
   });
   emit SweepRunning(true);
 }
@@ -143,6 +149,15 @@ void CNetworkScan::OnScanReply(const ArpSender& reply) {
     if (!own) ++tally_.newNodes;
     emit Event({.kind = ScanEvent::Kind::New, .address = ip, .mac = mac});
   }
+}
+
+void CNetworkScan::OnIpv6Neighbour(const Ipv6Neighbour& neighbour) {
+  const std::string mac = MacToText(neighbour.mac.data());
+  const std::string address = Ipv6Text(neighbour.address);
+  if (RecordIpv6Neighbour(store_, mac, address) == Ipv6Recorded::Known) return;
+  const std::vector<CItemNode*> withMac = store_.nodes.CollectByMac(mac.c_str());
+  emit Event({.kind = ScanEvent::Kind::Ipv6Found, .address = withMac.empty() ? std::string() : withMac.front()->ipAddress,
+              .mac = mac, .name = address});
 }
 
 void CNetworkScan::OnSweepDone(bool stoppedEarly, int32_t result) {

@@ -10,6 +10,7 @@
 
 #include "core/progresssetup.h"
 #include "discovery/namequery.h"
+#include "discovery/neighbourprobe.h"
 #include "discovery/sweepplan.h"
 #include "model/datatree.h"
 #include "net/frames.h"
@@ -27,6 +28,8 @@ struct ScanEvent {
     HostNameApplied,  // a host name (multicast or reverse DNS) was filled in
     SweepDone,    // the sweep ended; finished when the scan ends with it
     QueryDone,    // the name query ended; always finished
+    Ipv6Found,    // an IPv6 address (name) was tied to the node(s) with mac, at address (IPv4,
+                  // empty for a node of its own)
   };
   Kind kind = Kind::Up;
   std::string address;
@@ -110,6 +113,7 @@ class CNetworkScan : public QObject {
   void Post(std::function<void()> call);
   void OnProgressStep(int stage);
   void OnScanReply(const ArpSender& reply);
+  void OnIpv6Neighbour(const Ipv6Neighbour& neighbour);
   void OnSweepDone(bool stoppedEarly, int32_t result);
   void FinishSweep(bool stoppedEarly, int32_t result);
   void RecordMissedReplies();
@@ -146,6 +150,7 @@ class CNetworkScan : public QObject {
   int newNodeCount_ = 0;
   State state_ = State::Idle;
   std::vector<ArpSender> handedOver_;  // by watch mode during the sweep
+  std::shared_ptr<CNeighbourBook> neighbours_;  // heard during the sweep
   // The name query: one run at a time. Addresses queued while one runs are asked by the next;
   // a run is never restarted or cut short for them, and each end is matched to its run.
   std::vector<std::string> nameQueue_;

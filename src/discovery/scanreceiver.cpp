@@ -5,12 +5,13 @@
 
 namespace hw {
 
-int32_t RunScanReplyProcessor(RunFlag& run, CFrameQueue& queue, const ArpReplySink& onReply) {
-  return RunArpReplyProcessor(run, queue, onReply, rc::ScanReceiverQueueFailed);
+int32_t RunScanReplyProcessor(RunFlag& run, CFrameQueue& queue, const ArpReplySink& onReply,
+                              const NeighbourSink& onNeighbour) {
+  return RunArpReplyProcessor(run, queue, onReply, rc::ScanReceiverQueueFailed, onNeighbour);
 }
 
 int32_t RunArpReplyProcessor(RunFlag& run, CFrameQueue& queue, const ArpReplySink& onReply,
-                             int32_t queueFailure) {
+                             int32_t queueFailure, const NeighbourSink& onNeighbour) {
   CPacket packet;
   QueueMessage message;
   do {
@@ -23,6 +24,9 @@ int32_t RunArpReplyProcessor(RunFlag& run, CFrameQueue& queue, const ArpReplySin
     if (packet.Parse(message.frame.data(), message.frame.size()) == 0 &&
         IsArpReply(packet, sender))
       onReply(sender);
+    else if (onNeighbour)
+      if (std::optional<Ipv6Neighbour> n = ParseIpv6Neighbour(message.frame.data(), message.frame.size()))
+        onNeighbour(*n);
   } while (run.load());
   return 0;
 }

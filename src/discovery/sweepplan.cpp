@@ -1,6 +1,7 @@
 #include "discovery/sweepplan.h"
 
 #include "net/addresstext.h"
+#include "net/interfaces.h"
 
 namespace hw {
 
@@ -36,6 +37,8 @@ SweepSetup PlanSweep(const std::optional<InterfacePair>& pair, int32_t arpDelay)
   plan.base = segment->base;
   plan.count = segment->hostCount;
   plan.delayMs = arpDelay;
+  plan.ipv6.mac = pair->mac;
+  plan.ipv6.sources = Ipv6AddressesOf(pair->deviceName);
   return setup;
 }
 

@@ -6,7 +6,10 @@
 #include <net/if_arp.h>
 #include <pcap/pcap.h>
 
+#include <netinet/in.h>
+
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "core/globaldata.h"
@@ -101,6 +104,22 @@ std::vector<Adapter> ListAdapters() {
         a.address = SockaddrToText(ifa->ifa_addr).value_or("");
   }
   return adapters;
+}
+
+std::vector<std::array<uint8_t, 16>> Ipv6AddressesOf(const std::string& device) {
+  ifaddrs* all = nullptr;
+  if (getifaddrs(&all) != 0) return {};
+  std::unique_ptr<ifaddrs, decltype(&freeifaddrs)> owner(all, freeifaddrs);
+  std::vector<std::array<uint8_t, 16>> addresses;
+  for (const ifaddrs* ifa = all; ifa; ifa = ifa->ifa_next) {
+    if (!ifa->ifa_addr || ifa->ifa_addr->sa_family != AF_INET6 || device != ifa->ifa_name) continue;
+    std::array<uint8_t, 16> a;
+    std::memcpy(a.data(), &reinterpret_cast<const sockaddr_in6*>(ifa->ifa_addr)->sin6_addr, a.size());
+    addresses.push_back(a);
+  }
+  std::stable_partition(addresses.begin(), addresses.end(),
+                        [](const auto& a) { return a[0] == 0xFE && (a[1] & 0xC0) == 0x80; });
+  return addresses;
 }
 
 int32_t InstallInterfaces(CGlobalDataStorage& gds, const std::vector<Adapter>& adapters,

@@ -48,6 +48,9 @@ Pairing PairInterfaces(const std::vector<Adapter>& adapters,
 bool ListCaptureDevices(std::vector<CaptureDevice>& devices, std::string& error);
 std::vector<Adapter> ListAdapters();
 
+// The IPv6 addresses of the named interface, link-local ones first; empty when it has none.
+std::vector<std::array<uint8_t, 16>> Ipv6AddressesOf(const std::string& device);
+
 // Fills the state's pair table from the lists and selects the first pair. An adapter without
 // a device records rc::NoCaptureDevice with its description and leaves the table empty.
 int32_t InstallInterfaces(CGlobalDataStorage& gds, const std::vector<Adapter>& adapters,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
 #include "core/globaldata.h"
 #include "core/outputlog.h"
@@ -128,6 +129,66 @@ TEST_F(ReplyRecording, DuringAWatchTheWatchedNodesKeepTheWatchsState) {
     ASSERT_EQ(freshHeard.states.size(), 1u) << c.what;
     EXPECT_EQ(freshHeard.states.front().second, c.shown) << c.what << ": the row shows the node's state";
   }
+}
+
+// An IPv6 address joins every node with its MAC, once; a MAC no node has becomes a node of
+// its own with an empty IPv4 address, and a second such MAC another.
+TEST(Ipv6Recording, JoinedByMacOrANodeOfItsOwn) {
+  struct Heard {
+    std::string mac, address;
+    Ipv6Recorded expected;
+  };
+  struct Case {
+    const char* what;
+    std::vector<KnownNode> known;
+    std::vector<Heard> heard;
+    // Expected: each node's IPv4 address, MAC and IPv6 addresses, in store order.
+    std::vector<std::tuple<std::string, std::string, std::vector<std::string>>> after;
+  } cases[] = {
+      {"known MAC", {{"10.77.0.5", kMacA, "PC5"}},
+       {{kMacA, "fe80::5", Ipv6Recorded::Added}, {kMacA, "fd77::5", Ipv6Recorded::Added}},
+       {{"10.77.0.5", kMacA, {"fe80::5", "fd77::5"}}}},
+      {"heard twice", {{"10.77.0.5", kMacA, "PC5"}},
+       {{kMacA, "fe80::5", Ipv6Recorded::Added}, {kMacA, "fe80::5", Ipv6Recorded::Known}},
+       {{"10.77.0.5", kMacA, {"fe80::5"}}}},
+      {"two nodes with the MAC", {{"10.77.0.5", kMacA, "PC5"}, {"10.77.0.6", kMacA, "PC6"}},
+       {{kMacA, "fe80::5", Ipv6Recorded::Added}},
+       {{"10.77.0.5", kMacA, {"fe80::5"}}, {"10.77.0.6", kMacA, {"fe80::5"}}}},
+      {"MACs without IPv4 nodes", {{"10.77.0.5", kMacA, "PC5"}},
+       {{kMacB, "fe80::6", Ipv6Recorded::NewNode}, {"02:48:57:4C:00:07", "fe80::7", Ipv6Recorded::NewNode},
+        {kMacB, "fd77::6", Ipv6Recorded::Added}, {kMacB, "fd77::6", Ipv6Recorded::Known}},
+       {{"10.77.0.5", kMacA, {}}, {"", kMacB, {"fe80::6", "fd77::6"}}, {"", "02:48:57:4C:00:07", {"fe80::7"}}}},
+  };
+  for (const Case& c : cases) {
+    CDataTree store;
+    for (const KnownNode& k : c.known) {
+      auto node = std::make_unique<CItemNode>();
+      node->ipAddress = k.ip;
+      node->macAddress = k.mac;
+      node->computerName = k.name;
+      store.AddNode(std::move(node));
+    }
+    test::StoreAnnouncements heard(store);
+    for (const Heard& h : c.heard) EXPECT_EQ(RecordIpv6Neighbour(store, h.mac, h.address), h.expected) << c.what;
+    const std::vector<CItemNode*> nodes = store.nodes.Snapshot();
+    ASSERT_EQ(nodes.size(), c.after.size()) << c.what;
+    for (size_t i = 0; i < nodes.size(); ++i)
+      EXPECT_EQ(std::make_tuple(nodes[i]->ipAddress, nodes[i]->macAddress, nodes[i]->ipv6Addresses), c.after[i])
+          << c.what << ", node " << i;
+    EXPECT_EQ(heard.Ids("node added").size(), c.after.size() - c.known.size()) << c.what;
+  }
+}
+
+TEST(Ipv6Recording, ANodeKeepsABoundedNumberOfAddresses) {
+  CDataTree store;
+  auto node = std::make_unique<CItemNode>();
+  node->ipAddress = "10.77.0.5";
+  node->macAddress = kMacA;
+  CItemNode* known = store.AddNode(std::move(node));
+  for (size_t i = 0; i < kMaxIpv6Addresses + 5; ++i)
+    RecordIpv6Neighbour(store, kMacA, "fd77::" + std::to_string(i + 1));
+  EXPECT_EQ(known->ipv6Addresses.size(), kMaxIpv6Addresses);
+  EXPECT_EQ(known->ipv6Addresses.back(), "fd77::" + std::to_string(kMaxIpv6Addresses));
 }
 
 INSTANTIATE_TEST_SUITE_P(
