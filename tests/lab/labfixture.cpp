@@ -119,8 +119,12 @@ std::vector<LabHost> ParseStatus(const std::string& text) {
     for (std::string field; std::getline(fields, field, '\t');) f.push_back(field);
     if (f.size() < 7) continue;
     auto dashless = [](const std::string& s) { return s == "-" ? std::string() : s; };
+    std::vector<std::string> ipv6;
+    std::istringstream addresses(f.size() > 9 ? dashless(f[9]) : "");
+    for (std::string a; std::getline(addresses, a, ',');) ipv6.push_back(a);
     hosts.push_back({std::atoi(f[0].c_str()), f[1], f[2], f[3], dashless(f[4]), dashless(f[5]),
-                     f[6] == "tcp", f.size() > 8 ? dashless(f[7]) : "", f.size() > 8 ? dashless(f[8]) : ""});
+                     f[6] == "tcp", f.size() > 8 ? dashless(f[7]) : "", f.size() > 8 ? dashless(f[8]) : "",
+                     ipv6});
   }
   return hosts;
 }
@@ -143,7 +147,9 @@ int RunLabTests(int argc, char** argv, const LabOptions& options) {
   int up = RunAndWait(Script({"up", "--hosts", std::to_string(options.hosts), "--segment",
                               options.segment, "--netbios", std::to_string(options.netbios),
                               "--tcp", std::to_string(options.tcp), "--mdns",
-                              std::to_string(options.mdns), "--dns", std::to_string(options.dns)}));
+                              std::to_string(options.mdns), "--dns", std::to_string(options.dns),
+                              "--ipv6", std::to_string(options.ipv6), "--ula", std::to_string(options.ula),
+                              "--echo-drop", std::to_string(options.echoDrop)}));
   if (up != 0) {
     std::fprintf(stderr, "lab: bringing the lab up failed (%d)\n", up);
     return 1;

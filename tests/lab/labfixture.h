@@ -25,6 +25,9 @@ struct LabOptions {
   int tcp = 0;      // hosts 1..tcp: port 21 banner, 80 silent, 23 closed, 8080 filtered
   int mdns = 0;     // hosts 1..mdns answer multicast DNS as "labhost%02d.local"
   int dns = 0;      // hosts 1..dns have a PTR record in the DNS server of the last host
+  int ipv6 = 0;      // hosts 1..ipv6 (and then the scanner) have IPv6, link-local
+  int ula = 0;       // hosts 1..ula also hold fd77::<index+1>, the scanner fd77::1
+  int echoDrop = 0;  // this host drops plain ICMPv6 echo requests; 0 none
   std::string segment = "10.77.0.0/24";
 };
 
@@ -45,6 +48,7 @@ struct LabHost {
   bool tcp = false;
   std::string mdnsName;  // empty when the host does not answer multicast DNS
   std::string dnsName;   // empty when the host has no PTR record
+  std::vector<std::string> ipv6;  // its IPv6 addresses as the kernel lists them
   std::array<uint8_t, 4> Address() const;
   std::array<uint8_t, 6> MacBytes() const;
 };
