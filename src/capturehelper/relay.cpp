@@ -74,6 +74,10 @@ pcap_t* OpenDevice(const std::string& device) {
   } else if (pcap_setnonblock(p, 1, errbuf) != 0 || pcap_get_selectable_fd(p) < 0) {
     status = PCAP_ERROR;
     failure = *errbuf ? errbuf : "the device cannot be waited on";
+  } else if (pcap_datalink(p) != DLT_EN10MB) {
+    // A tunnel would take the ICMPv6 half of the filter and hand raw IP packets on as frames.
+    status = PCAP_ERROR;
+    failure = "the device has no Ethernet framing";
   } else if (pcap_compile(p, &program, kFilter, 1, PCAP_NETMASK_UNKNOWN) != 0 ||
              pcap_setfilter(p, &program) != 0) {
     status = PCAP_ERROR;

@@ -362,8 +362,8 @@ TEST_F(LabCaptureAndSend, OnlyArpFramesReachTheConsumers) {  const lab::LabHost&
   EXPECT_GE(arrivals.size(), 2u);  // our request and its reply at least
 }
 
-// A tunnel without link-layer addresses cannot take the ARP filter: the helper refuses to
-// open it rather than hand every frame of this host to an unprivileged process.
+// A tunnel without link-layer addresses has no Ethernet frames: the helper refuses to open it
+// rather than hand its packets to an unprivileged process.
 TEST(LabCapture, DeviceWithoutArpIsRefused) {
   CGlobalDataStorage gds;
   CScratchLink tunnel("tun9", "ip tuntap add dev tun9 mode tun && ip link set tun9 up");
@@ -371,7 +371,7 @@ TEST(LabCapture, DeviceWithoutArpIsRefused) {
   std::string error;
   std::unique_ptr<IFrameDevice> device = FrameDevices().Open("tun9", 0, error);
   EXPECT_FALSE(device);
-  EXPECT_EQ(error, "the ARP filter could not be set: expression rejects all packets");
+  EXPECT_EQ(error, "the device has no Ethernet framing");
 }
 
 // The MAC that answers an ARP request for the address, if one answers within the time-out.
