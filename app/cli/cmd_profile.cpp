@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "export/recordrows.h"
 #include "model/datatree.h"
+#include "model/ipv6addresses.h"
 #include "model/profilefiles.h"
 #include "vendor/vendorregistry.h"
 
@@ -37,15 +38,15 @@ int ListRecords(CliContext& ctx, const char* command, Records records,
 
 }  // namespace
 
-// The tab-separated node line scripts already read; the maker and the host name come last, so
-// that the fields before them keep their places.
+// The tab-separated node line scripts already read; the maker, the host name and the IPv6
+// addresses come last, so that the fields before them keep their places.
 void PrintNodeLine(const CItemNode& n, const CVendorTable& vendors) {
   const std::string mac = StoredText(n.macAddress);
   PrintRow({StoredText(n.ipAddress), mac, StoredText(n.computerName), StoredText(n.workgroup),
             std::to_string(static_cast<int>(n.nodeType)), std::to_string(n.dhcpAssigned),
             std::to_string(n.watchEnabled), std::to_string(n.arpItemChecked), StoredText(n.memo),
             StoredText(n.remoteCommand), WatchItemsText(n), MakerText(&vendors, mac),
-            StoredText(n.hostName)});
+            StoredText(n.hostName), JoinIpv6(n.ipv6Addresses)});
 }
 
 int CmdNodes(CliContext& ctx) {

@@ -84,6 +84,7 @@ void PrintEvent(const ScanEvent& e) {
       PrintRow({"name", e.address, e.group ? "workgroup" : "computer", e.name});
       break;
     case Kind::HostNameApplied: PrintRow({"name", e.address, "host", e.name}); break;
+    case Kind::Ipv6Found: PrintRow({"ipv6", e.address, e.mac, e.name}); break;
     case Kind::SweepDone: PrintRow({"sweep", e.stoppedEarly ? "stopped" : "complete"}); break;
     case Kind::QueryDone: PrintRow({"names", e.stoppedEarly ? "stopped" : "complete"}); break;
   }
@@ -129,7 +130,8 @@ int CmdScan(CliContext& ctx) {
   std::unordered_set<std::string> seen;
   QObject::connect(&scan, &CNetworkScan::Event, [&](const ScanEvent& e) {
     using Kind = ScanEvent::Kind;
-    const bool answer = e.kind == Kind::Up || e.kind == Kind::Moved || e.kind == Kind::New;
+    const bool answer =
+        e.kind == Kind::Up || e.kind == Kind::Moved || e.kind == Kind::New || e.kind == Kind::Ipv6Found;
     if (answer && seen.insert(e.mac).second) answered.push_back(e.mac);
     if (!table) PrintEvent(e);
     if (e.kind == ScanEvent::Kind::SweepDone) sweepResult = e.result;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/datatree.h"
+#include "model/ipv6addresses.h"
 
 namespace hw {
 
@@ -52,7 +53,6 @@ HeardRecord RecordHeardSender(CDataTree& store, const std::vector<CItemNode*>& w
 // An IPv6 address heard from a MAC belongs to the nodes with that MAC; a MAC no node has
 // becomes an IPv6-only node of its own (empty IPv4 address). A node keeps at most
 // kMaxIpv6Addresses; the address text is kept as given (compressed form).
-inline constexpr size_t kMaxIpv6Addresses = 16;
 enum class Ipv6Recorded { Known, Added, NewNode };
 Ipv6Recorded RecordIpv6Neighbour(CDataTree& store, const std::string& mac, const std::string& address);
 

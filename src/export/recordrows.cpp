@@ -1,5 +1,6 @@
 #include "export/recordrows.h"
 
+#include "model/ipv6addresses.h"
 #include "vendor/vendorregistry.h"
 
 namespace hw {
@@ -18,6 +19,14 @@ ExportValue WatchItemsValue(const CItemNode& node) {
   return JsonValue(text, json + "]");
 }
 
+// The IPv6 addresses: separated by a space as text, an array of strings in JSON.
+ExportValue Ipv6Value(const CItemNode& node) {
+  std::string json = "[";
+  for (const std::string& address : node.ipv6Addresses)
+    json += (json.size() > 1 ? ", " : "") + JsonString(address);
+  return JsonValue(JoinIpv6(node.ipv6Addresses), json + "]");
+}
+
 }  // namespace
 
 const char* WatchStatusName(WatchStatus status) {
@@ -33,7 +42,7 @@ const std::vector<std::string>& NodeExportKeys() {
   static const std::vector<std::string> keys = {"ip",      "mac",   "vendor",    "name",
                                                 "workgroup", "type", "dhcp",      "watched",
                                                 "state",   "lastReply", "memo", "items",
-                                                "hostName"};
+                                                "hostName", "ipv6"};
   return keys;
 }
 
@@ -51,7 +60,8 @@ std::vector<ExportValue> NodeExportValues(const CItemNode& node, const CVendorTa
           TimeValue(node.lastArpReply),
           TextValue(StoredText(node.memo)),
           WatchItemsValue(node),
-          TextValue(StoredText(node.hostName))};
+          TextValue(StoredText(node.hostName)),
+          Ipv6Value(node)};
 }
 
 const std::vector<std::string>& SegmentExportKeys() {

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 
+#include "model/ipv6addresses.h"
 #include "model/profiletags.h"
 #include "net/addresstext.h"
 
@@ -83,6 +84,12 @@ void StoreWatchItems(CItemNode& node, std::string_view value) {
   }
 }
 
+// Bounded as what discovery adds is: valid addresses only, each once, at most
+// kMaxIpv6Addresses.
+void StoreIpv6Addresses(CItemNode& node, std::string_view value) {
+  node.ipv6Addresses = SplitIpv6(value.substr(0, value.find('\0')));
+}
+
 void StoreNodeField(CItemNode& n, uint8_t t, std::string_view v) {
   switch (t) {
     case tag::kNodeType: StoreInt(n.nodeType, v); break;
@@ -99,6 +106,7 @@ void StoreNodeField(CItemNode& n, uint8_t t, std::string_view v) {
     case tag::kWatchItems: StoreWatchItems(n, v); break;
     case tag::kHostName: StoreText(n.hostName, v, kHostNameMax); break;
     case tag::kLastReply: StoreInt(n.lastArpReply, v); break;
+    case tag::kIpv6Addresses: StoreIpv6Addresses(n, v); break;
     default: break;  // unknown tags are skipped, so newer files still load
   }
 }

@@ -4,9 +4,10 @@
 
 namespace hw::tag {
 
-// Tag 10 is never written. The host name and then the last reply time came last, so readers
-// that skip unknown tags load newer files unchanged, and older files load with them empty.
-inline constexpr int32_t kNodeFieldCount = 14;
+// Tag 10 is never written. The host name, the last reply time and then the IPv6 addresses came
+// last, so readers that skip unknown tags load newer files unchanged, and older files load with
+// them empty.
+inline constexpr int32_t kNodeFieldCount = 15;
 inline constexpr uint8_t kNodeType = 1;
 inline constexpr uint8_t kIpAddress = 2;
 inline constexpr uint8_t kMacAddress = 3;
@@ -22,6 +23,7 @@ inline constexpr uint8_t kWatchItems = 13;
 inline constexpr int32_t kWatchItemBytes = 3;  // enabled uint8, port uint16
 inline constexpr uint8_t kHostName = 14;
 inline constexpr uint8_t kLastReply = 15;  // int64, seconds since 1970-01-01 UTC; 0 never
+inline constexpr uint8_t kIpv6Addresses = 16;  // ASCII, separated by a space, NUL-terminated
 
 inline constexpr int32_t kSegmentFieldCount = 3;
 inline constexpr uint8_t kSequence = 0xFF;

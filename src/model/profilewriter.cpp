@@ -8,6 +8,7 @@
 
 #include "core/privatefile.h"
 #include "core/result.h"
+#include "model/ipv6addresses.h"
 #include "model/profiletags.h"
 
 namespace hw {
@@ -76,6 +77,7 @@ void WriteNode(FieldWriter& w, const CItemNode& n) {
   w.WriteWatchItems(n);
   w.WriteTextField(tag::kHostName, n.hostName);
   w.WriteIntField(tag::kLastReply, n.lastArpReply);
+  w.WriteTextField(tag::kIpv6Addresses, JoinIpv6(n.ipv6Addresses));
 }
 
 void WriteSegment(FieldWriter& w, const CItemIpSegment& s) {

@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "core/cp932.h"
+#include "model/ipv6addresses.h"
 #include "model/records.h"
 
 namespace hw {
@@ -72,7 +73,7 @@ std::vector<std::string> SharedFolderCommand(std::string_view computerNameUtf8) 
 }
 
 NodeCommandResult RunRemoteConnection(const CItemNode& node, const Launcher& launch) {
-  std::string line = PrintableLine(RemoteCommandLine(node.remoteCommand, node.ipAddress));
+  std::string line = PrintableLine(RemoteCommandLine(node.remoteCommand, NodeCommandAddress(node)));
   std::optional<std::vector<std::string>> words = SplitCommandLine(line);
   if (words && !words->empty() && launch(*words)) return Started();
   return {.failure = "リモート接続用コマンド\r\n \"" + line +

@@ -39,7 +39,7 @@ struct NodeCommandResult {
 };
 inline constexpr char kNodeCommandCaption[] = "エラー";
 
-// The node commands. The shared folders are opened by the NetBIOS computer name, or the host
+// The node commands. The remote command gets the node's NodeCommandAddress. The shared folders are opened by the NetBIOS computer name, or the host
 // name when it has none.
 NodeCommandResult RunRemoteConnection(const CItemNode& node, const Launcher& launch = StartDetachedProgram);
 NodeCommandResult OpenSharedFolder(const CItemNode& node, const Launcher& launch = StartDetachedProgram);

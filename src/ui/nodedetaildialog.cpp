@@ -43,6 +43,17 @@ QLineEdit* ReadOnlyField(const char* name, const QString& text, QWidget* parent)
   return field;
 }
 
+// Every IPv6 address heard from the node, one a line, as plain text that can be copied.
+QPlainTextEdit* Ipv6List(const std::vector<std::string>& addresses, QWidget* parent) {
+  QStringList lines;
+  for (const std::string& address : addresses) lines << QString::fromStdString(address);
+  auto* list = new QPlainTextEdit(lines.join('\n'), parent);
+  list->setObjectName("ipv6Addresses");
+  list->setReadOnly(true);
+  list->setFixedHeight(60);
+  return list;
+}
+
 // The text for a record field: the stored text when the operator left the shown text as it
 // was (a stored control character shows as '?', and must not become one), else the typed text.
 std::optional<std::string> OneLineText(QWidget* parent, const QString& typed, std::string_view stored,
@@ -87,6 +98,7 @@ CNodeDetailDialog::CNodeDetailDialog(CDataTree& tree, RecordId node, QWidget* pa
   };
   addRow("ノードタイプ", nodeType_);
   addRow("IPアドレス", ip);
+  addRow("IPv6アドレス", Ipv6List(n.ipv6Addresses, this));
   addRow("MACアドレス", ReadOnlyField("macAddress", FieldQs(n.macAddress), this));
   QLineEdit* maker = ReadOnlyField("maker", MakerCellText(n.macAddress), this);
   if (IsRandomMac(n.macAddress)) maker->setToolTip(RandomMacToolTip());

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "model/datatree.h"
+#include "model/ipv6addresses.h"
 #include "net/addresstext.h"
 #include "ui/commands.h"
 #include "ui/commandtable.h"
@@ -21,7 +22,9 @@ namespace hw::ui {
 
 namespace {
 constexpr int kStatusColumn = kAddressColumnCount;
-constexpr int kHostNameColumn = kStatusColumn + 1;  // last, so the older columns keep their places
+// Added last, so the older columns keep their places.
+constexpr int kHostNameColumn = kStatusColumn + 1;
+constexpr int kIpv6Column = kHostNameColumn + 1;
 
 // The words of the tray's tooltip, so both say the same.
 QString StateToolTip(int image) {
@@ -48,7 +51,8 @@ CNodeListModel::CNodeListModel(const CDataTree& tree, QObject* parent)
                        {"ｺﾝﾋﾟｭｰﾀ名", 105, Qt::AlignLeft},
                        {"ﾄﾞﾒｲﾝ/ﾜｰｸｸﾞﾙｰﾌﾟ", 105, Qt::AlignLeft},
                        {"!", 17, Qt::AlignHCenter},
-                       {"ホスト名", 150, Qt::AlignLeft}},
+                       {"ホスト名", 150, Qt::AlignLeft},
+                       {"IPv6アドレス", 200, Qt::AlignLeft}},
                       parent),
       tree_(tree) {
   AppendAll();
@@ -84,6 +88,7 @@ void CNodeListModel::SetAllImages(const std::function<int(const CItemNode&)>& im
 const CItemNode* CNodeListModel::Resolve(RecordId id) const { return tree_.nodes.FindById(id); }
 
 QString CNodeListModel::CellText(const CItemNode& node, int column) const {
+  if (column == kIpv6Column) return QString::fromStdString(Ipv6CellText(node.ipv6Addresses));
   return column == kHostNameColumn ? FieldQs(node.hostName) : AddressCellText(node, column);
 }
 
@@ -133,8 +138,14 @@ bool CNodeListProxy::lessThan(const QModelIndex& left, const QModelIndex& right)
            AddrTextToHost(right.data().toString().toStdString());
   }
   if (left.column() == kStatusColumn) return model_->Image(left.row()) < model_->Image(right.row());
+  if (left.column() == kIpv6Column) return Ipv6SortKeyAt(left.row()) < Ipv6SortKeyAt(right.row());
   static const QCollator collator;
   return collator.compare(left.data().toString(), right.data().toString()) < 0;
+}
+
+std::string CNodeListProxy::Ipv6SortKeyAt(int sourceRow) const {
+  const CItemNode* node = tree_.nodes.FindById(model_->IdAt(sourceRow));
+  return node ? Ipv6SortKey(node->ipv6Addresses) : std::string();
 }
 
 bool CNodeListProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
@@ -168,6 +179,8 @@ bool CNodeListProxy::HoldsText(const CItemNode& node, int sourceRow) const {
     if (model_->index(sourceRow, column).data().toString().contains(filter_, Qt::CaseInsensitive))
       return true;
   }
+  for (const std::string& address : node.ipv6Addresses)
+    if (QString::fromStdString(address).contains(filter_, Qt::CaseInsensitive)) return true;
   return FieldQs(node.hostName).contains(filter_, Qt::CaseInsensitive) ||
          MultiLineQs(node.memo).contains(filter_, Qt::CaseInsensitive);
 }

@@ -41,7 +41,8 @@ class CNodeListModel : public CRecordRowModel<CItemNode> {
 
 // The node list's order and filter: a clicked header sorts by its column (addresses as
 // numbers, the status column by state, the rest as text in the locale's order); the filter
-// keeps the rows of the group's nodes whose shown texts or memo hold the typed text. A watch
+// keeps the rows of the group's nodes whose shown texts, IPv6 addresses or memo hold the typed
+// text. A watch
 // state group goes by the state a row shows, so a row joins or leaves it as its state changes.
 class CNodeListProxy : public QSortFilterProxyModel {
  public:
@@ -56,6 +57,7 @@ class CNodeListProxy : public QSortFilterProxyModel {
  private:
   bool InGroup(const CItemNode& node, int sourceRow) const;
   bool HoldsText(const CItemNode& node, int sourceRow) const;
+  std::string Ipv6SortKeyAt(int sourceRow) const;
 
   CNodeListModel* model_;
   const CDataTree& tree_;

@@ -2,6 +2,7 @@
 
 #include "core/cp932.h"
 #include "core/globaldata.h"
+#include "model/ipv6addresses.h"
 #include "net/addresstext.h"
 #include "operations/wakeonlan.h"
 #include "ui/commands.h"
@@ -33,7 +34,18 @@ void CNodeOperations::Connect(CNodeListView& list) {
 
 void CNodeOperations::StartPing(const CItemNode& node) {
   // A ping that could not start has its reason in the output log.
-  if (ping_.StartPing(std::string(node.ipAddress)) != 0) frame_.ShowOutputTab(kTabOutput);
+  if (ping_.StartPing(PingAddress(node)) != 0) frame_.ShowOutputTab(kTabOutput);
+}
+
+std::string CNodeOperations::PingAddress(const CItemNode& node) {
+  std::string address = NodeCommandAddress(node);
+  // A link-local address is only reachable through the interface it was heard on.
+  if (node.ipAddress.empty() && IsLinkLocalIpv6(address)) {
+    CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
+    std::optional<InterfacePair> pair = gds ? gds->SelectedPair() : std::nullopt;
+    if (pair && !pair->adapterName.empty()) address += "%" + pair->adapterName;
+  }
+  return address;
 }
 
 void CNodeOperations::Tell(const NodeCommandResult& result) {

@@ -39,6 +39,8 @@ class CNodeOperations {
  private:
   void WakeOnLan(const CItemNode& node);
   void StartPing(const CItemNode& node);
+  // The node's NodeCommandAddress; a link-local one with the selected interface as its zone.
+  static std::string PingAddress(const CItemNode& node);
   // Says why a remote-connection or shared-folder command did not start.
   void Tell(const NodeCommandResult& result);
 

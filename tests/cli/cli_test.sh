@@ -51,7 +51,7 @@ case_ "writable --dir: repair" 0 "^nodes 1$" "" -- "$cli" --dir "$rw" repair
 case_ "writable --dir with a trailing slash: no note of another directory" 0 "^10\.77\.0\.7$tab" "" -- "$cli" --dir "$rw/" nodes
 
 # Table shapes: tsv stays the default; csv and json carry a header or keys.
-case_ "nodes --format csv" 0 "^ip,mac,vendor,name,workgroup,type,dhcp,watched,state,lastReply,memo,items,hostName.$" "" \
+case_ "nodes --format csv" 0 "^ip,mac,vendor,name,workgroup,type,dhcp,watched,state,lastReply,memo,items,hostName,ipv6.$" "" \
   -- "$cli" --dir "$rw" nodes --format csv
 case_ "nodes --format json" 0 '"ip": "10\.77\.0\.7"' "" -- "$cli" --dir "$rw" nodes --format=json
 check "nodes --format json parses" python3 -c 'import json,sys; r=json.load(sys.stdin); assert r[0]["ip"]=="10.77.0.7" and r[0]["dhcp"] is False' <"$tmp/out"

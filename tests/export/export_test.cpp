@@ -156,5 +156,56 @@ TEST(RecordRows, FormulaTextsOfNodesAreQuotedInCsvOnly) {
   }
 }
 
+// The IPv6 addresses come last in every shape, so the older columns keep their places: one
+// space-separated field in TSV and CSV, an array of strings in JSON.
+TEST(RecordRows, Ipv6AddressesAreTheLastFieldInEveryShape) {
+  struct Case {
+    const char* what;
+    std::string ipAddress;
+    std::vector<std::string> addresses;
+    std::string field;  // TSV and CSV
+    std::string json;
+  };
+  const Case cases[] = {
+      {"none", "10.77.0.1", {}, "", "[]"},
+      {"one", "10.77.0.2", {"fe80::2"}, "fe80::2", "[\"fe80::2\"]"},
+      {"several", "10.77.0.3", {"fe80::3", "fd77::3", "2001:db8::3"}, "fe80::3 fd77::3 2001:db8::3",
+       "[\"fe80::3\", \"fd77::3\", \"2001:db8::3\"]"},
+      {"IPv6 only", "", {"fe80::4"}, "fe80::4", "[\"fe80::4\"]"},
+  };
+  std::vector<std::vector<ExportValue>> rows;
+  for (const Case& c : cases) {
+    CItemNode node;
+    node.ipAddress = c.ipAddress;
+    node.ipv6Addresses = c.addresses;
+    rows.push_back(NodeExportValues(node, nullptr));
+  }
+  const std::vector<std::string>& keys = NodeExportKeys();
+  ASSERT_EQ(keys.back(), "ipv6");
+  ASSERT_EQ(keys[keys.size() - 2], "hostName") << "the columns before it keep their places";
+  const std::string tsv = WriteTable(ExportFormat::Tsv, rows, keys);
+  const std::vector<QStringList> csv = test::ParseCsv(QString::fromStdString(WriteTable(ExportFormat::Csv, rows, keys)));
+  const QJsonArray json =
+      QJsonDocument::fromJson(QByteArray::fromStdString(WriteTable(ExportFormat::Json, rows, keys))).array();
+  const QStringList tsvLines = QString::fromStdString(tsv).split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(tsvLines.size(), static_cast<int>(std::size(cases)));
+  ASSERT_EQ(csv.size(), std::size(cases) + 1);
+  ASSERT_EQ(json.size(), static_cast<int>(std::size(cases)));
+  EXPECT_EQ(csv[0].back(), "ipv6");
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const QStringList tsvFields = tsvLines[static_cast<int>(i)].split('\t');
+    EXPECT_EQ(tsvFields.size(), static_cast<int>(keys.size())) << c.what;
+    EXPECT_EQ(tsvFields.back().toStdString(), c.field) << c.what;
+    EXPECT_EQ(tsvFields.front().toStdString(), c.ipAddress) << c.what;
+    EXPECT_EQ(csv[i + 1].back().toStdString(), c.field) << c.what;
+    EXPECT_EQ(rows[i].back().json, c.json) << c.what;
+    const QJsonArray addresses = json[static_cast<int>(i)].toObject()["ipv6"].toArray();
+    ASSERT_EQ(addresses.size(), static_cast<int>(c.addresses.size())) << c.what;
+    for (size_t a = 0; a < c.addresses.size(); ++a)
+      EXPECT_EQ(addresses[static_cast<int>(a)].toString().toStdString(), c.addresses[a]) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace hw

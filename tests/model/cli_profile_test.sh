@@ -40,8 +40,8 @@ memo=$(printf '\x8c\x6f\x97\x9d\x95\x94\x82\xcc\x95\xa1\x8d\x87\x8b\x40')  # 経
 printf '\x01\x00\x00\x00\x04\x00\x00\x00\x90\x04\x00\x00\x00\x07\x00\x00\x00\x91\x01\x00\x00\x00\x01\x92\x05\x00\x00\x00echo\x00\x93\x05\x00\x00\x00Echo\x00' > "$dir/service.hwd"
 
 tab=$'\t'
-expect nodes "10.77.0.7${tab}00:1B:21:0A:0B:0C${tab}MFP-2F${tab}OFFICE${tab}5${tab}1${tab}1${tab}0${tab}経理部の複合機${tab}xdg-open http://%IP/${tab}515:1,9099:0${tab}Intel Corporate${tab}
-10.77.0.8${tab}${tab}${tab}${tab}0${tab}0${tab}0${tab}1${tab}${tab}xfreerdp /v:%IP${tab}${tab}${tab}" "$("$cli" --dir "$dir" nodes)"
+expect nodes "10.77.0.7${tab}00:1B:21:0A:0B:0C${tab}MFP-2F${tab}OFFICE${tab}5${tab}1${tab}1${tab}0${tab}経理部の複合機${tab}xdg-open http://%IP/${tab}515:1,9099:0${tab}Intel Corporate${tab}${tab}
+10.77.0.8${tab}${tab}${tab}${tab}0${tab}0${tab}0${tab}1${tab}${tab}xfreerdp /v:%IP${tab}${tab}${tab}${tab}" "$("$cli" --dir "$dir" nodes)"
 expect segments "10.77.0.0${tab}255.255.255.0" "$("$cli" --dir "$dir" segments)"
 expect services "7${tab}1${tab}echo${tab}Echo" "$("$cli" --dir "$dir" services)"
 
@@ -61,17 +61,21 @@ command=$(printf 'ssh %%IP\nexit')
 name=$(printf 'PC\033[2J')                                # an escape sequence is masked
 {
   i32 1
-  i32 14; int 1 0; text 2 10.77.0.5; text 3 02:48:57:4C:00:05; text 4 "$name"; text 5 ''
+  i32 15; int 1 0; text 2 10.77.0.5; text 3 02:48:57:4C:00:05; text 4 "$name"; text 5 ''
   text 6 "$memo"; text 7 "$command"; flag 8 0; flag 9 0; flag 11 1; flag 12 0; b 13; i32 0
-  text 14 nas-2f.local; int64 15 1700000000
+  text 14 nas-2f.local; int64 15 1700000000; text 16 'fe80::5 fd77::5'
 } > "$texts/node.hwd"
 cp "$texts/node.hwd" "$dir/texts.node.hwd"
-expect "nodes escapes stored texts" "10.77.0.5${tab}02:48:57:4C:00:05${tab}PC?[2J${tab}${tab}0${tab}0${tab}0${tab}1${tab}2F\\tprinter\\r\\nrack 4 \\\\ left${tab}ssh %IP\\nexit${tab}${tab}ランダムMAC${tab}nas-2f.local" \
+expect "nodes escapes stored texts" "10.77.0.5${tab}02:48:57:4C:00:05${tab}PC?[2J${tab}${tab}0${tab}0${tab}0${tab}1${tab}2F\\tprinter\\r\\nrack 4 \\\\ left${tab}ssh %IP\\nexit${tab}${tab}ランダムMAC${tab}nas-2f.local${tab}fe80::5 fd77::5" \
   "$("$cli" --dir "$texts" nodes)"
 expect "nodes as json keep stored texts" "$memo|ランダムMAC|PC?[2J|nas-2f.local" "$("$cli" --dir "$texts" nodes --format json |
   python3 -c 'import json,sys; n=json.load(sys.stdin)[0]; print(n["memo"]+"|"+n["vendor"]+"|"+n["name"]+"|"+n["hostName"], end="")')"
 expect "nodes show the stored last reply time" "2023-11-14T22:13:20+00:00" "$("$cli" --dir "$texts" nodes --format json |
   python3 -c 'import json,sys; print(json.load(sys.stdin)[0]["lastReply"], end="")')"
+expect "nodes as json list the IPv6 addresses" '["fe80::5", "fd77::5"]' "$("$cli" --dir "$texts" nodes --format json |
+  python3 -c 'import json,sys; print(json.dumps(json.load(sys.stdin)[0]["ipv6"]), end="")')"
+expect "nodes as csv end in the IPv6 addresses" "ipv6|fe80::5 fd77::5" "$("$cli" --dir "$texts" nodes --format csv |
+  python3 -c 'import csv,sys; r=list(csv.reader(sys.stdin)); print(r[0][-1]+"|"+r[1][-1], end="")')"
 expect "nodes as csv keep stored texts" "$memo" "$("$cli" --dir "$texts" nodes --format csv |
   python3 -c 'import csv,sys; print(list(csv.DictReader(sys.stdin))[0]["memo"], end="")')"
 "$cli" --dir "$texts" repair >/dev/null 2>&1

@@ -52,21 +52,26 @@ std::vector<std::pair<int, std::string>> Fields(std::string_view bytes, size_t& 
   return out;
 }
 
-// The node file's records rewritten without the field of this tag (an older file), or with its
-// tag turned into one the reader does not know (a reader from before the field).
-std::string WithoutTag(const std::string& written, int tag, bool dropField) {
-  std::string out = written.substr(0, 4);
-  size_t at = 4;
-  while (at < written.size()) {
-    auto fields = Fields(written, at);
-    std::string record;
-    int kept = 0;
-    for (auto& [t, value] : fields) {
-      if (t == tag && dropField) continue;
-      record += Field(t == tag ? 0x7E : static_cast<uint8_t>(t), value);
-      ++kept;
+// The node file's records rewritten without the field of this tag (as an older version wrote
+// them), or with its tag turned into one the reader does not know (as a reader from before the
+// field reads them); both read back, each with what it stands for.
+std::vector<std::pair<const char*, ParsedFile<CItemNode>>> ReadWithoutTag(const std::string& written, int tag) {
+  std::vector<std::pair<const char*, ParsedFile<CItemNode>>> out;
+  for (bool dropField : {true, false}) {
+    std::string file = written.substr(0, 4);
+    size_t at = 4;
+    while (at < written.size()) {
+      auto fields = Fields(written, at);
+      std::string record;
+      int kept = 0;
+      for (auto& [t, value] : fields) {
+        if (t == tag && dropField) continue;
+        record += Field(t == tag ? 0x7E : static_cast<uint8_t>(t), value);
+        ++kept;
+      }
+      file += Int32(kept) + record;
     }
-    out += Int32(kept) + record;
+    out.emplace_back(dropField ? "older file" : "reader without the tag", ParseNodeFile(file));
   }
   return out;
 }
@@ -108,7 +113,7 @@ TEST(ProfileFile, NodeFieldsAreWrittenInTagOrderWithTheirLengths) {
   auto fields = Fields(bytes, at);
   std::vector<int> tags;
   for (const auto& [tag, value] : fields) tags.push_back(tag);
-  EXPECT_EQ(tags, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15}));
+  EXPECT_EQ(tags, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16}));
   EXPECT_EQ(fields[0].second, Int32(3));
   EXPECT_EQ(fields[1].second, Text("10.77.0.5"));
   EXPECT_EQ(fields[2].second, Text(""));
@@ -120,9 +125,10 @@ TEST(ProfileFile, NodeFieldsAreWrittenInTagOrderWithTheirLengths) {
 
   EXPECT_EQ(fields[12].second, Text(""));  // hostName
   EXPECT_EQ(fields[13].second, std::string(8, '\0'));  // lastArpReply: never
+  EXPECT_EQ(fields[14].second, Text(""));  // no IPv6 address
 
   auto bareFields = Fields(bytes, at);
-  EXPECT_EQ(bareFields.size(), 14u);
+  EXPECT_EQ(bareFields.size(), 15u);
   EXPECT_EQ(bareFields[11], (std::pair<int, std::string>{13, ""}));
   EXPECT_EQ(bareFields[12], (std::pair<int, std::string>{14, Text("")}));
   EXPECT_EQ(at, bytes.size());
@@ -259,9 +265,8 @@ TEST(ProfileFile, TheHostNameFieldKeepsOldAndNewFilesReadableBothWays) {
   second.hostName = std::string(300, 'h');  // cut to its limit as it is read
   const std::string written = EncodeNodeFile({&node, &second});
 
-  for (bool dropField : {true, false}) {
-    SCOPED_TRACE(dropField ? "older file" : "reader without the tag");
-    ParsedFile<CItemNode> file = ParseNodeFile(WithoutTag(written, 14, dropField));
+  for (const auto& [what, file] : ReadWithoutTag(written, 14)) {
+    SCOPED_TRACE(what);
     EXPECT_FALSE(file.damaged);
     ASSERT_EQ(file.records.size(), 2u);
     const CItemNode& n = *file.records[0];
@@ -358,7 +363,7 @@ TEST(ProfileFile, TheLastReplyTimeIsKeptAndFilesWithoutItStillLoad) {
   const std::string written = EncodeNodeFile({&node, &never});
   size_t at = 4;
   auto fields = Fields(written, at);
-  ASSERT_EQ(fields.size(), 14u);
+  ASSERT_EQ(fields.size(), 15u);
   EXPECT_EQ(fields[13], (std::pair<int, std::string>{15, std::string("\x9A\x78\x56\x34\x12\0\0\0", 8)}));
 
   ParsedFile<CItemNode> current = ParseNodeFile(written);
@@ -368,9 +373,8 @@ TEST(ProfileFile, TheLastReplyTimeIsKeptAndFilesWithoutItStillLoad) {
   EXPECT_EQ(EncodeNodeFile({current.records[0].get(), current.records[1].get()}), written)
       << "a rewrite changes nothing";
 
-  for (bool dropField : {true, false}) {
-    SCOPED_TRACE(dropField ? "older file" : "reader without the tag");
-    ParsedFile<CItemNode> file = ParseNodeFile(WithoutTag(written, 15, dropField));
+  for (const auto& [what, file] : ReadWithoutTag(written, 15)) {
+    SCOPED_TRACE(what);
     EXPECT_FALSE(file.damaged);
     ASSERT_EQ(file.records.size(), 2u);
     const CItemNode& n = *file.records[0];
@@ -379,6 +383,90 @@ TEST(ProfileFile, TheLastReplyTimeIsKeptAndFilesWithoutItStillLoad) {
     ASSERT_EQ(n.watchItemCount, 1);
     EXPECT_EQ(n.watchItems[0].port, 445);
     EXPECT_EQ(file.records[1]->ipAddress, "10.77.0.12");
+  }
+}
+
+// The IPv6 addresses came after the last reply time, as one text: they survive a save and load
+// byte for byte, a file without them loads with none, and a reader that does not know their tag
+// loads the rest.
+TEST(ProfileFile, TheIpv6AddressesAreKeptAndFilesWithoutThemStillLoad) {
+  CItemNode dual;
+  dual.ipAddress = "10.77.0.21";
+  dual.hostName = "nas21.local";
+  dual.lastArpReply = 1700000000;
+  dual.ipv6Addresses = {"fe80::21", "fd77::21", "2001:db8::21"};
+  CItemNode v6only;
+  v6only.macAddress = "02:48:57:4C:00:22";
+  v6only.ipv6Addresses = {"fe80::22"};
+  const std::string written = EncodeNodeFile({&dual, &v6only});
+  size_t at = 4;
+  auto fields = Fields(written, at);
+  ASSERT_EQ(fields.size(), 15u);
+  EXPECT_EQ(fields[14], (std::pair<int, std::string>{16, Text("fe80::21 fd77::21 2001:db8::21")}));
+
+  ParsedFile<CItemNode> current = ParseNodeFile(written);
+  ASSERT_EQ(current.records.size(), 2u);
+  EXPECT_EQ(current.records[0]->ipv6Addresses, dual.ipv6Addresses);
+  EXPECT_EQ(current.records[1]->ipv6Addresses, v6only.ipv6Addresses);
+  EXPECT_EQ(current.records[1]->ipAddress, "");
+  EXPECT_EQ(EncodeNodeFile({current.records[0].get(), current.records[1].get()}), written)
+      << "a rewrite changes nothing";
+
+  for (const auto& [what, file] : ReadWithoutTag(written, 16)) {
+    SCOPED_TRACE(what);
+    EXPECT_FALSE(file.damaged);
+    ASSERT_EQ(file.records.size(), 2u);
+    const CItemNode& n = *file.records[0];
+    EXPECT_TRUE(n.ipv6Addresses.empty());
+    EXPECT_EQ(n.ipAddress, "10.77.0.21");
+    EXPECT_EQ(n.hostName, "nas21.local");
+    EXPECT_EQ(n.lastArpReply, 1700000000);
+    EXPECT_EQ(file.records[1]->macAddress, "02:48:57:4C:00:22");
+  }
+}
+
+// The addresses' field from outside keeps only what discovery could have added: valid
+// addresses, in their compressed form, each once, at most 16; what it keeps writes back as read.
+TEST(ProfileFile, AnIpv6FieldFromOutsideKeepsOnlyValidAddresses) {
+  std::string seventeen, sixteen;
+  std::vector<std::string> firstSixteen;
+  for (int i = 1; i <= 17; ++i) {
+    const std::string address = "fd77::" + std::to_string(i);
+    seventeen += (i > 1 ? " " : "") + address;
+    if (i <= 16) firstSixteen.push_back(address);
+  }
+  struct Case {
+    const char* what;
+    std::string value;  // as the file holds it
+    std::vector<std::string> kept;
+  };
+  const Case cases[] = {
+      {"empty", Text(""), {}},
+      {"no terminating NUL", "fe80::1 fd77::1", {"fe80::1", "fd77::1"}},
+      {"text after the NUL", Text("fe80::1") + "fd77::9", {"fe80::1"}},
+      {"more than sixteen", Text(seventeen), firstSixteen},
+      {"bad texts between good ones",
+       Text("10.77.0.5 fe80::1 fe80::1%eth0 fd77::/64 [fd77::2] fd77::g 1:2:3:4:5:6:7:8:9 fd77::3"),
+       {"fe80::1", "fd77::3"}},
+      {"not in compressed form", Text("FE80:0:0:0:0:0:0:1 2001:0db8::0001"), {"fe80::1", "2001:db8::1"}},
+      {"the same address twice", Text("fe80::1 fe80:0::1 fe80::1"), {"fe80::1"}},
+      {"spaces of every count", Text("  fe80::1   fd77::1 "), {"fe80::1", "fd77::1"}},
+      {"an overlong word", Text(std::string(100000, 'f') + " fd77::1"), {"fd77::1"}},
+      {"non-ASCII bytes", Text("fe80::e ÿ fd77::1"), {"fd77::1"}},
+      {"the longest text", Text("ffff:ffff:ffff:ffff:ffff:ffff:255.255.255.255"),
+       {"ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff"}},
+  };
+  for (const Case& c : cases) {
+    const std::string file = Int32(1) + Int32(1) + Field(16, c.value);
+    ParsedFile<CItemNode> parsed = ParseNodeFile(file);
+    ASSERT_EQ(parsed.records.size(), 1u) << c.what;
+    EXPECT_FALSE(parsed.damaged) << c.what;
+    EXPECT_EQ(parsed.records[0]->ipv6Addresses, c.kept) << c.what;
+    const std::string written = EncodeNodeFile({parsed.records[0].get()});
+    ParsedFile<CItemNode> again = ParseNodeFile(written);
+    ASSERT_EQ(again.records.size(), 1u) << c.what;
+    EXPECT_EQ(again.records[0]->ipv6Addresses, c.kept) << c.what;
+    EXPECT_EQ(EncodeNodeFile({again.records[0].get()}), written) << c.what;
   }
 }
 

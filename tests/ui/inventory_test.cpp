@@ -93,13 +93,12 @@ TEST_F(InventoryTest, MakerColumnAndTheMarksOfRandomAndSharedMacs) {
   EXPECT_TRUE(Shown()->index(registered, kMac).data(Qt::DecorationRole).value<QIcon>().isNull());
 }
 
-// The host name is the last column of both lists (the older ones keep their places), and the
+// The host name comes after the older columns of both lists (they keep their places), and the
 // filter finds it.
 TEST_F(InventoryTest, HostNameColumnComesLastInBothListsAndTheFilterFindsIt) {
   CItemNewNode* fresh = nullptr;
   OpenFrame();
-  const int hostColumn = Shown()->columnCount() - 1;
-  EXPECT_EQ(hostColumn, 6);
+  const int hostColumn = 6;
   EXPECT_EQ(Shown()->headerData(hostColumn, Qt::Horizontal).toString(), "ホスト名");
   tree.EditNode("10.0.0.100", [](CItemNode& n) { n.hostName = "nas-2f.local"; });
   EXPECT_EQ(Cell(RowOf("10.0.0.100"), hostColumn), "nas-2f.local");
@@ -194,7 +193,7 @@ TEST_F(InventoryTest, ExportWritesTheRowsShownAndParsesBack) {
   const QJsonArray json = QJsonDocument::fromJson(jsonFile.readAll()).array();
   ASSERT_EQ(csv.size(), 4u);
   EXPECT_EQ(csv[0], QStringList({"ip", "mac", "vendor", "name", "workgroup", "type", "dhcp", "watched",
-                                 "state", "lastReply", "memo", "items", "hostName"}));
+                                 "state", "lastReply", "memo", "items", "hostName", "ipv6"}));
   ASSERT_EQ(json.size(), 3);
   for (int row = 0; row < 3; ++row) {
     const QStringList& line = csv[size_t(row) + 1];

@@ -168,9 +168,9 @@ TEST_F(FrameTest, ListShowsRecordTextsIconsAndStates) {
   QAbstractItemModel* m = list->model();
   QStringList headers;
   for (int c = 0; c < m->columnCount(); ++c) headers << m->headerData(c, Qt::Horizontal).toString();
-  EXPECT_EQ(headers, QStringList({"IP", "MAC", "ベンダー", "ｺﾝﾋﾟｭｰﾀ名", "ﾄﾞﾒｲﾝ/ﾜｰｸｸﾞﾙｰﾌﾟ", "!", "ホスト名"}));
-  const int widths[] = {110, 110, 130, 105, 105, 17, 150};
-  for (int c = 0; c < 7; ++c) EXPECT_EQ(list->header()->sectionSize(c), widths[c]);
+  EXPECT_EQ(headers, QStringList({"IP", "MAC", "ベンダー", "ｺﾝﾋﾟｭｰﾀ名", "ﾄﾞﾒｲﾝ/ﾜｰｸｸﾞﾙｰﾌﾟ", "!", "ホスト名", "IPv6アドレス"}));
+  const int widths[] = {110, 110, 130, 105, 105, 17, 150, 200};
+  for (int c = 0; c < 8; ++c) EXPECT_EQ(list->header()->sectionSize(c), widths[c]);
   EXPECT_TRUE(list->header()->sectionsClickable());  // a click sorts
   // A code page 932 name shows converted.
   EXPECT_EQ(m->index(2, 3).data().toString(), "ﾃｽﾄ");
