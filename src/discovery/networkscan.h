@@ -26,7 +26,6 @@ struct ScanEvent {
     New,          // a new node was recorded
     NameApplied,  // a computer name or workgroup was filled in
     HostNameApplied,  // a host name (multicast or reverse DNS) was filled in
-    Ipv6Found,    // an IPv6 address (name) was heard from a MAC; address is its IPv4 one or empty
     SweepDone,    // the sweep ended; finished when the scan ends with it
     QueryDone,    // the name query ended; always finished
     Ipv6Found,    // an IPv6 address (name) was tied to the node(s) with mac, at address (IPv4,
