@@ -113,6 +113,12 @@ void CDesktopNotifier::Flush() {
     for (const DesktopNotice& notice : NoticesOf(changes)) send(notice);
 }
 
+void CDesktopNotifier::Observe(const GuardEvent& e) {
+  if (e.kind != GuardEvent::Kind::Alarm || !enabled_ || !send) return;
+  send({AlarmCaption(e.alarm.kind), AlarmText(e.alarm),
+        e.alarm.urgent ? Urgency::Critical : Urgency::Normal});
+}
+
 void CDesktopNotifier::Forget() {
   down_.clear();
   unconfirmed_.clear();
@@ -180,6 +186,10 @@ void FlushSessionBus() {
 
 void AttachNotifier(CDesktopNotifier& notifier, CWatchMode& watch) {
   QObject::connect(&watch, &CWatchMode::Event, [&notifier](const WatchEvent& e) { notifier.Observe(e); });
+}
+
+void AttachNotifier(CDesktopNotifier& notifier, CArpGuard& guard) {
+  QObject::connect(&guard, &CArpGuard::Event, [&notifier](const GuardEvent& e) { notifier.Observe(e); });
 }
 
 }  // namespace hw

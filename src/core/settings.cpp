@@ -146,7 +146,7 @@ std::string ExpectedMacs(std::string_view text) {
     if (word.size() != 17) continue;
     std::string mac;
     for (size_t k = 0; k < 17; ++k) {
-      char c = static_cast<char>(std::tolower(static_cast<unsigned char>(word[k])));
+      char c = static_cast<char>(std::toupper(static_cast<unsigned char>(word[k])));
       bool separator = k % 3 == 2;
       if (separator ? (c != ':' && c != '-') : !std::isxdigit(static_cast<unsigned char>(c))) break;
       mac += separator ? ':' : c;

@@ -45,7 +45,7 @@ struct Settings {
 int32_t DecimalValue(const std::string& text);
 
 // The MACs of a text (separated by commas or blanks, bytes by ':' or '-'), each once, as
-// lower-case "xx:xx:xx:xx:xx:xx" joined by commas; what is not a MAC is left out.
+// upper-case "XX:XX:XX:XX:XX:XX" joined by commas; what is not a MAC is left out.
 std::string ExpectedMacs(std::string_view text);
 
 // Reads the INI file; a missing file, key or a value that is not above 0 keeps the default.

@@ -23,6 +23,16 @@ void MarkAnswered(CDataTree& store, const CItemNode& node, bool watching) {
   store.AnnounceWatchStatus(node.recordId, status);
 }
 
+// The DHCP nodes among withMac follow the MAC to ip; true when the pair is a new node all the
+// same (no node has the MAC, or a fixed-address one has it elsewhere).
+bool FollowedOrNew(CDataTree& store, const std::vector<CItemNode*>& withMac, const std::string& ip,
+                   bool watching, std::vector<MovedNode>& moved) {
+  if (withMac.empty()) return true;
+  DhcpFollowing following = FollowDhcpNodes(store, withMac, ip, watching);
+  moved = std::move(following.moved);
+  return following.fixedNodeElsewhere;
+}
+
 }  // namespace
 
 std::string DhcpMoveDetail(const CItemNode& node, const std::string& oldAddress,
@@ -70,13 +80,18 @@ ScanReplyRecord RecordScanReply(CDataTree& store, const std::string& ip, const s
     for (CItemNode* node : record.up) MarkAnswered(store, *node, watching);
     return record;
   }
-  bool isNew = withMac.empty();
-  if (!isNew) {
-    DhcpFollowing following = FollowDhcpNodes(store, withMac, ip, watching);
-    record.moved = std::move(following.moved);
-    isNew = following.fixedNodeElsewhere;
-  }
-  if (isNew) record.newNode = RecordNewNode(store, ip, mac);
+  if (FollowedOrNew(store, withMac, ip, watching, record.moved))
+    record.newNode = RecordNewNode(store, ip, mac);
+  return record;
+}
+
+HeardRecord RecordHeardSender(CDataTree& store, const std::vector<CItemNode*>& withMac,
+                              const std::string& ip, const std::string& mac, bool watching) {
+  HeardRecord record;
+  if (!FollowedOrNew(store, withMac, ip, watching, record.moved) || ListedAsNew(store, ip, mac))
+    return record;
+  RecordNewNode(store, ip, mac);
+  record.listed = true;
   return record;
 }
 

@@ -38,6 +38,17 @@ struct ScanReplyRecord {
 ScanReplyRecord RecordScanReply(CDataTree& store, const std::string& ip, const std::string& mac,
                                 bool watching);
 
+// A sender heard outside a sweep that no node at its address answers for (withMac: the nodes
+// with its MAC): the DHCP nodes among them follow it to the address; otherwise the pair is
+// listed as a new node, once, as a host answering for a known node's address under a MAC of
+// its own does so every time it is heard.
+struct HeardRecord {
+  std::vector<MovedNode> moved;
+  bool listed = false;  // a new node was listed
+};
+HeardRecord RecordHeardSender(CDataTree& store, const std::vector<CItemNode*>& withMac,
+                              const std::string& ip, const std::string& mac, bool watching);
+
 // A new node with this address and MAC is listed.
 bool ListedAsNew(const CDataTree& store, const std::string& ip, const std::string& mac);
 

@@ -79,7 +79,8 @@ class CArpGuard : public QObject {
  private:
   void OnHeard(const ArpSender& sender, int64_t nowMs);
   void OnCaptureOpened(uint64_t run, bool open);
-  void RecordPair(const std::string& ip, const std::string& mac);
+  void RecordPair(const std::vector<CItemNode*>& withMac, const std::string& ip,
+                  const std::string& mac);
   void OpenOn(RecordId node, const GuardAlarm& alarm);
 
   CDataTree& store_;

@@ -43,7 +43,7 @@ struct GuardLimits {
   int64_t repeatMs = 60 * 1000;          // one alarm a pair in this time
   int manyAddresses = 16;                // more addresses than this in a minute from one MAC
   int64_t manyWindowMs = 60 * 1000;
-  size_t maxTracked = 65536;  // addresses and MACs remembered; beyond it the oldest are forgotten
+  size_t maxTracked = 16384;  // addresses and MACs remembered; beyond it the oldest are forgotten
 };
 
 // The machine's own address and MAC and the interface's default gateway (texts; empty: none).
@@ -63,8 +63,8 @@ class CGuardRules {
  public:
   explicit CGuardRules(GuardLimits limits = {}) : limits_(limits) {}
   void SetSelf(GuardSelf self) { self_ = std::move(self); }
-  // MACs the operator marked as expected (lower-case "xx:xx:.." texts): their claims on a
-  // node's address are not taken as takeovers, nor on the gateway's.
+  // MACs the operator marked as expected (upper case, as MacToText writes them): their claims
+  // on a node's address are not taken as takeovers, nor on the gateway's.
   void SetExpected(std::set<std::string> macs) { expected_ = std::move(macs); }
   void SetManyAddresses(int limit) { limits_.manyAddresses = limit; }
 
@@ -72,6 +72,8 @@ class CGuardRules {
   // the address, if any. Returns the alarms to raise now (most often none).
   std::vector<GuardAlarm> Judge(const std::string& ip, const std::string& mac,
                                 const std::optional<KnownAddress>& node, int64_t nowMs);
+  // Addresses, MACs and raised pairs remembered, for the bound on a flood.
+  size_t Tracked() const { return addresses_.size() + macs_.size() + raised_.size(); }
 
  private:
   struct AddressTrack {

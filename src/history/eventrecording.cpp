@@ -32,6 +32,31 @@ std::optional<HistoryEvent> HistoryOf(const ScanEvent& e, int newNodes, int64_t 
   return std::nullopt;
 }
 
+std::optional<HistoryEvent> HistoryOf(const GuardEvent& e, int64_t timeMs) {
+  using G = GuardEvent::Kind;
+  using H = HistoryEvent::Kind;
+  switch (e.kind) {
+    case G::New: return HistoryEvent{timeMs, H::New, e.address, e.mac, {}};
+    case G::Moved: return HistoryEvent{timeMs, H::Moved, e.address, e.mac, e.oldAddress};
+    case G::Started:
+    case G::Stopped: return std::nullopt;
+    case G::Alarm: break;
+  }
+  const GuardAlarm& a = e.alarm;
+  HistoryEvent row{timeMs, H::AddressTakenOver, a.address, a.mac, a.otherMac};
+  switch (a.kind) {
+    case GuardAlarmKind::AddressTakenOver: row.kind = H::AddressTakenOver; break;
+    case GuardAlarmKind::FlipFlop: row.kind = H::FlipFlop; break;
+    case GuardAlarmKind::GatewayClaimed: row.kind = H::GatewayClaimed; break;
+    case GuardAlarmKind::OwnAddressClaimed: row.kind = H::OwnAddressClaimed; break;
+    case GuardAlarmKind::ManyAddresses:
+      row.kind = H::ManyAddresses;
+      row.detail = std::to_string(a.addresses);
+      break;
+  }
+  return row;
+}
+
 void AttachHistory(CHistoryWriter& writer, CWatchMode& watch) {
   QObject::connect(&watch, &CWatchMode::Event, [&writer](const WatchEvent& e) {
     if (std::optional<HistoryEvent> row = HistoryOf(e, NowMs())) writer.Record(std::move(*row));
@@ -42,6 +67,12 @@ void AttachHistory(CHistoryWriter& writer, CNetworkScan& scan) {
   QObject::connect(&scan, &CNetworkScan::Event, [&writer, &scan](const ScanEvent& e) {
     if (std::optional<HistoryEvent> row = HistoryOf(e, scan.NewNodeCount(), NowMs()))
       writer.Record(std::move(*row));
+  });
+}
+
+void AttachHistory(CHistoryWriter& writer, CArpGuard& guard) {
+  QObject::connect(&guard, &CArpGuard::Event, [&writer](const GuardEvent& e) {
+    if (std::optional<HistoryEvent> row = HistoryOf(e, NowMs())) writer.Record(std::move(*row));
   });
 }
 

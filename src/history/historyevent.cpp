@@ -17,6 +17,11 @@ constexpr std::pair<Kind, std::string_view> kNames[] = {
     {Kind::WatchStarted, "watch-started"},
     {Kind::WatchStopped, "watch-stopped"},
     {Kind::ScanFinished, "scan-finished"},
+    {Kind::AddressTakenOver, "address-taken-over"},
+    {Kind::FlipFlop, "flip-flop"},
+    {Kind::GatewayClaimed, "gateway-claimed"},
+    {Kind::OwnAddressClaimed, "own-address-claimed"},
+    {Kind::ManyAddresses, "many-addresses"},
 };
 
 }  // namespace

@@ -64,16 +64,21 @@ int32_t CPacket::Parse(const uint8_t* data, size_t length) {
   return 0;
 }
 
-bool IsArpReply(const CPacket& packet, ArpSender& sender) {
+bool IsArpSender(const CPacket& packet, ArpSender& sender) {
   const CArpPacket& arp = packet.Arp();
   if (!packet.Ether().Valid() || !arp.Valid()) return false;
-  if (packet.Ether().EtherType() != kEtherTypeArp || arp.Operation() != kOpReply ||
+  if (packet.Ether().EtherType() != kEtherTypeArp ||
+      (arp.Operation() != kOpRequest && arp.Operation() != kOpReply) ||
       arp.HardwareType() != kHardwareEthernet || arp.ProtocolType() != kProtocolIpv4 ||
       arp.HardwareLength() != 6 || arp.ProtocolLength() != 4)
     return false;
   std::copy_n(arp.SenderAddress(), 4, sender.address.begin());
   std::copy_n(arp.SenderMac(), 6, sender.mac.begin());
   return true;
+}
+
+bool IsArpReply(const CPacket& packet, ArpSender& sender) {
+  return IsArpSender(packet, sender) && packet.Arp().Operation() == kOpReply;
 }
 
 }  // namespace hw

@@ -90,4 +90,7 @@ struct ArpSender {
 // address and MAC. Nothing else is checked: replies to other hosts' requests count too.
 bool IsArpReply(const CPacket& packet, ArpSender& sender);
 
+// After Parse returned 0: true for an Ethernet/IPv4 ARP request or reply, with its sender.
+bool IsArpSender(const CPacket& packet, ArpSender& sender);
+
 }  // namespace hw

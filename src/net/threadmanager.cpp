@@ -54,6 +54,7 @@ CThreadManager::~CThreadManager() {
   JoinArpSweep();
   StopScanReceiver();
   StopWatch();
+  StopGuard();
   while (captureRefs_ > 0) StopCapture();
   JoinNameQuery();
   JoinPortScan();
@@ -194,6 +195,22 @@ int32_t CThreadManager::StopWatch() {
     replies = QuitConsumer(watchReceiver_, watchQueue_);
   }
   return loop != 0 ? loop : replies;
+}
+
+int32_t CThreadManager::StartGuard(ConsumerBody body) {
+  if (guardListener_.Exists()) return rc::Failure;
+  // The capture is asked to open first: the listener's wait for it must not see it stopped.
+  if (int32_t started = StartCapture(); started != 0) return started;
+  if (StartConsumer(guardListener_, guardQueue_, std::move(body))) return 0;
+  StopCapture();
+  return RecordResult(rc::Failure);
+}
+
+int32_t CThreadManager::StopGuard() {
+  if (!guardListener_.Exists()) return 0;
+  int32_t joined = QuitConsumer(guardListener_, guardQueue_);
+  int32_t stopped = StopCapture();
+  return joined != 0 ? joined : stopped;
 }
 
 }  // namespace hw

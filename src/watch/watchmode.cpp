@@ -122,18 +122,11 @@ void CWatchMode::OnArpReply(const ArpSender& reply) {
   if (matched) return;
   // What else answers while a scan sweeps is the scan's to record.
   if (scan_.TakeReply(reply)) return;
-  bool isNew = withMac.empty();
-  if (!isNew) {
-    DhcpFollowing following = FollowDhcpNodes(store_, withMac, ip, /*watching=*/true);
-    for (const MovedNode& moved : following.moved)
-      emit Event({.kind = WatchEvent::Kind::Moved, .address = ip, .mac = mac,
-              .oldAddress = PrintableLine(moved.oldAddress)});
-    isNew = following.fixedNodeElsewhere;
-  }
-  // A host that answers for a known node's address under a MAC of its own does so every cycle;
-  // it is listed (and its name asked) once, not once a cycle for as long as the watch runs.
-  if (!isNew || ListedAsNew(store_, ip, mac)) return;
-  RecordNewNode(store_, ip, mac);
+  HeardRecord record = RecordHeardSender(store_, withMac, ip, mac, /*watching=*/true);
+  for (const MovedNode& moved : record.moved)
+    emit Event({.kind = WatchEvent::Kind::Moved, .address = ip, .mac = mac,
+                .oldAddress = PrintableLine(moved.oldAddress)});
+  if (!record.listed) return;
   emit Event({.kind = WatchEvent::Kind::New, .address = ip, .mac = mac});
   scan_.QueueNameQuery(ip);
 }

@@ -65,9 +65,23 @@ TEST_F(SettingsFileTest, OfflineCountBelowTwoKeepsDefault) {
   EXPECT_EQ(LoadSettingsFile(Write("[WATCHING]\nOFFLINE_CNT=3\n")).offlineCnt, 3);
 }
 
+// The guard's expected MACs are kept in one form, each once; what is no MAC is left out.
+TEST_F(SettingsFileTest, GuardSectionReadsItsMacList) {
+  Settings s = LoadSettingsFile(Write(
+      "[ARPGUARD]\nENABLED=1\nMANY_ADDRESSES=1\n"
+      "EXPECTED=\"00-00-5e-00-01-01, 02:48:57:4C:00:05,router,00:00:5E:00:01:01 02:48:57:4c:00:0g\"\n"));
+  EXPECT_EQ(s.arpGuard, 1);
+  EXPECT_EQ(s.guardManyAddresses, 16) << "a limit below 2 would call every host a poisoner";
+  EXPECT_EQ(s.guardExpected, "00:00:5E:00:01:01,02:48:57:4C:00:05");
+  EXPECT_EQ(ExpectedMacs(""), "");
+  EXPECT_EQ(ExpectedMacs("02:48:57:4C:00:05:07"), "");
+}
+
 TEST_F(SettingsFileTest, SaveAndLoadRoundTrip) {
   Settings s;
   s.selnic = "veth0";
+  s.arpGuard = 1;
+  s.guardExpected = "00:00:5E:00:01:01,02:48:57:4C:00:05";
   s.execScan = 1;
   s.pscanTout = MsToTimeval(2250);
   s.wolPort = 9;
@@ -139,7 +153,8 @@ TEST(SettingsListing, TableOrderInMilliseconds) {
             "INITIAL/EXEC_WATCHING=0\nCOMM/ARP_DELAY=15\nCOMM/PSCAN_MAXTHREADS=50\n"
             "COMM/PSCAN_TOUT=1500\nCOMM/WOL_PORT=49152\nWATCHING/IDLE_TIME=30\n"
             "WATCHING/OFFLINE_CNT=2\nWATCHING/CONN_TOUT=1500\nWATCHING/RECV_TOUT=1500\n"
-            "HISTORY/RETENTION_DAYS=365\nNOTIFICATIONS/HIDE=0\n");
+            "HISTORY/RETENTION_DAYS=365\nNOTIFICATIONS/HIDE=0\nARPGUARD/ENABLED=0\n"
+            "ARPGUARD/MANY_ADDRESSES=16\nARPGUARD/EXPECTED=\n");
 }
 
 TEST(SettingsDialog, FirstBadFieldWinsWithItsMessage) {

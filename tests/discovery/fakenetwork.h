@@ -35,6 +35,9 @@ inline void SelectFakeInterface(CGlobalDataStorage& gds, const std::string& addr
   gds.SelectPair(0);
 }
 
+// The MAC of test host i.
+inline MacBytes HostMac(int i) { return {2, 0x48, 0x57, 0x4c, 0, uint8_t(i)}; }
+
 struct FakeHost {
   MacBytes mac{};
   std::vector<NameSpec> names;  // empty: no name service
