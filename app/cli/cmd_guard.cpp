@@ -2,6 +2,7 @@
 // its local time and offset as it happens, until the given number of seconds, a SIGINT,
 // SIGTERM or SIGHUP, or until the interface turns out not to open.
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -71,6 +72,7 @@ int CmdGuard(CliContext& ctx) {
   });
   QTimer end;
   end.setSingleShot(true);
+  end.setTimerType(Qt::PreciseTimer);  // a coarse one may end the run a twentieth early
   QObject::connect(&end, &QTimer::timeout, [&run] { run.Quit(); });
   if (*seconds > 0) end.start(static_cast<int>(*seconds * 1000));
   return run.Run(guard, "the ARP guard");
