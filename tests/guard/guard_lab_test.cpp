@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 #include "guardlab.h"
@@ -187,69 +188,126 @@ TEST_F(LabGuard, ADhcpNodesMoveIsFollowedWithoutAnAlarm) {
   })) << Told();
 }
 
-// hostwarden-cli guard end to end: each event printed as it happens, for as many seconds as
-// asked, and the new node saved.
-TEST(LabGuardCli, PrintsANewNodeAndTheGatewayAlarmAsJsonAndSavesTheProfile) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const lab::LabHost speaker = Host(kCliSpeaker);
-  const lab::LabHost gateway = Host(kCliGateway);
-  const lab::LabHost claimer = Host(kCliClaimer);
-  {
+// hostwarden-cli guard end to end: each event printed as it happens, with the settings'
+// expected MACs and limit applied, for as many seconds as asked, and the new nodes saved. The
+// speaker starts speaking; the claimer claims the gateway's address, its own and a free one.
+class LabGuardCli : public ::testing::Test {
+ protected:
+  static constexpr int kSeconds = 6;
+
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
     CDataTree profile;
     profile.AddNode(NodeOf(gateway));
     ASSERT_EQ(CProfileFiles(profile, dir.path().toStdString()).SaveNodes(), rc::Ok);
+    Lab({"gateway", Index(kCliGateway)});
   }
-  Lab({"gateway", Index(kCliGateway)});
-  constexpr int kSeconds = 6;
-  QProcess cli;
-  cli.start(HW_CLI, {"--dir", dir.path(), "guard", "--seconds", QString::number(kSeconds), "--format", "json", "--save"});
-  const Clock::time_point started = Clock::now();
-  ASSERT_TRUE(cli.waitForStarted(10000));
-  // The guard's capture opens a moment after the start; the frames go again until both are
-  // printed (the second new node or alarm of a pair would be a fault).
-  QByteArray out;
-  const QByteArray speakerIp = QByteArray::fromStdString('"' + speaker.ip + '"');
-  while (cli.state() == QProcess::Running && !(out.contains(speakerIp) && out.contains("\"gateway-claimed\""))) {
-    Lab({"announce", Index(kCliSpeaker)});
-    Lab({"claim", Index(kCliClaimer), gateway.ip});
-    cli.waitForReadyRead(200);
+  void TearDown() override { Lab({"gateway", "none"}); }
+
+  // Runs the command with the settings file text given, sending the frames again until
+  // printed(output) holds (the capture opens a moment after the start; a second event of a
+  // pair would be a fault); the rows it printed.
+  std::vector<QJsonObject> Run(const std::string& settings, const std::function<bool(const QByteArray&)>& printed) {
+    if (FILE* f = std::fopen((dir.path().toStdString() + "/hostwarden.ini").c_str(), "w")) {
+      std::fputs(settings.c_str(), f);
+      std::fclose(f);
+    }
+    QProcess cli;
+    cli.start(HW_CLI, {"--dir", dir.path(), "guard", "--seconds", QString::number(kSeconds), "--format", "json", "--save"});
+    const Clock::time_point started = Clock::now();
+    EXPECT_TRUE(cli.waitForStarted(10000));
+    QByteArray out;
+    while (cli.state() == QProcess::Running && !printed(out)) {
+      Lab({"announce", Index(kCliSpeaker)});
+      Lab({"claim", Index(kCliClaimer), gateway.ip});
+      Lab({"announce", Index(kCliClaimer)});
+      Lab({"claim", Index(kCliClaimer), FreeAddress(202)});
+      cli.waitForReadyRead(200);
+      out += cli.readAllStandardOutput();
+    }
+    const Clock::duration seen = Clock::now() - started;
+    EXPECT_TRUE(cli.waitForFinished(60000));
+    const Clock::duration ran = Clock::now() - started;
+    std::printf("printed after %.1f s; the command ran %.1f s of its %d\n", Ms(seen) / 1000, Ms(ran) / 1000, kSeconds);
     out += cli.readAllStandardOutput();
+    EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+    EXPECT_GE(ran, std::chrono::seconds(kSeconds));
+    QJsonParseError error;
+    const QJsonArray array = QJsonDocument::fromJson(out, &error).array();
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << out.toStdString();
+    std::vector<QJsonObject> rows;
+    for (const QJsonValue& row : array) rows.push_back(row.toObject());
+    return rows;
   }
-  const Clock::duration seen = Clock::now() - started;
-  const bool finished = cli.waitForFinished(60000);
-  const Clock::duration ran = Clock::now() - started;
-  std::printf("both printed after %.1f s; the command ran %.1f s of its %d\n", Ms(seen) / 1000, Ms(ran) / 1000, kSeconds);
-  Lab({"gateway", "none"});
-  ASSERT_TRUE(finished);
-  out += cli.readAllStandardOutput();
-  EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
-  EXPECT_GE(ran, std::chrono::seconds(kSeconds));
-  QJsonParseError error;
-  const QJsonArray rows = QJsonDocument::fromJson(out, &error).array();
-  ASSERT_EQ(error.error, QJsonParseError::NoError) << out.toStdString();
-  std::vector<QJsonObject> fresh, claims;
-  for (const QJsonValue& row : rows) {
-    EXPECT_FALSE(row["time"].toString().isEmpty());
-    if (row["event"] == "new" && row["ip"] == QString::fromStdString(speaker.ip)) fresh.push_back(row.toObject());
-    if (row["event"] == "gateway-claimed") claims.push_back(row.toObject());
+
+  // The rows of an event (at an address, or anywhere).
+  static std::vector<QJsonObject> Rows(const std::vector<QJsonObject>& rows, const char* event,
+                                       const std::string& ip = {}) {
+    std::vector<QJsonObject> out;
+    for (const QJsonObject& row : rows)
+      if (row["event"] == event && (ip.empty() || row["ip"] == QString::fromStdString(ip))) out.push_back(row);
+    return out;
   }
-  ASSERT_EQ(fresh.size(), 1u) << out.toStdString();
-  EXPECT_TRUE(SameMac(fresh[0]["mac"].toString().toStdString(), speaker.mac));
-  EXPECT_EQ(fresh[0]["urgent"], false);
-  ASSERT_EQ(claims.size(), 1u) << out.toStdString();
-  EXPECT_EQ(claims[0]["ip"], QString::fromStdString(gateway.ip));
-  EXPECT_TRUE(SameMac(claims[0]["mac"].toString().toStdString(), claimer.mac));
-  EXPECT_TRUE(SameMac(claims[0]["detail"].toString().toStdString(), gateway.mac));
+  static std::string Text(const QJsonObject& row, const char* key) { return row[key].toString().toStdString(); }
+  static std::string Text(const std::vector<QJsonObject>& rows) {
+    QJsonArray array;
+    for (const QJsonObject& row : rows) array.append(row);
+    return QJsonDocument(array).toJson().toStdString();
+  }
+
+  // The speaker's new node is listed once and saved.
+  void ExpectSpeakerListedAndSaved(const std::vector<QJsonObject>& rows) {
+    const std::vector<QJsonObject> fresh = Rows(rows, "new", speaker.ip);
+    ASSERT_EQ(fresh.size(), 1u) << Text(rows);
+    EXPECT_TRUE(SameMac(Text(fresh[0], "mac"), speaker.mac));
+    EXPECT_FALSE(Text(fresh[0], "time").empty());
+    EXPECT_EQ(fresh[0]["urgent"], false);
+    CDataTree saved;
+    CProfileFiles(saved, dir.path().toStdString()).LoadNodes();
+    const CItemNode* node = saved.nodes.FindByKey(speaker.ip.c_str());
+    ASSERT_NE(node, nullptr) << "the new node was not saved";
+    EXPECT_TRUE(SameMac(node->macAddress, speaker.mac));
+  }
+
+  QTemporaryDir dir;
+  const lab::LabHost speaker = Host(kCliSpeaker);
+  const lab::LabHost gateway = Host(kCliGateway);
+  const lab::LabHost claimer = Host(kCliClaimer);
+};
+
+TEST_F(LabGuardCli, PrintsANewNodeAndTheUrgentGatewayAlarmAndSavesTheProfile) {
+  const QByteArray speakerIp = QByteArray::fromStdString('"' + speaker.ip + '"');
+  const std::vector<QJsonObject> rows =
+      Run("", [&](const QByteArray& out) { return out.contains(speakerIp) && out.contains("\"gateway-claimed\""); });
+  ExpectSpeakerListedAndSaved(rows);
+  const std::vector<QJsonObject> claims = Rows(rows, "gateway-claimed");
+  ASSERT_EQ(claims.size(), 1u) << Text(rows);
+  EXPECT_EQ(Text(claims[0], "ip"), gateway.ip);
+  EXPECT_TRUE(SameMac(Text(claims[0], "mac"), claimer.mac));
+  EXPECT_TRUE(SameMac(Text(claims[0], "detail"), gateway.mac));
   EXPECT_EQ(claims[0]["urgent"], true);
   EXPECT_EQ(claims[0]["heldBack"], 0);
+  EXPECT_TRUE(Rows(rows, "many-addresses").empty()) << "3 addresses are within the default limit of 16";
+}
 
-  CDataTree saved;
-  CProfileFiles(saved, dir.path().toStdString()).LoadNodes();
-  const CItemNode* node = saved.nodes.FindByKey(speaker.ip.c_str());
-  ASSERT_NE(node, nullptr) << "the new node was not saved";
-  EXPECT_TRUE(SameMac(node->macAddress, speaker.mac));
+TEST_F(LabGuardCli, AppliesTheSettingsExpectedMacsAndLimit) {
+  // The claimer's MAC as an operator may write it.
+  std::string written = claimer.mac;
+  std::replace(written.begin(), written.end(), ':', '-');
+  const std::vector<QJsonObject> rows = Run("[ARPGUARD]\nEXPECTED=00:00:5e:00:01:01, " + written + "\nMANY_ADDRESSES=2\n",
+                                            [](const QByteArray& out) { return out.contains("\"many-addresses\""); });
+  ExpectSpeakerListedAndSaved(rows);
+  // Its claim on the gateway's address was heard (and listed), and raised nothing.
+  const std::vector<QJsonObject> heard = Rows(rows, "new", gateway.ip);
+  EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [&](const QJsonObject& row) { return SameMac(Text(row, "mac"), claimer.mac); }))
+      << Text(rows);
+  EXPECT_TRUE(Rows(rows, "gateway-claimed").empty()) << Text(rows);
+  const std::vector<QJsonObject> many = Rows(rows, "many-addresses");
+  ASSERT_EQ(many.size(), 1u) << Text(rows);
+  EXPECT_TRUE(SameMac(Text(many[0], "mac"), claimer.mac));
+  EXPECT_EQ(Text(many[0], "detail"), "3");
+  EXPECT_EQ(many[0]["urgent"], false);
 }
 
 }  // namespace
