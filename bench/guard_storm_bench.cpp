@@ -2,15 +2,18 @@
 // replies a second for 10 s, its sender address cycling over 64 addresses. Prints the frames
 // the guard took against those sent, the UI thread's longest stall while the storm runs (a
 // 1 ms timer measuring its own lateness; the goal is under 16 ms) and the process's memory
-// before and after; the same stall with the guard running and no storm, for comparison.
+// before and after; the same stall with the guard running and no storm, for comparison. The
+// frames the scanner's interface received tell the lab's losses from the capture's.
 // Asserts nothing about time.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QProcess>
 #include <QTimer>
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <sstream>
 
 #include "guard/guardlab.h"
 
@@ -62,6 +65,26 @@ std::map<std::string, long> Memory() {
   return kb;
 }
 
+double CpuSeconds() {
+  rusage r{};
+  getrusage(RUSAGE_SELF, &r);
+  return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+         static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+}
+
+// Frames the interface received, from this namespace's /proc/net/dev.
+long ReceivedFrames(const std::string& interface) {
+  std::ifstream dev("/proc/net/dev");
+  for (std::string line; std::getline(dev, line);) {
+    std::replace(line.begin(), line.end(), ':', ' ');
+    std::istringstream fields(line);
+    std::string name;
+    long bytes = 0, packets = 0;
+    if (fields >> name >> bytes >> packets && name == interface) return packets;
+  }
+  return -1;
+}
+
 // The lab's name, from its scanner namespace "hw-NAME-scan".
 QString LabName() {
   const std::string& ns = lab::Scanner().ns;
@@ -95,15 +118,18 @@ TEST_F(GuardStormBench, FramesTakenStallAndMemoryUnderAStorm) {
   const std::map<std::string, long> before = Memory();
 
   const uint64_t heardBefore = guard.FramesHeard();
+  const long receivedBefore = ReceivedFrames(lab::kScannerInterface);
   QProcess storm;
   storm.start(HW_LAB_SCRIPT, {"--name", LabName(), "storm", QString::number(kStormHost),
                               QString::number(kRate), QString::number(kSeconds), QString::number(kAddresses)});
   ASSERT_TRUE(storm.waitForStarted(10000));
   meter.Reset();
+  const double cpuBefore = CpuSeconds();
   const Clock::time_point stormStart = Clock::now();
   ASSERT_TRUE(test::WaitForEvents([&] { return storm.state() == QProcess::NotRunning; }, 120s));
   const Clock::duration stormTook = Clock::now() - stormStart;
   const double stormStall = meter.LongestMs();
+  const double stormCpu = CpuSeconds() - cpuBefore;
   ASSERT_EQ(storm.exitCode(), 0) << storm.readAllStandardError().toStdString();
   const long sent = storm.readAllStandardOutput().trimmed().toLong();
   // What the guard still has in hand once the storm is over: until the count stands still.
@@ -117,13 +143,17 @@ TEST_F(GuardStormBench, FramesTakenStallAndMemoryUnderAStorm) {
   const double drainStall = meter.LongestMs();
   const std::map<std::string, long> after = Memory();
   heard -= heardBefore;
+  const long received = ReceivedFrames(lab::kScannerInterface) - receivedBefore;
 
   std::printf("storm: %d frames/s for %d s over %d addresses from one host, %.1f s with the script's start\n",
               kRate, kSeconds, kAddresses, Ms(stormTook) / 1000.0);
-  std::printf("frames sent %ld, taken by the guard %llu (%.2f%%)\n", sent,
-              static_cast<unsigned long long>(heard), 100.0 * static_cast<double>(heard) / std::max(1L, sent));
+  std::printf("frames sent %ld, received by %s %ld, taken by the guard %llu (%.2f%% of those sent)\n", sent,
+              lab::kScannerInterface, received, static_cast<unsigned long long>(heard),
+              100.0 * static_cast<double>(heard) / std::max(1L, sent));
   std::printf("longest UI-thread stall: no storm %.2f ms, during the storm %.2f ms, after it %.2f ms (goal < 16 ms)\n",
               baseline, stormStall, drainStall);
+  std::printf("this process's CPU time during the storm: %.2f s in %.1f s (the capture helper's not counted)\n", stormCpu,
+              Ms(stormTook) / 1000.0);
   std::printf("memory: VmRSS %ld kB before, %ld kB after; VmHWM %ld kB before, %ld kB after\n", before.at("VmRSS"),
               after.at("VmRSS"), before.at("VmHWM"), after.at("VmHWM"));
   for (const auto& [kind, count] : Tally()) std::printf("events %-22s %d\n", kind.c_str(), count);
