@@ -52,6 +52,8 @@ class CLiveRun {
   CChangePrinter changes;
 
  private:
+  // start gives 0 or the failure to start; stop stops and gives why the operation ended by
+  // itself (0: it did not).
   int Run(const std::string& name, const std::function<int32_t()>& start,
           const std::function<int32_t()>& stop);
 
