@@ -10,6 +10,7 @@
 
 #include <QProcess>
 #include <QTimer>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -30,28 +31,44 @@ constexpr int kAddresses = 64;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// The UI thread's longest stall since the last reset: how late a 1 ms timer came at worst.
+// The UI thread's stalls since the last reset: how late a 1 ms timer came, at worst and each
+// time over the goal (with when, since the reset).
 class CStallMeter {
  public:
+  static constexpr auto kGoal = 16ms;
+
   CStallMeter() {
     timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       const Clock::time_point now = Clock::now();
-      longest_ = std::max(longest_, now - last_ - 1ms);
+      const Clock::duration late = now - last_ - 1ms;
+      longest_ = std::max(longest_, late);
+      if (late > kGoal) over_.push_back({last_ - reset_, late});
       last_ = now;
     });
     timer_.start(1);
   }
   void Reset() {
     longest_ = {};
-    last_ = Clock::now();
+    over_.clear();
+    last_ = reset_ = Clock::now();
   }
   double LongestMs() const { return Ms(longest_); }
+  // "at 1234 ms: 40.1 ms, ..."
+  std::string OverGoal() const {
+    std::string text;
+    for (const auto& [at, late] : over_)
+      text += (text.empty() ? "" : ", ") + std::to_string(std::lround(Ms(at))) + " ms in: " +
+              std::to_string(std::lround(Ms(late))) + " ms";
+    return text.empty() ? "none" : text;
+  }
 
  private:
   QTimer timer_;
   Clock::time_point last_ = Clock::now();
+  Clock::time_point reset_ = last_;
   Clock::duration longest_{};
+  std::vector<std::pair<Clock::duration, Clock::duration>> over_;
 };
 
 // VmRSS and VmHWM of /proc/self/status, in kB.
@@ -129,6 +146,7 @@ TEST_F(GuardStormBench, FramesTakenStallAndMemoryUnderAStorm) {
   ASSERT_TRUE(test::WaitForEvents([&] { return storm.state() == QProcess::NotRunning; }, 120s));
   const Clock::duration stormTook = Clock::now() - stormStart;
   const double stormStall = meter.LongestMs();
+  const std::string stormStalls = meter.OverGoal();
   const double stormCpu = CpuSeconds() - cpuBefore;
   ASSERT_EQ(storm.exitCode(), 0) << storm.readAllStandardError().toStdString();
   const long sent = storm.readAllStandardOutput().trimmed().toLong();
@@ -152,6 +170,7 @@ TEST_F(GuardStormBench, FramesTakenStallAndMemoryUnderAStorm) {
               100.0 * static_cast<double>(heard) / std::max(1L, sent));
   std::printf("longest UI-thread stall: no storm %.2f ms, during the storm %.2f ms, after it %.2f ms (goal < 16 ms)\n",
               baseline, stormStall, drainStall);
+  std::printf("stalls over 16 ms during the storm: %s\n", stormStalls.c_str());
   std::printf("this process's CPU time during the storm: %.2f s in %.1f s (the capture helper's not counted)\n", stormCpu,
               Ms(stormTook) / 1000.0);
   std::printf("memory: VmRSS %ld kB before, %ld kB after; VmHWM %ld kB before, %ld kB after\n", before.at("VmRSS"),
