@@ -49,7 +49,8 @@ class CNodeListModel : public CRecordRowModel<CItemNode> {
 // The node list's order and filter: a clicked header sorts by its column (addresses as
 // numbers, the status column by state, the rest as text in the locale's order); the filter
 // keeps the rows of the group's nodes whose shown texts or memo hold the typed text. A watch
-// state group goes by the state a row shows, so a row joins or leaves it as its state changes.
+// state group goes by the state a row shows, so a row joins or leaves it as its state changes;
+// the alarmed group likewise as the node's alarm opens and closes.
 class CNodeListProxy : public QSortFilterProxyModel {
  public:
   CNodeListProxy(CNodeListModel* model, const CDataTree& tree, QObject* parent);
