@@ -20,6 +20,7 @@ int CmdPortScan(CliContext& ctx);
 int CmdPing(CliContext& ctx);
 int CmdWake(CliContext& ctx);
 int CmdWatch(CliContext& ctx);
+int CmdGuard(CliContext& ctx);
 int CmdNode(CliContext& ctx);
 int CmdHistory(CliContext& ctx);
 

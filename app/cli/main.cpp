@@ -54,11 +54,14 @@ const std::vector<CommandEntry> kCommands = {
     {"watch", hw::cli::CmdWatch,
      {{"--iface", "NAME"}, {"--cycles", "N"}, {"--save", ""}, kFormat},
      "watch mode: each change of state with its time, until N cycles or a signal"},
+    {"guard", hw::cli::CmdGuard,
+     {{"--iface", "NAME"}, {"--seconds", "N"}, kFormat, {"--save", ""}},
+     "the ARP guard: each new node, move and alarm with its time, until N seconds or a signal"},
     {"node", hw::cli::CmdNode,
      {{"--watch", "on|off"}, {"--items", "PORT,..."}, {"--dhcp", "on|off"}, {"--memo", "TEXT"}},
      "print a node's line; with options, set them and save the profile", "ADDRESS", true},
     {"history", hw::cli::CmdHistory, {{"--node", "IP|MAC"}, {"--since", "YYYY-MM-DD"}, kFormat},
-     "the event history of watch mode and scans, oldest first"},
+     "the event history of watch mode, scans and the ARP guard, oldest first"},
 };
 
 const std::vector<AllowedOption> kGlobalOptions = {{"--dir", "DIR"}, {"--help", ""}, {"--version", ""}};

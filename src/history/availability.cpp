@@ -18,6 +18,12 @@ std::optional<Availability> StateAfter(HistoryEvent::Kind kind) {
     case K::New:
     case K::Moved:
     case K::ScanFinished: return std::nullopt;
+    // A guard's alarm says who claimed an address, not whether the node answers.
+    case K::AddressTakenOver:
+    case K::FlipFlop:
+    case K::GatewayClaimed:
+    case K::OwnAddressClaimed:
+    case K::ManyAddresses: return std::nullopt;
   }
   return std::nullopt;
 }

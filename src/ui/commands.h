@@ -25,6 +25,7 @@ inline constexpr int ServiceList = 32794;
 inline constexpr int Settings = 32811;
 inline constexpr int About = 57664;
 inline constexpr int Export = 32830;
+inline constexpr int ArpGuard = 32831;
 
 // The node commands in menu order: the node list carries them out.
 inline constexpr int kNodeCommands[] = {NodeDetail, Ping, PortScan, Remote,

@@ -28,6 +28,7 @@ const std::vector<CommandInfo>& CommandInfos() {
       {cmd::DeleteNode, "削除(&D)", "選択されているノードを削除します", "削除", IconId::Delete, false},
       {cmd::Scan, "スキャン(&S)", "ローカルネットワークをスキャンし、新規ノードを検出します", "スキャン実行", IconId::Scan, false},
       {cmd::Watch, "監視モード(&W)", "監視モードの有効/無効を切り替えます", "監視モード", IconId::Watch, true},
+      {cmd::ArpGuard, "ARPガード", "ARPガードの有効/無効を切り替えます", "ARPガード", IconId::Guard, true},
       {cmd::ServiceList, "TCPサービス一覧(&T)", "TCPサービス一覧を設定します(ポートスキャン及び監視対象項目にて使用)", "TCPサービス一覧", IconId::ServiceList, false},
       {cmd::Settings, "動作設定(&A)", "当アプリケーションの基本動作を設定します", "動作設定", IconId::Settings, false},
       {cmd::About, "バージョン情報(&V)", "このソフトウェアのバージョン情報を表示します", "バージョン情報", IconId::About, false},

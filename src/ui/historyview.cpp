@@ -7,14 +7,16 @@
 #include <QTreeWidget>
 #include <cmath>
 
+#include "guard/guardrules.h"
 #include "ui/reportlist.h"
 #include "ui/uitext.h"
 
 namespace hw::ui {
 namespace {
 
-const char* KindText(HistoryEvent::Kind kind) {
+std::string KindText(HistoryEvent::Kind kind) {
   using K = HistoryEvent::Kind;
+  using G = GuardAlarmKind;
   switch (kind) {
     case K::Up: return "応答あり";
     case K::Down: return "応答なし";
@@ -25,8 +27,18 @@ const char* KindText(HistoryEvent::Kind kind) {
     case K::WatchStarted: return "監視開始";
     case K::WatchStopped: return "監視終了";
     case K::ScanFinished: return "スキャン終了";
+    case K::AddressTakenOver: return AlarmCaption(G::AddressTakenOver);
+    case K::FlipFlop: return AlarmCaption(G::FlipFlop);
+    case K::GatewayClaimed: return AlarmCaption(G::GatewayClaimed);
+    case K::OwnAddressClaimed: return AlarmCaption(G::OwnAddressClaimed);
+    case K::ManyAddresses: return AlarmCaption(G::ManyAddresses);
   }
   return "";
+}
+
+// An alarm's other MAC, which the guard may not know.
+QString Labelled(const char* label, const std::string& detail) {
+  return detail.empty() ? QString() : Qs(label + detail);
 }
 
 QString Detail(const HistoryEvent& e) {
@@ -36,6 +48,10 @@ QString Detail(const HistoryEvent& e) {
     case K::ServiceAnswering: return Qs("ポート " + e.detail);
     case K::Moved: return Qs("旧アドレス " + e.detail);
     case K::ScanFinished: return Qs("新規 " + e.detail + " 件");
+    case K::ManyAddresses: return Qs(e.detail + " アドレス/分");
+    case K::AddressTakenOver: return Labelled("ノードのMAC ", e.detail);
+    case K::FlipFlop: return Labelled("もう一方のMAC ", e.detail);
+    case K::GatewayClaimed: return Labelled("ゲートウェイのMAC ", e.detail);
     default: return Qs(e.detail);
   }
 }

@@ -112,6 +112,30 @@ void Eye(QPainter& p, QRectF r, const QColor& iris) {
   Disc(p, r.center(), r.height() * 0.17, kInk, kInk);
 }
 
+void WarningSign(QPainter& p, const QColor& fill, const QColor& mark) {
+  QPainterPath t;
+  t.moveTo(8, 1.5);
+  t.lineTo(14.8, 14);
+  t.lineTo(1.2, 14);
+  t.closeSubpath();
+  p.setPen(Pen(fill.darker(150)));
+  p.setBrush(fill);
+  p.drawPath(t);
+  Glyph(p, QRectF(0, 3.5, 16, 11), "!", mark, 9.5);
+}
+
+void Shield(QPainter& p, const QColor& fill) {
+  QPainterPath shield;
+  shield.moveTo(8, 0.7);
+  shield.lineTo(14.5, 3);
+  shield.cubicTo(14.5, 9.5, 11.5, 13.2, 8, 15.3);
+  shield.cubicTo(4.5, 13.2, 1.5, 9.5, 1.5, 3);
+  shield.closeSubpath();
+  p.setPen(Pen(fill.darker(150)));
+  p.setBrush(fill);
+  p.drawPath(shield);
+}
+
 void StateBadge(QPainter& p, int state) {
   switch (state) {
     case 0:
@@ -126,17 +150,7 @@ void StateBadge(QPainter& p, int state) {
       Disc(p, {8, 8}, 6.3, kRed, kRed.darker(140));
       Cross(p, Qt::white, 1.8, 5.3, 10.7);
       break;
-    default: {
-      QPainterPath t;
-      t.moveTo(8, 1.5);
-      t.lineTo(14.8, 14);
-      t.lineTo(1.2, 14);
-      t.closeSubpath();
-      p.setPen(Pen(kAmber.darker(150)));
-      p.setBrush(kAmber);
-      p.drawPath(t);
-      Glyph(p, QRectF(0, 3.5, 16, 11), "!", kInk, 9.5);
-    }
+    default: WarningSign(p, kAmber, kInk);
   }
 }
 
@@ -217,15 +231,7 @@ const std::map<IconId, Draw>& Drawings() {
   static const std::map<IconId, Draw> drawings = {
       {IconId::App,
        [](QPainter& p) {
-         QPainterPath shield;
-         shield.moveTo(8, 0.7);
-         shield.lineTo(14.5, 3);
-         shield.cubicTo(14.5, 9.5, 11.5, 13.2, 8, 15.3);
-         shield.cubicTo(4.5, 13.2, 1.5, 9.5, 1.5, 3);
-         shield.closeSubpath();
-         p.setPen(Pen(kBlue.darker(150)));
-         p.setBrush(kBlue);
-         p.drawPath(shield);
+         Shield(p, kBlue);
          p.setPen(Pen(Qt::white, 1));
          p.drawLine(QPointF(8, 4.5), QPointF(5, 9));
          p.drawLine(QPointF(8, 4.5), QPointF(11, 9));
@@ -305,6 +311,11 @@ const std::map<IconId, Draw>& Drawings() {
          Magnifier(p, QPointF(6.5, 6.5), 3.8);
        }},
       {IconId::Watch, [](QPainter& p) { Eye(p, QRectF(0.8, 4.5, 14.4, 7), kBlue); }},
+      {IconId::Guard,
+       [](QPainter& p) {
+         Shield(p, kGreen);
+         Check(p, Qt::white, 1.6);
+       }},
       {IconId::ServiceList,
        [](QPainter& p) {
          Box(p, QRectF(1, 1, 14, 14), kPaper, kInk, 1);
@@ -389,6 +400,7 @@ const std::map<IconId, Draw>& Drawings() {
       {IconId::StateUp, [](QPainter& p) { StateBadge(p, 1); }},
       {IconId::StateDown, [](QPainter& p) { StateBadge(p, 2); }},
       {IconId::StateServiceStopped, [](QPainter& p) { StateBadge(p, 3); }},
+      {IconId::GuardAlarm, [](QPainter& p) { WarningSign(p, kRed, Qt::white); }},
       {IconId::ServiceTimeout,
        [](QPainter& p) {
          Disc(p, {8, 8}, 6.3, kAmber, kAmber.darker(150));

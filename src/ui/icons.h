@@ -10,11 +10,11 @@ enum class IconId {
   App,
   // commands
   OutputWindow, InterfaceBar, NodeDetail, Ping, PortScan, Remote, WakeOnLan, SharedFolder,
-  Delete, Scan, Watch, ServiceList, Settings, About, Exit, Toolbar, StatusBar,
+  Delete, Scan, Watch, Guard, ServiceList, Settings, About, Exit, Toolbar, StatusBar,
   // node tree
   AllNodes, Segments, Workgroups, Workgroup, Segment, Watched,
-  // display states
-  StateUnknown, StateUp, StateDown, StateServiceStopped,
+  // display states, and the mark of a node with an open ARP guard alarm
+  StateUnknown, StateUp, StateDown, StateServiceStopped, GuardAlarm,
   // output tabs
   OutputLog, PortScanResult,
   // watch status rows: a service that timed out or refused, and one that sent data

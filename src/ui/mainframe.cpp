@@ -20,11 +20,13 @@
 #include "core/uiqueue.h"
 #include "core/version.h"
 #include "discovery/networkscan.h"
+#include "guard/arpguard.h"
 #include "history/eventrecording.h"
 #include "model/datatree.h"
 #include "model/profilefiles.h"
 #include "ui/commands.h"
 #include "ui/commandtable.h"
+#include "ui/guardpresenter.h"
 #include "ui/icons.h"
 #include "ui/interfacebar.h"
 #include "ui/messagebox.h"
@@ -68,7 +70,7 @@ const std::vector<MenuSpec>& Menus() {
       {"表示(&V)", {cmd::ViewToolbar, cmd::ViewStatusBar, cmd::ViewInterfaceBar, cmd::ViewOutput}},
       {"ノード操作(&N)", {cmd::NodeDetail, cmd::Ping, cmd::PortScan, cmd::Remote, cmd::WakeOnLan,
                           cmd::SharedFolder, cmd::DeleteNode}},
-      {"ネットワーク操作(&L)", {cmd::Scan, cmd::Watch}},
+      {"ネットワーク操作(&L)", {cmd::Scan, cmd::Watch, cmd::ArpGuard}},
       {"設定(&C)", {cmd::ServiceList, cmd::Settings}},
       {"ヘルプ(&H)", {cmd::About}},
   };
@@ -92,6 +94,7 @@ CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CProfileFiles& 
       notifier_(std::make_unique<CDesktopNotifier>(tree)),
       scan_(std::make_unique<CNetworkScan>(tree, threads)),
       watch_(std::make_unique<CWatchMode>(tree, threads, *scan_)),
+      guard_(std::make_unique<CArpGuard>(tree, threads, *scan_)),
       scanPresenter_(std::make_unique<CScanPresenter>(*this, *scan_)),
       operations_(std::make_unique<CNodeOperations>(*this, tree, threads)) {
   setObjectName("mainFrame");
@@ -121,6 +124,12 @@ CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CProfileFiles& 
     if (e.kind == WatchEvent::Kind::Stopped) OnWatchStopped();
     if (e.kind == WatchEvent::Kind::NodeChanged || e.kind == WatchEvent::Kind::Down) tray_->Refresh();
   });
+  // The guard as the watch: noticed and recorded first, then shown.
+  AttachNotifier(*notifier_, *guard_);
+  AttachHistory(*history_, *guard_);
+  guardPresenter_ = std::make_unique<CGuardPresenter>(*this, *guard_, gds_);
+  nodeList_->FollowGuard(*guard_);
+  nodeTree_->FollowGuard(*guard_);
   AttachHistory(*history_, *scan_);  // so that the refresh below finds the scan's row
   connect(scan_.get(), &CNetworkScan::Event, this, [this](const ScanEvent& e) {
     if (e.finished) RefreshHistory();
@@ -153,6 +162,7 @@ CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CProfileFiles& 
 
   Settings settings = gds_.GetSettings();
   notifier_->SetEnabled(!settings.hideNotifications);
+  guardPresenter_->ApplySettings(settings);
   if (settings.hideIfcfg) RunCommand(cmd::ViewInterfaceBar);
   if (settings.hideStatbar) {
     statusBar()->hide();
@@ -343,6 +353,7 @@ void CMainFrame::showEvent(QShowEvent* e) {
 }
 
 void CMainFrame::OnFirstIdle() {
+  guardPresenter_->Restore();  // listening before the start-up scan sends
   Settings settings = gds_.GetSettings();
   if (settings.execScan) RunCommand(cmd::Scan);
   if (settings.execWatching) RunCommand(cmd::Watch);

@@ -20,8 +20,10 @@ class CProfileFiles;
 class CThreadManager;
 class CNetworkScan;
 class CWatchMode;
+class CArpGuard;
 class CHistoryWriter;
 class CDesktopNotifier;
+struct Settings;
 }  // namespace hw
 
 namespace hw::ui {
@@ -37,6 +39,7 @@ class CProgressWindow;
 class CProportionalSplitter;
 class CNodeOperations;
 class CScanPresenter;
+class CGuardPresenter;
 class CWatchTray;
 
 class CMainFrame : public QMainWindow {
@@ -77,6 +80,9 @@ class CMainFrame : public QMainWindow {
   QString NodeCountsText() const;
   // Writes the window's layout to the settings file; false when it could not be written.
   bool SaveLayout() const;
+  // Takes the settings and writes them to the settings file; a failed write shows the output
+  // tab and, once the event being handled is done, a box.
+  void StoreSettings(const Settings& settings);
   QString StatusText() const;
 
   CNodeTreeView* NodeTree() const { return nodeTree_; }
@@ -87,6 +93,7 @@ class CMainFrame : public QMainWindow {
   CProgressWindow* ProgressWindow() const { return progress_.get(); }
   CNetworkScan& Scan() const { return *scan_; }
   CWatchMode& Watch() const { return *watch_; }
+  CArpGuard& Guard() const { return *guard_; }
   CDesktopNotifier& Notifier() const { return *notifier_; }
   CNodeOperations& Operations() const { return *operations_; }
 
@@ -131,17 +138,20 @@ class CMainFrame : public QMainWindow {
   // Writes the settings and the layout to the settings file; false when either failed.
   bool SaveSettingsAndLayout() const;
   // The box that tells of a failed settings write, owned by owner (none when the window goes).
+  static MessageRequest SettingsNotSavedBox(QWidget* owner);
   static void ShowSettingsNotSaved(QWidget* owner);
 
   CGlobalDataStorage& gds_;
   CDataTree& tree_;
   CProfileFiles& files_;
   CCommandTable* commands_;
-  std::unique_ptr<CHistoryWriter> history_;  // outlives the scan and the watch that feed it
-  std::unique_ptr<CDesktopNotifier> notifier_;  // outlives the watch that feeds it
+  std::unique_ptr<CHistoryWriter> history_;  // outlives the scan, the watch and the guard that feed it
+  std::unique_ptr<CDesktopNotifier> notifier_;  // outlives the watch and the guard that feed it
   std::unique_ptr<CNetworkScan> scan_;
   std::unique_ptr<CWatchMode> watch_;
+  std::unique_ptr<CArpGuard> guard_;
   std::unique_ptr<CScanPresenter> scanPresenter_;
+  std::unique_ptr<CGuardPresenter> guardPresenter_;
   std::unique_ptr<CNodeOperations> operations_;
   QToolBar* toolbar_ = nullptr;
   QLabel* statusText_ = nullptr;

@@ -14,11 +14,14 @@
 #include "core/result.h"
 #include "core/uiqueue.h"
 #include "discovery/networkscan.h"
+#include "guard/arpguard.h"
 #include "model/datatree.h"
 #include "model/profilefiles.h"
 #include "ui/aboutdialog.h"
 #include "ui/commands.h"
 #include "ui/commandtable.h"
+#include "ui/guardalarmbox.h"
+#include "ui/guardpresenter.h"
 #include "ui/interfacebar.h"
 #include "ui/mainframe.h"
 #include "ui/historyview.h"
@@ -78,7 +81,8 @@ void CMainFrame::ConnectCommands() {
       });
       return view;
     };
-    if (!OpenNodeDetail(tree_, id, this, availability)) return;
+    auto alarm = [this, id](QWidget* parent) { return new CGuardAlarmBox(*guard_, id, parent); };
+    if (!OpenNodeDetail(tree_, id, this, {alarm, availability})) return;
     RefreshEditedNode(id, *nodeList_, *nodeTree_);
     RefreshWatchStatus();  // its rows stood for the replaced watch items
   });
@@ -87,6 +91,7 @@ void CMainFrame::ConnectCommands() {
     RunNodeExport(this, tree_, nodeList_->ShownNodeIds(), QString::fromStdString(gds_.iniPath));
   });
   commands_->SetHandler(cmd::Watch, [this] { ToggleWatch(); });
+  commands_->SetHandler(cmd::ArpGuard, [this] { guardPresenter_->Toggle(); });
   commands_->SetHandler(cmd::ServiceList, [this] { OpenServiceList(tree_, this); });
   commands_->SetHandler(cmd::Settings, [this] { OpenSettings(); });
   commands_->SetHandler(cmd::About, [this] { OpenAbout(); });
@@ -189,20 +194,33 @@ void CMainFrame::ReportDamagedProfile() {
 void CMainFrame::OpenSettings() {
   CSettingsSheet sheet(gds_.GetSettings(), this);
   if (sheet.exec() != QDialog::Accepted) return;
-  gds_.SetSettings(sheet.Result());
-  notifier_->SetEnabled(!sheet.Result().hideNotifications);
+  Settings settings = sheet.Result();
+  // The guard's switch may have turned off by itself while the sheet was open.
+  settings.arpGuard = gds_.GetSettings().arpGuard;
+  gds_.SetSettings(settings);
+  notifier_->SetEnabled(!settings.hideNotifications);
+  guardPresenter_->ApplySettings(settings);
   if (gds_.SaveSettings() == rc::Ok) return;
   ShowOutputTab(kTabOutput);  // where the failure's log line is
   ShowSettingsNotSaved(this);
 }
 
-void CMainFrame::ShowSettingsNotSaved(QWidget* owner) {
-  ShowMessageBox({owner,
-                  "設定ファイルを保存できませんでした。次回の起動時には前回保存した設定が使われます。"
-                  "\r\n\r\n" +
-                      ResultBoxText(),
-                  kCaption, MessageIcon::Warning, MessageButtons::Ok});
+void CMainFrame::StoreSettings(const Settings& settings) {
+  gds_.SetSettings(settings);
+  if (gds_.SaveSettings() == rc::Ok) return;
+  ShowOutputTab(kTabOutput);
+  ShowMessageBoxLater(this, SettingsNotSavedBox(this));
 }
+
+MessageRequest CMainFrame::SettingsNotSavedBox(QWidget* owner) {
+  return {owner,
+          "設定ファイルを保存できませんでした。次回の起動時には前回保存した設定が使われます。"
+          "\r\n\r\n" +
+              ResultBoxText(),
+          kCaption, MessageIcon::Warning, MessageButtons::Ok};
+}
+
+void CMainFrame::ShowSettingsNotSaved(QWidget* owner) { ShowMessageBox(SettingsNotSavedBox(owner)); }
 
 void CMainFrame::OpenAbout() {
   CAboutDialog about(QApplication::activeWindow() ? QApplication::activeWindow() : this);

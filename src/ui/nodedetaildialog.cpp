@@ -267,10 +267,11 @@ void CNodeDetailDialog::Store() {
 }
 
 bool OpenNodeDetail(CDataTree& tree, RecordId node, QWidget* fallbackOwner,
-                    const std::function<QWidget*(QWidget* parent)>& section) {
+                    const std::vector<NodeDetailSection>& sections) {
   QWidget* owner = QApplication::activeWindow() ? QApplication::activeWindow() : fallbackOwner;
   CNodeDetailDialog dialog(tree, node, owner);
-  if (section) static_cast<QVBoxLayout*>(dialog.layout())->insertWidget(1, section(&dialog));
+  auto* layout = static_cast<QVBoxLayout*>(dialog.layout());
+  for (const NodeDetailSection& section : sections) layout->insertWidget(layout->count() - 1, section(&dialog));
   return dialog.exec() == CNodeDetailDialog::kStored;
 }
 

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "model/records.h"
 
@@ -58,10 +59,13 @@ class CNodeDetailDialog : public QDialog {
   QPushButton* delete_;
 };
 
+// Makes a part of the dialog (the node's alarm, its availability).
+using NodeDetailSection = std::function<QWidget*(QWidget* parent)>;
+
 // Opens the dialog on the node of that id, owned by the active window; true after "設定(&S)".
-// section, when given, makes a widget shown above the buttons (the node's availability).
+// The sections' widgets are shown above the buttons, in their order.
 bool OpenNodeDetail(CDataTree& tree, RecordId node, QWidget* fallbackOwner,
-                    const std::function<QWidget*(QWidget* parent)>& section = {});
+                    const std::vector<NodeDetailSection>& sections = {});
 
 // Lists the tree's watch group again after an edit (the edited node's row redraws on the
 // store's announcement), keeping the edited node current where the group still lists it.

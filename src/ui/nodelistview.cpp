@@ -8,6 +8,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "guard/arpguard.h"
 #include "model/datatree.h"
 #include "model/ipv6addresses.h"
 #include "net/addresstext.h"
@@ -15,6 +16,7 @@
 #include "ui/commandtable.h"
 #include "ui/icons.h"
 #include "ui/messagebox.h"
+#include "ui/plaintext.h"
 #include "ui/reportlist.h"
 #include "ui/uitext.h"
 
@@ -92,8 +94,15 @@ QString CNodeListModel::CellText(const CItemNode& node, int column) const {
   return column == kHostNameColumn ? FieldQs(node.hostName) : AddressCellText(node, column);
 }
 
+bool CNodeListModel::Alarmed(RecordId id) const { return guard_ && guard_->OpenAlarm(id); }
+
+QString CNodeListModel::AlarmToolTip(RecordId id) const {
+  const GuardAlarm* alarm = guard_ ? guard_->OpenAlarm(id) : nullptr;
+  return alarm ? PlainToolTip(Qs(AlarmText(*alarm))) : QString();
+}
+
 QIcon CNodeListModel::CellIcon(const CItemNode& node, const Row& row, int column) const {
-  if (column == 0) return NodeTypeIcon(node.nodeType);
+  if (column == 0) return Alarmed(node.recordId) ? Icon(IconId::GuardAlarm) : NodeTypeIcon(node.nodeType);
   if (column == kStatusColumn) return StateIcon(static_cast<WatchStatus>(row.image));
   return {};
 }
@@ -105,9 +114,12 @@ QVariant CNodeListModel::CellData(const CItemNode& node, int column, int role) c
 }
 
 QVariant CNodeListModel::data(const QModelIndex& index, int role) const {
-  // The icon shown is the row's, so the tooltip is read from the row too.
-  if (role == Qt::ToolTipRole && index.isValid() && index.column() == kStatusColumn)
-    return StateToolTip(Image(index.row()));
+  if (role == Qt::ToolTipRole && index.isValid() && index.row() < rowCount()) {
+    // An open alarm is what the row has to say first, whichever cell the pointer is on.
+    if (QString alarm = AlarmToolTip(RowId(index.row())); !alarm.isEmpty()) return alarm;
+    // The icon shown is the row's, so the tooltip is read from the row too.
+    if (index.column() == kStatusColumn) return StateToolTip(Image(index.row()));
+  }
   return CRecordRowModel::data(index, role);
 }
 
@@ -169,6 +181,8 @@ bool CNodeListProxy::InGroup(const CItemNode& node, int sourceRow) const {
     case NodeGroup::Kind::Watched: return node.watchEnabled == 1;
     case NodeGroup::Kind::WatchStatus:
       return node.watchEnabled == 1 && model_->Image(sourceRow) == static_cast<int>(group_.status);
+    case NodeGroup::Kind::Alarmed:
+      return (group_.record == 0 || group_.record == node.recordId) && model_->Alarmed(node.recordId);
   }
   return false;
 }
@@ -222,6 +236,16 @@ void CNodeListView::SetRowState(RecordId id, WatchStatus status) {
   const bool current = id != 0 && CurrentNodeId() == id;
   model_->SetImage(model_->RowOf(id), static_cast<int>(status));
   if (current && !Lists(id)) SelectFirstRow();
+}
+
+void CNodeListView::FollowGuard(const CArpGuard& guard) {
+  model_->SetGuard(&guard);
+  // The row's change makes the proxy take it into the Alarmed group or drop it.
+  connect(&guard, &CArpGuard::AlarmChanged, this, [this](RecordId id) {
+    const bool current = id != 0 && CurrentNodeId() == id;
+    model_->EmitRowChanged(model_->RowOf(id));
+    if (current && !Lists(id)) SelectFirstRow();
+  });
 }
 
 void CNodeListView::ResetRowStates() {

@@ -11,17 +11,21 @@
 #include "ui/recordrowmodel.h"
 
 namespace hw {
+class CArpGuard;
 class CDataTree;
 }
 
 namespace hw::ui {
 
-// One row per node of the store, in container order.
+// One row per node of the store, in container order. A node with an open ARP guard alarm
+// shows the warning mark in its first cell and the alarm in the tooltip of each cell.
 class CNodeListModel : public CRecordRowModel<CItemNode> {
  public:
   CNodeListModel(const CDataTree& tree, QObject* parent);
   // Every row's status image := imageOf its node, read under the store's lock.
   void SetAllImages(const std::function<int(const CItemNode&)>& imageOf);
+  void SetGuard(const CArpGuard* guard) { guard_ = guard; }
+  bool Alarmed(RecordId id) const;
 
  protected:
   const CItemNode* Resolve(RecordId id) const override;
@@ -35,15 +39,18 @@ class CNodeListModel : public CRecordRowModel<CItemNode> {
  private:
   void AppendAll();
   void RemoveAll(const std::vector<RecordId>& ids);
+  // The tooltip of a node's open alarm; empty without one.
+  QString AlarmToolTip(RecordId id) const;
 
   const CDataTree& tree_;
+  const CArpGuard* guard_ = nullptr;
 };
 
 // The node list's order and filter: a clicked header sorts by its column (addresses as
 // numbers, the status column by state, the rest as text in the locale's order); the filter
 // keeps the rows of the group's nodes whose shown texts, IPv6 addresses or memo hold the typed
-// text. A watch
-// state group goes by the state a row shows, so a row joins or leaves it as its state changes.
+// text. A watch state group goes by the state a row shows, so a row joins or leaves it as its
+// state changes; the alarmed group likewise as the node's alarm opens and closes.
 class CNodeListProxy : public QSortFilterProxyModel {
  public:
   CNodeListProxy(CNodeListModel* model, const CDataTree& tree, QObject* parent);
@@ -100,6 +107,9 @@ class CNodeListView : public QTreeView {
   std::vector<RecordId> ShownNodeIds();
   int ShownRowCount() const { return proxy_->rowCount(); }
   void SetFilterText(const QString& text) { proxy_->SetFilterText(text); }
+  // Marks the nodes with an open alarm of the guard, and lists them as the Alarmed group, as
+  // their alarms open and close.
+  void FollowGuard(const CArpGuard& guard);
 
   // The node commands; delete is the list's own, the others go to their handlers.
   void RunCommand(int id);

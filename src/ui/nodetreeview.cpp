@@ -2,8 +2,10 @@
 
 #include <QHeaderView>
 
+#include "guard/arpguard.h"
 #include "model/datatree.h"
 #include "ui/icons.h"
+#include "ui/plaintext.h"
 #include "ui/uitext.h"
 
 namespace hw::ui {
@@ -11,6 +13,17 @@ namespace hw::ui {
 namespace {
 constexpr int kGroupRole = Qt::UserRole;
 constexpr int kRecordRole = Qt::UserRole + 1;
+
+QTreeWidgetItem* GroupItem(CNodeTreeView::Group group, const QString& text, const QIcon& icon, RecordId record) {
+  auto* item = new QTreeWidgetItem;
+  item->setText(0, text);
+  item->setIcon(0, icon);
+  item->setData(0, kGroupRole, static_cast<int>(group));
+  item->setData(0, kRecordRole, QVariant::fromValue<qulonglong>(record));
+  return item;
+}
+
+RecordId ItemRecord(const QTreeWidgetItem* item) { return item->data(0, kRecordRole).value<qulonglong>(); }
 }  // namespace
 
 CNodeTreeView::CNodeTreeView(CDataTree& tree, QWidget* parent) : QTreeWidget(parent), tree_(tree) {
@@ -30,6 +43,7 @@ CNodeTreeView::CNodeTreeView(CDataTree& tree, QWidget* parent) : QTreeWidget(par
   up_ = AddItem(watched_, Group::Up, "Ok", StateIcon(WatchStatus::Up));
   down_ = AddItem(watched_, Group::Down, "Down", StateIcon(WatchStatus::Down));
   stopped_ = AddItem(watched_, Group::ServiceStopped, "サービス停止", StateIcon(WatchStatus::ServiceStopped));
+  alarmed_ = AddItem(watched_, Group::Alarmed, "警告", Icon(IconId::GuardAlarm));
   watched_->setExpanded(true);
   allNodes_->setExpanded(true);
   connect(this, &QTreeWidget::currentItemChanged, this,
@@ -43,11 +57,11 @@ CNodeTreeView::CNodeTreeView(CDataTree& tree, QWidget* parent) : QTreeWidget(par
 
 QTreeWidgetItem* CNodeTreeView::AddItem(QTreeWidgetItem* parent, Group group, const QString& text,
                                         const QIcon& icon, RecordId record) {
-  auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
-  item->setText(0, text);
-  item->setIcon(0, icon);
-  item->setData(0, kGroupRole, static_cast<int>(group));
-  item->setData(0, kRecordRole, QVariant::fromValue<qulonglong>(record));
+  QTreeWidgetItem* item = GroupItem(group, text, icon, record);
+  if (parent)
+    parent->addChild(item);
+  else
+    addTopLevelItem(item);
   return item;
 }
 
@@ -68,6 +82,55 @@ void CNodeTreeView::AppendWorkgroup(RecordId id, WorkgroupOrigin origin) {
   workgroups_->setExpanded(true);
 }
 
+void CNodeTreeView::FollowGuard(const CArpGuard& guard) {
+  guard_ = &guard;
+  FollowAlarms();
+  connect(&guard, &CArpGuard::AlarmChanged, this, [this](RecordId id) { FollowAlarm(id); });
+  // An item names its node by address and name, which change; the guard forgets the alarms of
+  // nodes that go without a word.
+  connect(&tree_, &CDataTree::NodeChanged, this, [this](RecordId id) {
+    if (AlarmItem(id)) FollowAlarm(id);
+  });
+  connect(&tree_, &CDataTree::NodesRemoved, this, [this] { FollowAlarms(); });
+  connect(&tree_, &CDataTree::Reset, this, [this] { FollowAlarms(); });
+}
+
+void CNodeTreeView::FollowAlarms() {
+  std::vector<RecordId> ids = guard_->AlarmedNodes();
+  for (int i = 0; i < alarmed_->childCount(); ++i) ids.push_back(ItemRecord(alarmed_->child(i)));
+  for (RecordId id : ids) FollowAlarm(id);
+}
+
+QTreeWidgetItem* CNodeTreeView::AlarmItem(RecordId id) const {
+  for (int i = 0; i < alarmed_->childCount(); ++i)
+    if (ItemRecord(alarmed_->child(i)) == id) return alarmed_->child(i);
+  return nullptr;
+}
+
+void CNodeTreeView::FollowAlarm(RecordId id) {
+  QTreeWidgetItem* item = AlarmItem(id);
+  const GuardAlarm* alarm = guard_->OpenAlarm(id);
+  const CItemNode* node = tree_.nodes.FindById(id);
+  if (!alarm || !node) {
+    if (!item) return;
+    // The list keeps showing the alarmed nodes rather than whatever item Qt would make current.
+    if (currentItem() == item) setCurrentItem(alarmed_);
+    delete item;
+    return;
+  }
+  if (!item) {
+    int at = 0;  // in id order, as the guard lists them
+    while (at < alarmed_->childCount() && ItemRecord(alarmed_->child(at)) < id) ++at;
+    item = GroupItem(Group::AlarmedNode, {}, Icon(IconId::GuardAlarm), id);
+    alarmed_->insertChild(at, item);
+    alarmed_->setExpanded(true);
+  }
+  QString text = FieldQs(node->ipAddress);
+  if (!node->computerName.empty()) text += " (" + FieldQs(node->computerName) + ")";
+  item->setText(0, text);
+  item->setToolTip(0, PlainToolTip(Qs(AlarmText(*alarm))));
+}
+
 void CNodeTreeView::Rebuild() {
   for (QTreeWidgetItem* branch : {segments_, workgroups_}) qDeleteAll(branch->takeChildren());
   for (const CItemIpSegment* segment : tree_.segments.Snapshot()) AppendSegment(segment->recordId);
@@ -84,6 +147,7 @@ QTreeWidgetItem* CNodeTreeView::Root(Group group) const {
     case Group::Up: return up_;
     case Group::Down: return down_;
     case Group::ServiceStopped: return stopped_;
+    case Group::Alarmed: return alarmed_;
     default: return nullptr;
   }
 }
@@ -110,7 +174,7 @@ bool CNodeTreeView::ReshowWatchGroup() {
 void CNodeTreeView::OnCurrentChanged(QTreeWidgetItem* item) {
   if (!item) return;
   // A group item keeps its record's id; the record is looked up again.
-  RecordId id = item->data(0, kRecordRole).value<qulonglong>();
+  RecordId id = ItemRecord(item);
   using Kind = NodeGroup::Kind;
   switch (static_cast<Group>(item->data(0, kGroupRole).toInt())) {
     case Group::AllNodes: ShowGroup(Kind::All); break;
@@ -122,6 +186,8 @@ void CNodeTreeView::OnCurrentChanged(QTreeWidgetItem* item) {
     case Group::Up: ShowGroup(Kind::WatchStatus, 0, WatchStatus::Up); break;
     case Group::Down: ShowGroup(Kind::WatchStatus, 0, WatchStatus::Down); break;
     case Group::ServiceStopped: ShowGroup(Kind::WatchStatus, 0, WatchStatus::ServiceStopped); break;
+    case Group::Alarmed:
+    case Group::AlarmedNode: ShowGroup(Kind::Alarmed, id); break;
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The node tree: all nodes, the IP segments, the workgroups and the watched nodes by state.
-// Its segment and workgroup branches follow the store's announcements; selecting a group hands
-// the group to the node list.
+// The node tree: all nodes, the IP segments, the workgroups, the watched nodes by state and
+// the nodes with an open ARP guard alarm. Its segment and workgroup branches follow the
+// store's announcements, its alarm branch the guard's; selecting a group hands the group to
+// the node list.
 #include <QTreeWidget>
 #include <functional>
 
@@ -9,6 +10,7 @@
 #include "ui/nodegroup.h"
 
 namespace hw {
+class CArpGuard;
 class CDataTree;
 enum class WorkgroupOrigin;
 }
@@ -18,12 +20,17 @@ namespace hw::ui {
 class CNodeTreeView : public QTreeWidget {
  public:
   // What an item stands for.
-  enum class Group { AllNodes, Segments, Workgroups, Segment, Workgroup, Watched, Up, Down, ServiceStopped };
+  enum class Group {
+    AllNodes, Segments, Workgroups, Segment, Workgroup, Watched, Up, Down, ServiceStopped,
+    Alarmed, AlarmedNode,
+  };
 
   CNodeTreeView(CDataTree& tree, QWidget* parent);
 
   // Receives the group of each selection.
   void SetGroupSink(std::function<void(const NodeGroup&)> sink) { groupSink_ = std::move(sink); }
+  // Lists each node with an open alarm of the guard under "警告", as the alarms open and close.
+  void FollowGuard(const CArpGuard& guard);
   void SelectAllNodes();
 
   void SelectWatchedNodes();
@@ -39,6 +46,10 @@ class CNodeTreeView : public QTreeWidget {
   void OnCurrentChanged(QTreeWidgetItem* item);
   void AppendSegment(RecordId id);
   void AppendWorkgroup(RecordId id, WorkgroupOrigin origin);
+  // Adds, updates or drops the node's item under "警告" as its alarm and the node now are.
+  void FollowAlarm(RecordId id);
+  void FollowAlarms();
+  QTreeWidgetItem* AlarmItem(RecordId id) const;
   // Drops the segment and workgroup items and reads them from the store again.
   void Rebuild();
   void ShowGroup(NodeGroup::Kind kind, RecordId record = 0, WatchStatus status = WatchStatus::Unknown);
@@ -51,6 +62,8 @@ class CNodeTreeView : public QTreeWidget {
   QTreeWidgetItem* up_;
   QTreeWidgetItem* down_;
   QTreeWidgetItem* stopped_;
+  QTreeWidgetItem* alarmed_;
+  const CArpGuard* guard_ = nullptr;
   std::function<void(const NodeGroup&)> groupSink_;
 };
 

@@ -134,6 +134,8 @@ class CRecordRowModel : public QAbstractTableModel {
     EmitAllChanged();
   }
   int Image(int row) const { return rows_[row].image; }
+  // The record id of an inserted row.
+  RecordId RowId(int row) const { return rows_[row].id; }
 
   void EmitRowChanged(int row) {
     if (row >= 0 && row < static_cast<int>(rows_.size()))

@@ -35,9 +35,19 @@ for command in settings interfaces nodes segments services repair; do
   case_ "$command: stray argument" 2 "" "^usage: hostwarden-cli \[--dir DIR\] $command( \[--format tsv\|csv\|json\])?$" -- "$cli" --dir "$rw" "$command" extra
   case_ "$command: unknown option" 2 "" "$command: unknown option --all" -- "$cli" --dir "$rw" "$command" --all
 done
+guard_usage='^usage: hostwarden-cli \[--dir DIR\] guard \[--iface NAME\] \[--seconds N\] \[--format tsv\|csv\|json\] \[--save\]$'
+case_ "guard: unknown option" 2 "" "$guard_usage" -- "$cli" --dir "$rw" guard --cycles 3
+check "guard: unknown option is named" grep -q "^hostwarden-cli guard: unknown option --cycles$" "$tmp/err"
+for seconds in 0 86401 -1 1.5 ten ""; do
+  case_ "guard: --seconds \"$seconds\"" 2 "" "^hostwarden-cli guard: --seconds must be a whole number from 1 to 86400 \(not \"$seconds\"\)$" \
+    -- "$cli" --dir "$rw" guard --seconds "$seconds"
+  check "guard: --seconds \"$seconds\" is followed by the usage" grep -Eq "$guard_usage" "$tmp/err"
+done
+case_ "guard: --seconds without its value" 2 "" "guard: --seconds needs a value \(N\)" -- "$cli" --dir "$rw" guard --seconds
 check "refused commands leave the profile alone" [ "$before" = "$(sums "$rw")" ]
 case_ "--help" 0 "^  scan \[--iface NAME\] \[--save\] \[--format tsv\|csv\|json\]$" "" -- "$cli" --help
 case_ "a command's --help" 0 "^usage: hostwarden-cli \[--dir DIR\] repair$" "" -- "$cli" repair --help
+case_ "--help lists guard" 0 "^  guard \[--iface NAME\] \[--seconds N\] \[--format tsv\|csv\|json\] \[--save\]$" "" -- "$cli" --help
 
 # A missing --dir is an error, never a reason to look elsewhere.
 case_ "missing --dir: nodes" 2 "" "^hostwarden-cli: --dir \"$tmp/absent\": No such file or directory$" -- "$cli" --dir "$tmp/absent" nodes
@@ -57,7 +67,7 @@ case_ "nodes --format json" 0 '"ip": "10\.77\.0\.7"' "" -- "$cli" --dir "$rw" no
 check "nodes --format json parses" python3 -c 'import json,sys; r=json.load(sys.stdin); assert r[0]["ip"]=="10.77.0.7" and r[0]["dhcp"] is False' <"$tmp/out"
 case_ "services --format csv" 0 '^port,enabled,name,description.$' "" -- "$cli" --dir "$rw" services --format csv
 case_ "segments --format json with none" 0 '^\[\]$' "" -- "$cli" --dir "$rw" segments --format json
-for command in nodes segments services scan watch; do
+for command in nodes segments services scan watch guard; do
   case_ "$command: unknown format" 2 "" "^hostwarden-cli $command: --format must be tsv, csv or json \(not \"xml\"\)$" \
     -- "$cli" --dir "$rw" "$command" --format xml
 done

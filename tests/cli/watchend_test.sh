@@ -1,8 +1,9 @@
 #!/bin/bash
-# hostwarden-cli watch ends each way it can, and records its end in the history: on an
-# interface that cannot be opened (down) it says why and exits 4 instead of hanging; after its
-# cycles and on SIGTERM it exits 0. Each run has a network namespace of its own holding one
-# veth pair, so nothing leaves this machine. Needs root (skipped otherwise, exit 77).
+# hostwarden-cli watch and guard end each way they can, and watch records its end in the
+# history: on an interface that cannot be opened (down) they say why and exit 4 instead of
+# hanging; after their cycles or seconds and on SIGTERM they exit 0. Each run has a network
+# namespace of its own holding one veth pair, so nothing leaves this machine. Needs root
+# (skipped otherwise, exit 77).
 #   watchend_test.sh HOSTWARDEN_CLI
 set -u
 export LC_ALL=C.UTF-8
@@ -44,5 +45,28 @@ kill -TERM "$pid"
 wait "$pid"
 check "watch ended by SIGTERM: exit 0" [ $? = 0 ]
 check "watch ended by SIGTERM: its end is recorded" rows_are "$dir" "watch-started watch-stopped "
+
+# The guard records no start or end of its own; its run is timed instead.
+dir=$tmp/guard && mkdir "$dir"
+case_ "guard on an interface that is down: exit 4" 4 "" "^hostwarden-cli: the ARP guard ended: the interface could not be opened$" \
+  -- in_lab down --dir "$dir" guard --iface hw0 --seconds 50
+start=$(date +%s%N)
+case_ "guard --seconds 2: exit 0" 0 "" "*" -- in_lab up --dir "$dir" guard --iface hw0 --seconds 2
+took_ms=$((($(date +%s%N) - start) / 1000000))
+check "guard --seconds 2: ends after 2 s, not much later ($took_ms ms)" eval '[ "$took_ms" -ge 2000 ] && [ "$took_ms" -lt 20000 ]'
+
+# SIGTERM once the program (timeout's child) catches it.
+catches_term() {
+  local child mask
+  child=$(cat "/proc/$1/task/$1/children" 2>/dev/null) && [ -n "$child" ] || return 1
+  mask=$(awk '/^SigCgt:/ {print $2}' "/proc/${child%% *}/status" 2>/dev/null) && [ -n "$mask" ] &&
+    (((0x$mask >> 14) & 1))
+}
+"${lab[@]}" up timeout 60 "$cli" --dir "$dir" guard --iface hw0 >"$tmp/out" 2>"$tmp/err" &
+pid=$!
+for _ in $(seq 300); do catches_term "$pid" && break; sleep 0.1; done
+kill -TERM "$pid"
+wait "$pid"
+check "guard ended by SIGTERM: exit 0" [ $? = 0 ]
 
 exit $((failures > 0))

@@ -46,7 +46,7 @@ TEST_F(FrameTest, FrameMenusAndToolbarCarryTheCommandsInOrder) {
       {"ツールバー(&T)", "ステータスバー(&S)", "インターフェイス選択(&I)", "出力ウインドウ(&O)"},
       {"ノード詳細(&N)", "Ping(&P)", "ポートスキャン(&S)", "リモート接続(&R)", "WakeOnLAN(&W)",
        "共有フォルダを開く(&F)", "削除(&D)"},
-      {"スキャン(&S)", "監視モード(&W)"},
+      {"スキャン(&S)", "監視モード(&W)", "ARPガード"},
       {"TCPサービス一覧(&T)", "動作設定(&A)"},
       {"バージョン情報(&V)"}};
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(MenuEntries(menus[int(i)]->menu()), expected[i]);

@@ -40,10 +40,11 @@ TEST_F(FrameTest, TreeHoldsRootsSegmentsAndWorkgroups) {
   for (int i = 0; i < 4; ++i) roots << t->topLevelItem(i)->text(0);
   EXPECT_EQ(roots, QStringList({"全ノード一覧", "IPｾｸﾞﾒﾝﾄ", "Winﾄﾞﾒｲﾝ/ﾜｰｸｸﾞﾙｰﾌﾟ", "監視対象ノード"}));
   QTreeWidgetItem* watched = t->Root(Group::Watched);
-  ASSERT_EQ(watched->childCount(), 3);
+  ASSERT_EQ(watched->childCount(), 4);
   EXPECT_EQ(watched->child(0)->text(0), "Ok");
   EXPECT_EQ(watched->child(1)->text(0), "Down");
   EXPECT_EQ(watched->child(2)->text(0), "サービス停止");
+  EXPECT_EQ(watched->child(3)->text(0), "警告");
   EXPECT_TRUE(watched->isExpanded());
   QTreeWidgetItem* segments = t->Root(Group::Segments);
   ASSERT_EQ(segments->childCount(), 1);
