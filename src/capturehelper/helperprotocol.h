@@ -38,6 +38,11 @@ enum class Kind : uint8_t {
 
 // The largest message either side sends: a whole captured frame behind its kind byte.
 inline constexpr size_t kSnapshotLength = 65536;
+// What the helper captures of a frame: the parent parses no longer frame. The kernel's ring
+// gives every frame a slot of this size in immediate mode, so the full snapshot length would
+// leave room for a few dozen frames and lose most of an ARP storm.
+inline constexpr int kCaptureLength = 2048;
+inline constexpr int kCaptureBufferBytes = 8 << 20;
 inline constexpr size_t kMaxMessage = 1 + kSnapshotLength;
 
 // A status and a text behind a kind byte, as OpenFailed and ReadFailed carry them.

@@ -62,7 +62,8 @@ pcap_t* OpenDevice(const std::string& device) {
     TellStatus(kControlFd, Kind::OpenFailed, PCAP_ERROR, errbuf);
     return nullptr;
   }
-  pcap_set_snaplen(p, static_cast<int>(kSnapshotLength));
+  pcap_set_snaplen(p, kCaptureLength);
+  pcap_set_buffer_size(p, kCaptureBufferBytes);
   pcap_set_promisc(p, 0);
   pcap_set_timeout(p, kReadTimeoutMs);
   pcap_set_immediate_mode(p, 1);
