@@ -1,13 +1,15 @@
-// Scan and name-query wall times on the namespace lab against their floors, beside arp-scan,
-// nbtscan, a python multicast DNS resolver and getent on the same lab. Prints figures; asserts
-// nothing about time.
+// Scan and name-query wall times on the namespace lab against their floors and against the
+// sweep plus the NetBIOS query alone, beside arp-scan, nbtscan, a python multicast DNS resolver
+// and getent on the same lab. Prints figures; asserts nothing about time.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 #include "core/globaldata.h"
 #include "core/outputlog.h"
@@ -41,9 +43,8 @@ double TimeCommand(const std::string& command, int& lines) {
 }
 
 struct ScanTimes {
-  double sweep = 0, query = 0;
+  double sweep = 0, query = 0, total = 0;  // total: from the scan command to the scan's end
   int fresh = 0;
-  double pacingMs = 0;
 };
 
 // One scan of a fresh profile; without host names when the options say so.
@@ -52,18 +53,34 @@ ScanTimes TimedScan(const std::optional<NameQueryOptions>& options) {
   CThreadManager threads;
   CNetworkScan scan(store, threads);
   if (options) scan.SetNameQueryOptions(*options);
-  Clock::time_point sweepEnd, queryEnd;
+  Clock::time_point sweepEnd, queryEnd, end;
   bool finished = false;
   QObject::connect(&scan, &CNetworkScan::Event, [&](const ScanEvent& e) {
     if (e.kind == ScanEvent::Kind::SweepDone) sweepEnd = Clock::now();
     if (e.kind == ScanEvent::Kind::QueryDone) queryEnd = Clock::now();
+    if (e.finished && !finished) end = Clock::now();
     finished = finished || e.finished;
   });
   const Clock::time_point start = Clock::now();
   EXPECT_EQ(scan.StartScanCommand(), 0);
   while (!finished) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-  return {Ms(sweepEnd - start), Ms(queryEnd - sweepEnd), scan.NewNodeCount(),
-          double(NameQueryOptions{}.pacing.count())};
+  return {Ms(sweepEnd - start), Ms(queryEnd - sweepEnd), Ms(end - start), scan.NewNodeCount()};
+}
+
+// The scan of the lab with what the name phases ask, against the sweep plus the NetBIOS query
+// alone; a phase that overlaps the NetBIOS requests as it should keeps the ratio near 1. Each
+// is the median of a few scans. A new phase of the scan is one more row.
+struct Phases {
+  const char* what;
+  std::optional<NameQueryOptions> options;  // none: the scan's own, every phase it has
+};
+constexpr int kRounds = 3;
+
+ScanTimes MedianScan(const Phases& phases) {
+  std::vector<ScanTimes> runs;
+  for (int i = 0; i < kRounds; ++i) runs.push_back(TimedScan(phases.options));
+  std::sort(runs.begin(), runs.end(), [](const ScanTimes& a, const ScanTimes& b) { return a.total < b.total; });
+  return runs[kRounds / 2];
 }
 
 // Asks every lab address for its reverse name by multicast DNS at once and waits for the
@@ -98,24 +115,25 @@ TEST(DiscoveryBench, ScanAndNameQueryAgainstFloorsAndPeers) {
   const int arpDelay = gds.GetSettings().arpDelay;
   const NameQueryOptions defaults;
 
-  const ScanTimes all = TimedScan(std::nullopt);
-  const ScanTimes netbiosOnly = TimedScan(NameQueryOptions{});  // no host-name seams
+  const Phases alone = {"sweep + NetBIOS", NameQueryOptions{}};  // no host-name seams
+  const ScanTimes netbiosOnly = MedianScan(alone);
+  const Phases full[] = {{"sweep + NetBIOS + host names", std::nullopt}};
+  std::vector<ScanTimes> fullTimes;
+  for (const Phases& phases : full) fullTimes.push_back(MedianScan(phases));
+  const ScanTimes& all = fullTimes.front();
   const int hosts = 254, fresh = all.fresh;
-  const double pacing = all.pacingMs;
+  const double pacing = double(defaults.pacing.count());
   const double sweepFloor = hosts * arpDelay + 500.0;
   const double netbiosFloor = fresh * pacing + defaults.tailMs + defaults.receiveTimeoutMs;
-  const double hostFloor = std::max(fresh * pacing + defaults.mdnsTailMs,
-                                    double(defaults.reverseBudget.count()));
-  const double hostPhase = all.query - netbiosOnly.query;
   // The sweep ends once the capture has stopped, which takes up to one 500 ms read wait.
   std::printf("sweep      %8.1f ms  floor %8.1f ms  ratio %.3f  (%d hosts, ARP_DELAY %d ms)\n",
-              all.sweep, sweepFloor, all.sweep / sweepFloor, hosts, arpDelay);
+              netbiosOnly.sweep, sweepFloor, netbiosOnly.sweep / sweepFloor, hosts, arpDelay);
   std::printf("NetBIOS    %8.1f ms  floor %8.1f ms  ratio %.3f  (%d new nodes)\n", netbiosOnly.query,
               netbiosFloor, netbiosOnly.query / netbiosFloor, fresh);
-  std::printf("host names %8.1f ms  floor %8.1f ms  ratio %.3f  (multicast DNS paced, reverse DNS "
-              "beside it)\n", hostPhase, hostFloor, hostPhase / hostFloor);
-  std::printf("name query %8.1f ms  floor %8.1f ms  ratio %.3f\n", all.query, netbiosFloor + hostFloor,
-              all.query / (netbiosFloor + hostFloor));
+  std::printf("%-30s %8.1f ms  (median of %d scans)\n", alone.what, netbiosOnly.total, kRounds);
+  for (size_t i = 0; i < fullTimes.size(); ++i)
+    std::printf("%-30s %8.1f ms  ratio %.3f  (its name query %8.1f ms)\n", full[i].what,
+                fullTimes[i].total, fullTimes[i].total / netbiosOnly.total, fullTimes[i].query);
 
   int lines = 0;
   double arpScan = TimeCommand("arp-scan -q -I " + std::string(lab::kScannerInterface) + " --localnet", lines);
@@ -130,8 +148,8 @@ TEST(DiscoveryBench, ScanAndNameQueryAgainstFloorsAndPeers) {
   std::printf("nbtscan /24                 %8.1f ms  (%d names)  hostwarden NetBIOS / nbtscan %.2f\n",
               nbt, lines, netbiosOnly.query / nbt);
   double mdns = TimeCommand(kPythonMdns, lines);
-  std::printf("python mDNS, unpaced, 1 s   %8.1f ms  (%d names)  hostwarden host names / python %.2f\n",
-              mdns, lines, hostPhase / mdns);
+  std::printf("python mDNS, unpaced, 1 s   %8.1f ms  (%d names)  hostwarden's host names add %.1f ms\n",
+              mdns, lines, all.query - netbiosOnly.query);
   std::string getent = "getent hosts";
   for (int i = 1; i <= kHosts + 1; ++i) getent += " 10.77.0." + std::to_string(i);
   double reverse = TimeCommand(getent, lines);

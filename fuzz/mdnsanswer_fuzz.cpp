@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const hw::ReverseRecord& record : hw::ParseReverseAnswer(data, size)) {
     // The address names a question we could have asked; the name is one line of at most 253
     // characters with no empty label.
-    if (hw::BuildReverseQuery(record.address).empty() || record.name.empty() ||
+    if (hw::BuildReverseQueries({record.address}).size() != 1 || record.name.empty() ||
         record.name.size() > 253 || record.name.front() == '.' || record.name.back() == '.' ||
         record.name.find("..") != std::string::npos)
       std::abort();

@@ -4,7 +4,9 @@
 
 #include <cctype>
 #include <cstring>
+#include <map>
 #include <optional>
+#include <utility>
 
 namespace hw {
 namespace {
@@ -13,6 +15,7 @@ constexpr size_t kHeaderLength = 12;
 constexpr uint16_t kTypePtr = 12;
 constexpr uint16_t kClassIn = 1;
 constexpr uint16_t kUnicastResponse = 0x8000;  // top bit of a question's class
+constexpr uint16_t kPointer = 0xC000;          // top bits of a compression pointer
 constexpr size_t kMaxNameText = 253;
 constexpr size_t kMaxLabel = 63;
 
@@ -90,35 +93,87 @@ std::optional<std::string> AddressOfReverseName(const std::vector<std::string>& 
   return address;
 }
 
-std::string Join(const std::vector<std::string>& labels) {
+// The labels of the reverse name of a dotted address: D, C, B, A, "in-addr", "arpa".
+std::optional<std::vector<std::string>> ReverseLabels(const std::string& address) {
+  in_addr parsed{};
+  if (inet_pton(AF_INET, address.c_str(), &parsed) != 1) return std::nullopt;
+  const auto* octets = reinterpret_cast<const uint8_t*>(&parsed.s_addr);
+  std::vector<std::string> labels;
+  for (int i = 3; i >= 0; --i) labels.push_back(std::to_string(octets[i]));
+  labels.insert(labels.end(), {"in-addr", "arpa"});
+  return labels;
+}
+
+// The dotted name of the labels from the one numbered from on.
+std::string Join(const std::vector<std::string>& labels, size_t from = 0) {
   std::string text;
-  for (const std::string& label : labels) {
-    if (!text.empty()) text += '.';
-    text += label;
+  for (size_t i = from; i < labels.size(); ++i) {
+    if (i > from) text += '.';
+    text += labels[i];
   }
   return text;
 }
 
+// One query message being filled with PTR questions asking for unicast answers.
+class CQueryWriter {
+ public:
+  // False, leaving the message as it was, when the question would take it past kMdnsQueryMax
+  // and it holds others already.
+  bool Add(const std::vector<std::string>& labels) {
+    // The first label whose ending the message already holds: the rest is a pointer.
+    size_t shared = 0;
+    while (shared < labels.size() && !endings_.count(Join(labels, shared))) ++shared;
+    size_t length = (shared < labels.size() ? 2 : 1) + 4;
+    for (size_t i = 0; i < shared; ++i) length += 1 + labels[i].size();
+    if (questions_ > 0 && message_.size() + length > kMdnsQueryMax) return false;
+    for (size_t i = 0; i < shared; ++i) {
+      endings_.emplace(Join(labels, i), static_cast<uint16_t>(message_.size()));
+      message_.push_back(static_cast<uint8_t>(labels[i].size()));
+      message_.insert(message_.end(), labels[i].begin(), labels[i].end());
+    }
+    if (shared < labels.size())
+      PutWord(message_, kPointer | endings_.at(Join(labels, shared)));
+    else
+      message_.push_back(0);
+    PutWord(message_, kTypePtr);
+    PutWord(message_, kUnicastResponse | kClassIn);
+    ++questions_;
+    return true;
+  }
+
+  bool Empty() const { return questions_ == 0; }
+
+  // The message with its question count; the writer starts a new one.
+  std::vector<uint8_t> Take() {
+    message_[4] = static_cast<uint8_t>(questions_ >> 8);
+    message_[5] = static_cast<uint8_t>(questions_);
+    std::vector<uint8_t> done = std::exchange(message_, std::vector<uint8_t>(kHeaderLength, 0));
+    endings_.clear();
+    questions_ = 0;
+    return done;
+  }
+
+ private:
+  std::vector<uint8_t> message_ = std::vector<uint8_t>(kHeaderLength, 0);
+  std::map<std::string, uint16_t> endings_;  // a name ending written out -> its offset
+  uint16_t questions_ = 0;
+};
+
 }  // namespace
 
-std::vector<uint8_t> BuildReverseQuery(const std::string& address) {
-  in_addr parsed{};
-  if (inet_pton(AF_INET, address.c_str(), &parsed) != 1) return {};
-  const auto* octets = reinterpret_cast<const uint8_t*>(&parsed.s_addr);
-  std::vector<uint8_t> query = {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};  // one question
-  for (int i = 3; i >= 0; --i) {
-    std::string label = std::to_string(octets[i]);
-    query.push_back(static_cast<uint8_t>(label.size()));
-    query.insert(query.end(), label.begin(), label.end());
+std::vector<std::vector<uint8_t>> BuildReverseQueries(const std::vector<std::string>& addresses) {
+  std::vector<std::vector<uint8_t>> messages;
+  CQueryWriter writer;
+  for (const std::string& address : addresses) {
+    std::optional<std::vector<std::string>> labels = ReverseLabels(address);
+    if (!labels) continue;
+    if (!writer.Add(*labels)) {
+      messages.push_back(writer.Take());
+      writer.Add(*labels);
+    }
   }
-  for (const char* label : {"in-addr", "arpa"}) {
-    query.push_back(static_cast<uint8_t>(std::strlen(label)));
-    query.insert(query.end(), label, label + std::strlen(label));
-  }
-  query.push_back(0);
-  PutWord(query, kTypePtr);
-  PutWord(query, kUnicastResponse | kClassIn);
-  return query;
+  if (!writer.Empty()) messages.push_back(writer.Take());
+  return messages;
 }
 
 std::vector<ReverseRecord> ParseReverseAnswer(const uint8_t* data, size_t length) {

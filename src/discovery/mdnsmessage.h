@@ -1,8 +1,8 @@
 #pragma once
-// The multicast DNS exchange that names a node: a PTR question for the node's reverse name
-// (D.C.B.A.in-addr.arpa) asking for a unicast answer, and the reading of the PTR records of an
-// answer. The record's name says which address it names; the query takes it only from that
-// address itself.
+// The multicast DNS exchange that names nodes: PTR questions for their reverse names
+// (D.C.B.A.in-addr.arpa) asking for unicast answers, many to a message, and the reading of the
+// PTR records of an answer. The record's name says which address it names; the query takes it
+// only from that address itself.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,9 +12,14 @@ namespace hw {
 
 inline constexpr uint16_t kMdnsPort = 5353;
 inline constexpr const char* kMdnsGroup = "224.0.0.251";
+// The most a query message holds, so that it leaves in one frame even over a tunnel.
+inline constexpr size_t kMdnsQueryMax = 1440;
 
-// The question for one dotted address; empty when the text is not one.
-std::vector<uint8_t> BuildReverseQuery(const std::string& address);
+// The questions for the dotted addresses, in their order, packed into as few messages of at
+// most kMdnsQueryMax bytes as they fill; each name after the first in a message points at the
+// longest ending it shares with the names before it. Texts that are no dotted address are left
+// out; none when none is left.
+std::vector<std::vector<uint8_t>> BuildReverseQueries(const std::vector<std::string>& addresses);
 
 struct ReverseRecord {
   std::string address;  // dotted text, from the record's name

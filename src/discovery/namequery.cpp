@@ -1,8 +1,9 @@
 #include "discovery/namequery.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <mutex>
+#include <optional>
 #include <set>
 
 #include "core/result.h"
@@ -26,82 +27,124 @@ DatagramHandler NameEntryReporter(const NameQueryReports& reports) {
   };
 }
 
+// The host-name half of a run: the multicast questions, packed several to a datagram and sent
+// alongside the NetBIOS requests, and reverse DNS for every address from the start. A node
+// multicast DNS names keeps that name.
+class CHostNameQuery {
+ public:
+  CHostNameQuery(const std::vector<std::string>& addresses, const NameQueryOptions& options)
+      : options_(options),
+        asked_(addresses.begin(), addresses.end()),
+        reverseDeadline_(std::chrono::steady_clock::now() + options.reverseBudget) {
+    if (addresses.empty()) return;
+    if (options.reverseLookup) reverse_ = options.reverseLookup->Start(addresses);
+    if (!options.openMdnsSocket) return;
+    socket_ = options.openMdnsSocket(options.interfaceAddress);
+    if (socket_ && socket_->SetReceiveTimeout(options.receiveTimeoutMs)) {
+      queries_ = BuildReverseQueries(addresses);
+      return;
+    }
+    socket_.reset();
+    RecordResult(rc::Failure, "マルチキャストDNSのソケットを用意できません: " +
+                                  (options.interfaceAddress.empty() ? std::string("IPv4アドレスのないインターフェース")
+                                                                    : options.interfaceAddress));
+  }
+
+  // Any thread: ends the receiver's wait at once.
+  void Interrupt() {
+    if (socket_) socket_->Interrupt();
+  }
+
+  // Sends the datagram due with the NetBIOS request numbered i, if one is; the first starts
+  // the receiver, as it binds the socket.
+  void SendWith(size_t i, CThreadManager& threads) {
+    if (i >= queries_.size()) return;
+    if (!socket_->SendTo(options_.mdnsGroup, options_.mdnsPort, queries_[i].data(), queries_[i].size()))
+      ++sendErrors_;
+    lastSent_ = options_.clock.get().Now();
+    if (i == 0) threads.StartHostNameReceiver([this](RunFlag& run) { return Receive(run); });
+  }
+
+  // When the receiver should be told to end: a tail after the last datagram; none when none
+  // went out.
+  std::optional<IClock::TimePoint> End() const {
+    if (!lastSent_) return std::nullopt;
+    return *lastSent_ + std::chrono::milliseconds(options_.mdnsTailMs);
+  }
+
+  // Once the receiver has been joined: the reverse names of the nodes multicast DNS left
+  // unnamed, after every lookup has ended, their time is up or a stop came.
+  void Finish(const RunFlag& run) {
+    // Unlike a silent node, a question that never left says something about the interface.
+    if (sendErrors_ > 0)
+      RecordResult(rc::Failure, "マルチキャストDNSの問い合わせを " + std::to_string(sendErrors_) +
+                                    " 件送信できませんでした (" + options_.interfaceAddress + ")");
+    if (reverse_)
+      for (const auto& [address, name] : reverse_->Collect(run, reverseDeadline_)) Post(address, name);
+  }
+
+ private:
+  // A node names only itself: a record about another address is a claim any host on the link
+  // could make, and the name is later opened as a shared folder.
+  int32_t Receive(RunFlag& run) {
+    auto handle = [this](const uint8_t* data, size_t length, const std::string& from) {
+      for (const ReverseRecord& record : ParseReverseAnswer(data, length))
+        if (record.address == from && asked_.count(record.address)) Post(record.address, record.name);
+    };
+    return RunDatagramReceiver(run, *socket_, handle, options_.reports);
+  }
+
+  void Post(const std::string& address, const std::string& name) {
+    if (named_.insert(address).second) options_.reports.hostName(address, name);
+  }
+
+  const NameQueryOptions& options_;
+  const std::set<std::string> asked_;
+  const std::chrono::steady_clock::time_point reverseDeadline_;
+  std::shared_ptr<CReverseLookup::Batch> reverse_;
+  std::unique_ptr<INameSocket> socket_;
+  std::vector<std::vector<uint8_t>> queries_;
+  int sendErrors_ = 0;
+  std::optional<IClock::TimePoint> lastSent_;
+  std::set<std::string> named_;  // the receiver's until it is joined
+};
+
 struct Round {
   size_t sent = 0;
   int32_t result = 0;
 };
 
-// One request per address, paced, with a receiver on the socket from the first send on (the
-// first send binds the socket); after the tail the receiver is stopped and joined.
-Round RunPacedRound(RunFlag& run, CThreadManager& threads, INameSocket& socket,
-                    const std::vector<std::string>& addresses,
-                    const std::function<void(const std::string&)>& send, DatagramHandler handle,
-                    int tailMs, const NameQueryOptions& options) {
+// A NetBIOS request to every address, paced, with the host-name datagrams alongside and a
+// receiver on each socket from its first send on (which binds it); after the tails both
+// receivers are stopped and joined, then the reverse names are added.
+Round AskEveryName(RunFlag& run, CThreadManager& threads, INameSocket& socket,
+                   const std::vector<std::string>& addresses, const NameQueryOptions& options) {
+  const NodeStatusRequest request = BuildNodeStatusRequest();
+  CHostNameQuery hostNames(addresses, options);
   IClock& clock = options.clock;
-  // The receiver blocks in its socket, where no clock wait reaches it.
-  CStopCallback interruptReceiver(run, [&socket] { socket.Interrupt(); });
+  // The receivers block in their sockets, where no clock wait reaches them.
+  CStopCallback interruptReceivers(run, [&socket, &hostNames] {
+    socket.Interrupt();
+    hostNames.Interrupt();
+  });
   CPacer pacer(clock, options.pacing);
   Round round;
   for (; round.sent < addresses.size() && run.load(); ++round.sent) {
-    send(addresses[round.sent]);
-    if (round.sent == 0) {
-      threads.StartNameReceiver(
-          [&socket, handle = std::move(handle), &reports = options.reports](RunFlag& r) {
-            return RunDatagramReceiver(r, socket, handle, reports);
-          });
-    }
+    socket.SendTo(addresses[round.sent], options.port, request.data(), request.size());
+    if (round.sent == 0)
+      threads.StartNameReceiver([&socket, &reports = options.reports](RunFlag& r) {
+        return RunNameQueryReceiver(r, socket, reports);
+      });
+    hostNames.SendWith(round.sent, threads);
     options.reports.step();
     pacer.Wait(run);
   }
-  clock.WaitFor(run, std::chrono::milliseconds(tailMs));
-  round.result = threads.JoinNameReceiver();
+  IClock::TimePoint end = clock.Now() + std::chrono::milliseconds(options.tailMs);
+  if (std::optional<IClock::TimePoint> hostNamesEnd = hostNames.End()) end = std::max(end, *hostNamesEnd);
+  clock.WaitUntil(run, end);
+  round.result = threads.JoinNameReceivers();
+  hostNames.Finish(run);
   return round;
-}
-
-// Multicast DNS for every address, with reverse DNS running meanwhile; a node multicast DNS
-// names keeps that name. Every host name is reported before this returns; false when a stop
-// cut it short.
-bool AskHostNames(RunFlag& run, CThreadManager& threads, const std::vector<std::string>& addresses,
-                  const NameQueryOptions& options) {
-  if (addresses.empty()) return run.load() != 0;
-  const auto reverseDeadline = std::chrono::steady_clock::now() + options.reverseBudget;
-  std::shared_ptr<CReverseLookup::Batch> reverse =
-      options.reverseLookup ? options.reverseLookup->Start(addresses) : nullptr;
-  const std::set<std::string> asked(addresses.begin(), addresses.end());
-  std::set<std::string> named;  // the receiver's until it is joined
-  auto post = [&named, &options](const std::string& address, const std::string& name) {
-    if (named.insert(address).second) options.reports.hostName(address, name);
-  };
-  std::unique_ptr<INameSocket> socket =
-      options.openMdnsSocket ? options.openMdnsSocket(options.interfaceAddress) : nullptr;
-  if (socket && socket->SetReceiveTimeout(options.receiveTimeoutMs)) {
-    int sendErrors = 0;
-    auto send = [&](const std::string& address) {
-      std::vector<uint8_t> query = BuildReverseQuery(address);
-      if (!socket->SendTo(options.mdnsGroup, options.mdnsPort, query.data(), query.size()))
-        ++sendErrors;
-    };
-    // A node names only itself: a record about another address is a claim any host on the
-    // link could make, and the name is later opened as a shared folder.
-    auto handle = [&](const uint8_t* data, size_t length, const std::string& from) {
-      for (const ReverseRecord& record : ParseReverseAnswer(data, length))
-        if (record.address == from && asked.count(record.address))
-          post(record.address, record.name);
-    };
-    RunPacedRound(run, threads, *socket, addresses, send, handle, options.mdnsTailMs, options);
-    // Unlike a silent node, a question that never left says something about the interface.
-    if (sendErrors > 0)
-      RecordResult(rc::Failure, "マルチキャストDNSの問い合わせを " + std::to_string(sendErrors) +
-                                    " 件送信できませんでした (" + options.interfaceAddress + ")");
-  } else if (options.openMdnsSocket) {
-    RecordResult(rc::Failure, "マルチキャストDNSのソケットを用意できません: " +
-                                  (options.interfaceAddress.empty() ? std::string("IPv4アドレスのないインターフェース")
-                                                                    : options.interfaceAddress));
-  }
-  socket.reset();
-  if (reverse)
-    for (const auto& [address, name] : reverse->Collect(run, reverseDeadline)) post(address, name);
-  return run.load() != 0;
 }
 
 }  // namespace
@@ -137,30 +180,18 @@ int32_t RunNameQueryReceiver(RunFlag& run, INameSocket& socket, const NameQueryR
 int32_t RunNameQuerySender(RunFlag& run, CThreadManager& threads,
                            const std::function<std::vector<std::string>()>& targets,
                            const NameQueryOptions& options) {
-  const NodeStatusRequest request = BuildNodeStatusRequest();
   const std::vector<std::string> addresses = targets();
-  const size_t n = addresses.size();
   std::unique_ptr<INameSocket> socket = options.openSocket();
-  int32_t result = 0;
-  size_t sent = 0;
-  if (!socket || !socket->SetReceiveTimeout(options.receiveTimeoutMs)) {
+  Round round;
+  if (!socket || !socket->SetReceiveTimeout(options.receiveTimeoutMs))
     ReportSocketError(options.reports, "setsockopt エラー!", "致命的なエラー", "");
-  } else {
-    auto send = [&](const std::string& address) {
-      socket->SendTo(address, options.port, request.data(), request.size());
-    };
-    Round round = RunPacedRound(run, threads, *socket, addresses, send,
-                                NameEntryReporter(options.reports), options.tailMs, options);
-    sent = round.sent;
-    result = round.result;
-  }
+  else
+    round = AskEveryName(run, threads, *socket, addresses, options);
   socket.reset();
-  bool complete = sent == n;
-  if (complete && run.load()) complete = AskHostNames(run, threads, addresses, options);
   // Only a stop makes the query end early; a socket that could not be set up sends nothing
   // and ends it normally.
-  options.reports.done(!complete && run.load() == 0, result);
-  return result;
+  options.reports.done(round.sent < addresses.size() && run.load() == 0, round.result);
+  return round.result;
 }
 
 }  // namespace hw

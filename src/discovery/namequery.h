@@ -1,8 +1,8 @@
 #pragma once
 // The workers of the name query. The sender asks every new node for its NetBIOS names on one
-// UDP socket, then for its host name: by multicast DNS on a second socket, and by reverse DNS
-// through the system resolver at the same time. A receiver on each socket, started by the
-// sender, reports what is answered.
+// UDP socket and, alongside, for its host name: by multicast DNS on a second socket, several
+// questions to a datagram, and by reverse DNS through the system resolver. A receiver on each
+// socket, started by the sender, reports what is answered.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -21,7 +21,7 @@ namespace hw {
 
 // What a run tells, on its sender's and receivers' threads; nothing unless set.
 struct NameQueryReports {
-  std::function<void()> step = [] {};  // a request (NetBIOS or multicast DNS) went out
+  std::function<void()> step = [] {};  // a NetBIOS request (and what went with it) went out
   // One name entry of a NetBIOS answer from address.
   std::function<void(const std::string& address, const NameEntry& entry)> name =
       [](const std::string&, const NameEntry&) {};
@@ -47,18 +47,18 @@ struct NameQueryOptions {
   std::string interfaceAddress;  // where the multicast questions leave
   std::string mdnsGroup = kMdnsGroup;
   uint16_t mdnsPort = kMdnsPort;
-  int mdnsTailMs = 250;
+  int mdnsTailMs = 250;  // after the last multicast datagram
   std::shared_ptr<CReverseLookup> reverseLookup;
-  std::chrono::milliseconds reverseBudget{1000};  // from the first multicast question on
+  std::chrono::milliseconds reverseBudget{1000};  // from the start of the run
   NameQueryReports reports;
 };
 
 // The sender's body. targets is called once, on the worker, for the addresses to ask (copies
-// taken under the store's lock). Reports one step per request (NetBIOS and multicast DNS), the
-// names and host names as answers come, and its end as its last act; returns the NetBIOS
-// receiver's exit code. A stop ends the pacing, the tails and the
-// wait for reverse DNS at once and interrupts the receivers' waits; without a stop a receiver
-// still takes the answer it is waiting for when it is told to end.
+// taken under the store's lock). Reports one step per NetBIOS request, the names and host
+// names as answers come, and its end as its last act; returns the NetBIOS receiver's exit
+// code. A stop ends the pacing, the tails and the wait for reverse DNS at once and interrupts
+// the receivers' waits; without a stop a receiver still takes the answer it is waiting for
+// when it is told to end.
 int32_t RunNameQuerySender(RunFlag& run, CThreadManager& threads,
                            const std::function<std::vector<std::string>()>& targets,
                            const NameQueryOptions& options = {});

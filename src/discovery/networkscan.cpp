@@ -211,9 +211,8 @@ void CNetworkScan::StartNameRun() {
   std::vector<std::string> targets = std::exchange(nameQueue_, {});
   // Only the scan's own run shows its progress.
   if (scanRun_) {
-    // A step for each NetBIOS request and each multicast DNS question.
-    const int rounds = nameOptions_.openMdnsSocket ? 2 : 1;
-    BeginProgress({"コンピュータ名を問い合わせ中...", static_cast<int>(targets.size() * rounds) & 0xFFFF});
+    // A step for each NetBIOS request; the host-name questions go out alongside.
+    BeginProgress({"コンピュータ名を問い合わせ中...", static_cast<int>(targets.size()) & 0xFFFF});
   }
   NameQueryOptions options = nameOptions_;
   const uint32_t generation = ++nameGeneration_;

@@ -68,7 +68,7 @@ class CNetworkScan : public QObject {
   // Ends the stage going early: the sweep, or the scan's own run of the name query (a run for
   // watch mode goes on).
   void Abort();
-  // Watch mode's new node: asked for its names (NetBIOS, then multicast and reverse DNS) at
+  // Watch mode's new node: asked for its names (NetBIOS, multicast and reverse DNS) at
   // once when no name query runs, else by the next one; its query ends without a result message.
   void QueueNameQuery(const std::string& address);
   // While the sweep runs, the new nodes and moves among the replies are the scan's: watch mode

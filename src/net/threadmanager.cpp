@@ -157,7 +157,16 @@ int32_t CThreadManager::StartNameReceiver(WorkerBody body) {
   return Restart(nameReceiver_, std::move(body), rc::SenderStartFailed);
 }
 
-int32_t CThreadManager::JoinNameReceiver() { return nameReceiver_.StopAndJoin(); }
+int32_t CThreadManager::StartHostNameReceiver(WorkerBody body) {
+  return Restart(hostNameReceiver_, std::move(body), rc::SenderStartFailed);
+}
+
+int32_t CThreadManager::JoinNameReceivers() {
+  nameReceiver_.Stop();
+  hostNameReceiver_.Stop();
+  hostNameReceiver_.Join();
+  return nameReceiver_.Join();
+}
 
 int32_t CThreadManager::StartPortScan(const std::string& target, WorkerBody body) {
   if (portScan_.Exists()) return rc::Failure;

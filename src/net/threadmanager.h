@@ -1,7 +1,7 @@
 #pragma once
 // The single owner of every worker thread: starts each one with its run flag, stops it,
 // joins it and collects its exit code. All operations run on the UI thread, except
-// StartNameReceiver and JoinNameReceiver, which the name-query sender calls.
+// the name receivers' starts and join, which the name-query sender calls.
 #include <QObject>
 #include <atomic>
 #include <cstdint>
@@ -61,8 +61,8 @@ class CThreadManager : public QObject {
   // The capture loop; tests replace it with one of their own.
   void SetCaptureBody(CaptureBody body) { captureBody_ = std::move(body); }
   // Makes every worker's thread from now on; tests make a slot's start fail with it. The slots
-  // are "capture", "scan receiver", "arp sender", "name sender", "name receiver", "port scan",
-  // "ping", "watch receiver", "watch loop" and "guard listener".
+  // are "capture", "scan receiver", "arp sender", "name sender", "name receiver", "host-name
+  // receiver", "port scan", "ping", "watch receiver", "watch loop" and "guard listener".
   void SetThreadStarter(ThreadStarter starter) { starter_ = std::move(starter); }
 
   // Reference-counted capture on the selected interface.
@@ -88,13 +88,17 @@ class CThreadManager : public QObject {
   uint32_t SweepBase() const { return sweepBase_; }
   uint32_t SweepCount() const { return sweepCount_; }
 
-  // Name-query sender and receiver; they share one UDP socket.
+  // Name-query sender and its receivers: one on the NetBIOS socket, one on the multicast DNS
+  // socket.
   int32_t StartNameQuery(WorkerBody body);
   int32_t JoinNameQuery();
   void AbortNameQuery() { nameSender_.Stop(); }
   bool NameQueryExists() const { return nameSender_.Exists(); }
   int32_t StartNameReceiver(WorkerBody body);
-  int32_t JoinNameReceiver();
+  int32_t StartHostNameReceiver(WorkerBody body);
+  // Tells both receivers to end before waiting for either, so their last waits overlap; the
+  // NetBIOS receiver's exit code.
+  int32_t JoinNameReceivers();
 
   // Port-scan manager over the target's services; -1 when one is already running.
   int32_t StartPortScan(const std::string& target, WorkerBody body);
@@ -143,6 +147,7 @@ class CThreadManager : public QObject {
   uint32_t sweepCount_ = 0;
   CWorker nameSender_{"name sender", starter_};
   CWorker nameReceiver_{"name receiver", starter_};
+  CWorker hostNameReceiver_{"host-name receiver", starter_};
   std::string portScanTarget_;
   CWorker portScan_{"port scan", starter_};
   CWorker ping_{"ping", starter_};

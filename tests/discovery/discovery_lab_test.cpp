@@ -156,18 +156,18 @@ TEST_F(LabScan, EarlyAbortStopsTheSweepWithoutNameQuery) {
   EXPECT_FALSE(threads.NameQueryExists());
 }
 
-// The host-name part of the scans below; what a scan's name phase may take at most: each
-// query's pacing and one receive time-out, the tails and the wait for reverse DNS (which runs
-// beside the multicast questions).
+// The host-name part of the scans below; what a scan's name phase may take at most: the
+// NetBIOS pacing and the longer tail, then one receive time-out, or the wait for reverse DNS
+// (which runs from the start) if that is longer. The multicast questions go out beside the
+// first NetBIOS request.
 class LabHostNames : public LabScan {
  protected:
   std::chrono::milliseconds NamePhaseBound() const {
     const NameQueryOptions options;
-    const auto pacing = options.pacing * (kHosts + 1);
-    const auto mdns = pacing + std::chrono::milliseconds(options.mdnsTailMs);
-    return pacing + std::chrono::milliseconds(options.tailMs + options.receiveTimeoutMs) +
-           std::max<std::chrono::milliseconds>(mdns, options.reverseBudget) +
-           std::chrono::milliseconds(options.receiveTimeoutMs);
+    const auto netbios = options.pacing * (kHosts + 1) + std::chrono::milliseconds(options.tailMs);
+    const auto tails = std::max<std::chrono::milliseconds>(netbios, std::chrono::milliseconds(options.mdnsTailMs));
+    return std::max<std::chrono::milliseconds>(tails + std::chrono::milliseconds(options.receiveTimeoutMs),
+                                               options.reverseBudget);
   }
   // The time from the end of the sweep to the end of the scan.
   std::chrono::milliseconds TimedScan() {

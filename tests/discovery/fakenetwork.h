@@ -102,7 +102,8 @@ class FakeNetwork : public IFrameDeviceOpener {
       return std::make_unique<NameSocket>(*this, &FakeNetwork::NodeStatusAnswer, nameRequests_);
     };
   }
-  // Multicast DNS: every host with a responder answers the question for its own address.
+  // Multicast DNS: every host with a responder answers the question for its own address, in
+  // a datagram of its own.
   MulticastSocketFactory MdnsSockets() {
     return [this](const std::string& interfaceAddress) {
       std::lock_guard lock(mutex_);
@@ -208,23 +209,25 @@ class FakeNetwork : public IFrameDeviceOpener {
   };
 
   using Datagram = std::pair<std::string, std::vector<uint8_t>>;  // sender, bytes
-  // Under the lock: the answer a request gets, if any.
-  using Responder = std::optional<Datagram> (FakeNetwork::*)(const std::string& address,
-                                                             const uint8_t* data, size_t length);
+  // Under the lock: the answers a request gets.
+  using Responder = std::vector<Datagram> (FakeNetwork::*)(const std::string& address,
+                                                           const uint8_t* data, size_t length);
 
-  std::optional<Datagram> NodeStatusAnswer(const std::string& address, const uint8_t*, size_t) {
+  std::vector<Datagram> NodeStatusAnswer(const std::string& address, const uint8_t*, size_t) {
     auto it = hosts.find(address);
-    if (it == hosts.end() || it->second.names.empty()) return std::nullopt;
-    return Datagram{address, BuildAnswer({.names = it->second.names, .statisticsLength = 46})};
+    if (it == hosts.end() || it->second.names.empty()) return {};
+    return {{address, BuildAnswer({.names = it->second.names, .statisticsLength = 46})}};
   }
 
-  std::optional<Datagram> MdnsAnswer(const std::string&, const uint8_t* data, size_t length) {
-    std::vector<uint8_t> question(data, data + length);
-    for (const auto& [address, host] : hosts)
-      if (!host.mdnsName.empty() && BuildReverseQuery(address) == question)
-        return Datagram{host.mdnsFrom.empty() ? address : host.mdnsFrom,
-                        BuildMdnsAnswer({{address, host.mdnsName}})};
-    return std::nullopt;
+  std::vector<Datagram> MdnsAnswer(const std::string&, const uint8_t* data, size_t length) {
+    std::vector<Datagram> answers;
+    for (const std::string& address : AskedAddresses(data, length)) {
+      auto it = hosts.find(address);
+      if (it != hosts.end() && !it->second.mdnsName.empty())
+        answers.push_back({it->second.mdnsFrom.empty() ? address : it->second.mdnsFrom,
+                           BuildMdnsAnswer({{address, it->second.mdnsName}})});
+    }
+    return answers;
   }
 
   class NameSocket : public INameSocket {
@@ -243,8 +246,7 @@ class FakeNetwork : public IFrameDeviceOpener {
         index = ++net_.nameRequestCount_;
         if (net_.recordTraffic)
           log_.push_back(address + ":" + std::to_string(port) + "/" + std::to_string(length));
-        if (std::optional<Datagram> answer = (net_.*respond_)(address, data, length))
-          inbox_.push_back(std::move(*answer));
+        for (Datagram& answer : (net_.*respond_)(address, data, length)) inbox_.push_back(std::move(answer));
       }
       ready_.notify_all();
       if (net_.afterNameRequest) net_.afterNameRequest(index);

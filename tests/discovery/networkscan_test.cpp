@@ -404,11 +404,10 @@ TEST_F(HostNameScanTest, NodesGetHostNamesFromMulticastThenReverseDnsBeforeTheSc
   const std::vector<std::string> found = Addresses(run, Kind::New);
   ASSERT_EQ(found.size(), 6u);
 
-  // One question per new node, to the group, out of the scanned interface.
-  std::vector<std::string> questions;
-  for (const std::string& a : found)
-    questions.push_back("224.0.0.251:5353/" + std::to_string(BuildReverseQuery(a).size()));
-  EXPECT_EQ(net.MdnsRequests(), questions);
+  // One question per new node, all in one datagram to the group, out of the scanned interface.
+  const std::vector<std::vector<uint8_t>> queries = BuildReverseQueries(found);
+  ASSERT_EQ(queries.size(), 1u);
+  EXPECT_EQ(net.MdnsRequests(), std::vector<std::string>{"224.0.0.251:5353/" + std::to_string(queries[0].size())});
   EXPECT_EQ(net.MdnsInterfaces(), std::vector<std::string>{"10.77.0.1"});
 
   EXPECT_EQ(HostName("10.77.0.5"), "node5.local");
@@ -431,22 +430,24 @@ TEST_F(HostNameScanTest, NodesGetHostNamesFromMulticastThenReverseDnsBeforeTheSc
   EXPECT_EQ(run.back().kind, Kind::QueryDone);
   EXPECT_FALSE(run.back().stoppedEarly);
   EXPECT_EQ(run.back().message, "6 件の新規ノードを検出しました");
+  // A step for each NetBIOS request; the questions went with the first.
   ASSERT_EQ(stages.size(), 2u);
-  EXPECT_EQ(stages.back().steps, 12);
-  EXPECT_EQ(steps, 253 + 12);
+  EXPECT_EQ(stages.back().steps, 6);
+  EXPECT_EQ(steps, 253 + 6);
 }
 
-TEST_F(HostNameScanTest, AbortDuringTheMulticastQuestionsEndsTheQueryAsAborted) {
+// The multicast questions leave with the first NetBIOS request, so a stop after it still has
+// every node asked; it ends the query at once, without the NetBIOS requests left.
+TEST_F(HostNameScanTest, AbortAfterTheFirstRequestEndsTheQueryAsAbortedWithTheQuestionsAsked) {
   net.afterNameRequest = [this](int index) {
-    if (index == 6 + 2) threads.AbortNameQuery();  // the second multicast question
+    if (index == 2) threads.AbortNameQuery();  // the first NetBIOS request, then the questions
   };
   std::vector<ScanEvent> run = Scan();
-  EXPECT_EQ(net.MdnsRequests().size(), 2u);
+  EXPECT_EQ(net.NameRequests().size(), 1u);
+  EXPECT_EQ(net.MdnsRequests().size(), 1u);
   EXPECT_TRUE(run.back().stoppedEarly);
   EXPECT_EQ(run.back().message, "処理を中断しました。");
-  // The questions after the stop were never asked.
-  EXPECT_EQ(HostName("10.77.0.7"), "");
-  EXPECT_NE(HostName("10.77.0.8"), "mac8.local");
+  EXPECT_EQ(store.nodes.FindByKey("10.77.0.5")->computerName, "");
 }
 
 TEST_F(HostNameScanTest, AMulticastSocketThatCannotBeSetUpIsLoggedAndReverseDnsStillNames) {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <future>
 #include <memory>
+#include <optional>
 
 #include "core/clock.h"
 #include "discovery/arpsender.h"
@@ -23,7 +25,14 @@ struct World {
   CSteppedClock clock{CSteppedClock::Waits::Hold};
   test::FakeNetwork net;
   CThreadManager threads;
-  size_t Sent() { return net.Sent().size() + net.NameRequests().size(); }
+  size_t Sent() { return net.Sent().size() + net.NameRequests().size() + net.MdnsRequests().size(); }
+  std::shared_ptr<std::promise<void>> never = std::make_shared<std::promise<void>>();
+  std::shared_ptr<CReverseLookup> reverse = std::make_shared<CReverseLookup>(
+      [wait = never->get_future().share()](const std::string&) -> std::optional<std::string> {
+        wait.wait();
+        return std::nullopt;
+      });
+  ~World() { never->set_value(); }
 };
 
 using Body = std::function<int32_t(World&, CRunFlag&)>;
@@ -40,13 +49,20 @@ Body ArpSweep(uint32_t count) {
   };
 }
 
-Body NameQuery(int targets) {
-  return [targets](World& w, CRunFlag& run) {
+// With host names, a multicast socket and its receiver run beside the NetBIOS ones, and reverse
+// lookups that never end.
+Body NameQuery(int targets, bool hostNames = false) {
+  return [targets, hostNames](World& w, CRunFlag& run) {
     std::vector<std::string> addresses;
     for (int i = 0; i < targets; ++i) addresses.push_back("10.77.0." + std::to_string(i + 2));
     // No node answers, and the receive time-out is far beyond the test's patience: only an
     // interrupted receive lets the receiver end in time.
     NameQueryOptions options{.openSocket = w.net.NameSockets(), .receiveTimeoutMs = 600000};
+    if (hostNames) {
+      options.openMdnsSocket = w.net.MdnsSockets();
+      options.reverseLookup = w.reverse;
+      options.reverseBudget = 600s;
+    }
     options.clock = w.clock;
     return RunNameQuerySender(run, w.threads, [addresses] { return addresses; }, options);
   };
@@ -99,6 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"name query in its pacing", NameQuery(3), 0, true, true, 1},
                       StopCase{"name query in its tail", NameQuery(1), 1, true, true, 1},
                       StopCase{"name query ending its receiver", NameQuery(1), 2, false, true, 1},
+                      StopCase{"host-name query in its pacing", NameQuery(3, true), 0, true, true, 2},
+                      StopCase{"host-name query in its tail", NameQuery(1, true), 1, true, true, 2},
                       StopCase{"idle minute", IdleMinute, 0, true, false, 0}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
