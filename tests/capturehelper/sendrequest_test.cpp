@@ -3,6 +3,7 @@
 // refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "capturehelper/helperprotocol.h"
@@ -72,8 +73,8 @@ TEST(SendRequest, LengthsAndInterfacesWithoutAddressesAreRefused) {
 
 // A send request carrying the frame as the engine builds it.
 std::vector<uint8_t> Carrying(const std::vector<uint8_t>& frame) {
-  std::vector<uint8_t> r{'S'};
-  r.insert(r.end(), frame.begin(), frame.end());
+  std::vector<uint8_t> r(frame.size() + 1, 'S');
+  std::copy(frame.begin(), frame.end(), r.begin() + 1);
   return r;
 }
 

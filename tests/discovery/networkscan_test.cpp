@@ -369,7 +369,9 @@ TEST_F(NetworkScanTest, AScanDestroyedWhileItsWorkersRunStopsThemFirst) {
     const size_t sent = net.Sent().size();
     FlushPostedCalls();
     EXPECT_EQ(net.Sent().size(), sent) << c.what;
-    if (!c.inNameQuery) EXPECT_LT(sent - sentBefore, 254u) << c.what << ": the sweep was not cut short";
+    if (!c.inNameQuery) {
+      EXPECT_LT(sent - sentBefore, 254u) << c.what << ": the sweep was not cut short";
+    }
   }
 }
 

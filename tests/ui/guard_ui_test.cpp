@@ -80,8 +80,9 @@ TEST_F(GuardFrameTest, AnAlarmMarksTheRowTheTreeAndTheDialogUntilConfirmed) {
   EXPECT_TRUE(PumpUntil([&] {
     return history->topLevelItemCount() > 0 && history->topLevelItem(0)->text(1) == "アドレスの乗っ取り";
   })) << "the alarm is not on the history tab";
-  if (history->topLevelItemCount() > 0)
+  if (history->topLevelItemCount() > 0) {
     EXPECT_EQ(history->topLevelItem(0)->text(4), "ノードのMAC 00:11:22:33:44:01");
+  }
 
   // The row: the warning mark first, the alarm whichever cell the pointer is on.
   const qint64 mark = Icon(IconId::GuardAlarm).cacheKey();

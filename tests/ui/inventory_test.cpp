@@ -96,7 +96,6 @@ TEST_F(InventoryTest, MakerColumnAndTheMarksOfRandomAndSharedMacs) {
 // The host name comes after the older columns of both lists (they keep their places), and the
 // filter finds it.
 TEST_F(InventoryTest, HostNameColumnComesLastInBothListsAndTheFilterFindsIt) {
-  CItemNewNode* fresh = nullptr;
   OpenFrame();
   const int hostColumn = 6;
   EXPECT_EQ(Shown()->headerData(hostColumn, Qt::Horizontal).toString(), "ホスト名");
@@ -110,7 +109,7 @@ TEST_F(InventoryTest, HostNameColumnComesLastInBothListsAndTheFilterFindsIt) {
   auto record = std::make_unique<CItemNewNode>();
   record->ipAddress = "10.0.0.50";
   record->hostName = "printer.lab.internal";
-  fresh = tree.AddNewNode(std::move(record));
+  tree.AddNewNode(std::move(record));
   CNewNodeListView* newList = frame->OutputView()->NewNodeList();
   QAbstractItemModel* newNodes = newList->model();
   ASSERT_EQ(newNodes->columnCount(), 6);

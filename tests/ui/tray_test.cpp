@@ -183,7 +183,7 @@ class CFakeXEmbedTray {
   xcb_atom_t Atom(const char* name) {
     xcb_intern_atom_reply_t* reply =
         xcb_intern_atom_reply(xcb_, xcb_intern_atom(xcb_, 0, uint16_t(strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     free(reply);
     return atom;
   }

@@ -174,7 +174,9 @@ TEST_F(WatchWindowLab, TheGroupsAndTheStatusTabFollowAHostDownAndBackAndItsServi
           << WatchRowState("ftp").toStdString();
     }
     // Notices go out at the end of the cycle that found the change.
-    if (step.notice) EXPECT_TRUE(PumpUntil([&] { return !notices[current].empty(); }, 20000)) << "no notification";
+    if (step.notice) {
+      EXPECT_TRUE(PumpUntil([&] { return !notices[current].empty(); }, 20000)) << "no notification";
+    }
   }
   current = steps.size() - 1;
   frame->RunCommand(cmd::Watch);
