@@ -94,6 +94,8 @@ QString CNodeListModel::CellText(const CItemNode& node, int column) const {
   return column == kHostNameColumn ? FieldQs(node.hostName) : AddressCellText(node, column);
 }
 
+void CNodeListModel::SetGuard(const CArpGuard* guard) { guard_ = guard; }
+
 bool CNodeListModel::Alarmed(RecordId id) const { return guard_ && guard_->OpenAlarm(id); }
 
 QString CNodeListModel::AlarmToolTip(RecordId id) const {

@@ -1,6 +1,7 @@
 #pragma once
 // The node list: one row per known node of the tree's selected group; the node commands act on
 // its selected row. The rows follow the store's announcements; the group is the proxy's filter.
+#include <QPointer>
 #include <QSortFilterProxyModel>
 #include <QTreeView>
 #include <functional>
@@ -24,7 +25,7 @@ class CNodeListModel : public CRecordRowModel<CItemNode> {
   CNodeListModel(const CDataTree& tree, QObject* parent);
   // Every row's status image := imageOf its node, read under the store's lock.
   void SetAllImages(const std::function<int(const CItemNode&)>& imageOf);
-  void SetGuard(const CArpGuard* guard) { guard_ = guard; }
+  void SetGuard(const CArpGuard* guard);
   bool Alarmed(RecordId id) const;
 
  protected:
@@ -43,7 +44,8 @@ class CNodeListModel : public CRecordRowModel<CItemNode> {
   QString AlarmToolTip(RecordId id) const;
 
   const CDataTree& tree_;
-  const CArpGuard* guard_ = nullptr;
+  // Weak: the window closes its views after its guard has gone.
+  QPointer<const CArpGuard> guard_;
 };
 
 // The node list's order and filter: a clicked header sorts by its column (addresses as

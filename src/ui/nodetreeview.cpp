@@ -96,7 +96,7 @@ void CNodeTreeView::FollowGuard(const CArpGuard& guard) {
 }
 
 void CNodeTreeView::FollowAlarms() {
-  std::vector<RecordId> ids = guard_->AlarmedNodes();
+  std::vector<RecordId> ids = guard_ ? guard_->AlarmedNodes() : std::vector<RecordId>{};
   for (int i = 0; i < alarmed_->childCount(); ++i) ids.push_back(ItemRecord(alarmed_->child(i)));
   for (RecordId id : ids) FollowAlarm(id);
 }
@@ -109,7 +109,7 @@ QTreeWidgetItem* CNodeTreeView::AlarmItem(RecordId id) const {
 
 void CNodeTreeView::FollowAlarm(RecordId id) {
   QTreeWidgetItem* item = AlarmItem(id);
-  const GuardAlarm* alarm = guard_->OpenAlarm(id);
+  const GuardAlarm* alarm = guard_ ? guard_->OpenAlarm(id) : nullptr;
   const CItemNode* node = tree_.nodes.FindById(id);
   if (!alarm || !node) {
     if (!item) return;

@@ -3,6 +3,7 @@
 // the nodes with an open ARP guard alarm. Its segment and workgroup branches follow the
 // store's announcements, its alarm branch the guard's; selecting a group hands the group to
 // the node list.
+#include <QPointer>
 #include <QTreeWidget>
 #include <functional>
 
@@ -63,7 +64,8 @@ class CNodeTreeView : public QTreeWidget {
   QTreeWidgetItem* down_;
   QTreeWidgetItem* stopped_;
   QTreeWidgetItem* alarmed_;
-  const CArpGuard* guard_ = nullptr;
+  // Weak: the window closes its views after its guard has gone.
+  QPointer<const CArpGuard> guard_;
   std::function<void(const NodeGroup&)> groupSink_;
 };
 
