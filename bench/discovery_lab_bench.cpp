@@ -27,6 +27,9 @@ constexpr int kHosts = 40;
 constexpr int kNetbios = 20;
 constexpr int kMdns = 20;
 constexpr int kDns = 30;
+constexpr int kIpv6 = 40;
+constexpr int kUla = 20;
+constexpr int kEchoDrop = 2;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -73,10 +76,21 @@ ScanTimes TimedScan(const std::optional<NameQueryOptions>& options) {
 struct Phases {
   const char* what;
   std::optional<NameQueryOptions> options;  // none: the scan's own, every phase it has
+  bool ipv6 = false;                          // the scanner's interface has IPv6
 };
+
+// The sweep's IPv6 stage runs when the interface has IPv6 addresses: the scanner's are taken
+// away and given back as the lab gave them.
+void ScannerIpv6(bool on) {
+  const std::string iface = lab::kScannerInterface;
+  std::string command = "sysctl -q -w net.ipv6.conf." + iface + ".disable_ipv6=" + (on ? "0" : "1");
+  if (on) command += " && ip -6 addr add fd77::1/64 dev " + iface + " nodad";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
 constexpr int kRounds = 3;
 
 ScanTimes MedianScan(const Phases& phases) {
+  ScannerIpv6(phases.ipv6);
   std::vector<ScanTimes> runs;
   for (int i = 0; i < kRounds; ++i) runs.push_back(TimedScan(phases.options));
   std::sort(runs.begin(), runs.end(), [](const ScanTimes& a, const ScanTimes& b) { return a.total < b.total; });
@@ -117,10 +131,11 @@ TEST(DiscoveryBench, ScanAndNameQueryAgainstFloorsAndPeers) {
 
   const Phases alone = {"sweep + NetBIOS", NameQueryOptions{}};  // no host-name seams
   const ScanTimes netbiosOnly = MedianScan(alone);
-  const Phases full[] = {{"sweep + NetBIOS + host names", std::nullopt}};
+  const Phases full[] = {{"sweep + NetBIOS + host names", std::nullopt},
+                         {"sweep + NetBIOS + names + IPv6", std::nullopt, true}};
   std::vector<ScanTimes> fullTimes;
   for (const Phases& phases : full) fullTimes.push_back(MedianScan(phases));
-  const ScanTimes& all = fullTimes.front();
+  const ScanTimes& all = fullTimes.back();
   const int hosts = 254, fresh = all.fresh;
   const double pacing = double(defaults.pacing.count());
   const double sweepFloor = hosts * arpDelay + 500.0;
@@ -162,5 +177,6 @@ TEST(DiscoveryBench, ScanAndNameQueryAgainstFloorsAndPeers) {
 
 int main(int argc, char** argv) {
   return hw::lab::RunLabTests(argc, argv, {.hosts = hw::kHosts, .netbios = hw::kNetbios,
-                                           .mdns = hw::kMdns, .dns = hw::kDns});
+                                           .mdns = hw::kMdns, .dns = hw::kDns, .ipv6 = hw::kIpv6,
+                                           .ula = hw::kUla, .echoDrop = hw::kEchoDrop});
 }

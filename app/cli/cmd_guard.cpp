@@ -18,22 +18,12 @@ std::vector<ExtraColumn> AlarmColumns() {
   return {{"urgent", FlagValue(false)}, {"heldBack", NumberValue(0)}};
 }
 
-// The settings keep the expected MACs as one comma-separated text, in the rules' upper case.
-std::set<std::string> MacSet(const std::string& macs) {
-  std::set<std::string> out;
-  for (size_t at = 0; at < macs.size();) {
-    size_t comma = std::min(macs.find(',', at), macs.size());
-    if (comma > at) out.insert(macs.substr(at, comma - at));
-    at = comma + 1;
-  }
-  return out;
-}
-
 // An alarm's detail is the other MAC, or the count of addresses one MAC claimed.
 void PrintGuardEvent(CChangePrinter& changes, const GuardEvent& e) {
   using Kind = GuardEvent::Kind;
   switch (e.kind) {
     case Kind::New: changes.Print("new", e.address, e.mac); break;
+    case Kind::Ipv6Found: changes.Print("ipv6", e.address, e.mac, e.ipv6); break;
     case Kind::Moved: changes.Print("moved", e.address, e.mac, e.oldAddress); break;
     case Kind::Alarm: {
       const GuardAlarm& a = e.alarm;
@@ -61,9 +51,7 @@ int CmdGuard(CliContext& ctx) {
   CLiveRun run(ctx, *format, AlarmColumns());
   if (!run.Open()) return kExitFileError;
   CArpGuard guard(run.store, run.threads, run.scan);
-  const Settings settings = ctx.gds->GetSettings();
-  guard.SetExpected(MacSet(settings.guardExpected));
-  guard.SetManyAddresses(settings.guardManyAddresses);
+  guard.ApplySettings(ctx.gds->GetSettings());
   run.Attach(guard);
   QObject::connect(&guard, &CArpGuard::Event, [&](const GuardEvent& e) {
     PrintGuardEvent(run.changes, e);

@@ -25,6 +25,7 @@ void PrintChange(CChangePrinter& changes, const WatchEvent& e) {
       break;
     case Kind::Moved: changes.Print("moved", e.address, e.mac, e.oldAddress); break;
     case Kind::New: changes.Print("new", e.address, e.mac); break;
+    case Kind::Ipv6Found: changes.Print("ipv6", e.address, e.mac, e.ipv6); break;
     case Kind::NodeChanged:
     case Kind::CycleDone:
     case Kind::Started:

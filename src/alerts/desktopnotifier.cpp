@@ -66,6 +66,7 @@ void CDesktopNotifier::Observe(const WatchEvent& e) {
       pending_.clear();
       break;
     case Kind::Moved:
+    case Kind::Ipv6Found:
     case Kind::NodeChanged: break;
   }
 }

@@ -39,9 +39,12 @@ int32_t RunArpSender(RunFlag& run, const ArpSweepPlan& plan, IFrameDeviceOpener&
   uint32_t i = 1;
   std::string error;
   if (std::unique_ptr<IFrameDevice> device = opener.Open(plan.device, plan.promiscuous, error)) {
-    i = SendRequests(run, plan, *device, result);
-    if (result == 0 && i >= plan.count && !plan.ipv6.sources.empty()) {
-      result = RunNeighbourProbe(run, plan.ipv6, *device, plan.clock);
+    const bool ipv6 = !plan.ipv6.sources.empty();
+    const IClock::TimePoint probesSent = plan.clock.get().Now();
+    if (ipv6) result = SendNeighbourProbes(plan.ipv6, *device);
+    if (result == 0) i = SendRequests(run, plan, *device, result);
+    if (result == 0 && i >= plan.count && ipv6) {
+      result = SolicitNeighbours(run, plan.ipv6, *device, plan.clock, probesSent);
       plan.reports.step();
     }
     plan.clock.get().WaitFor(run, std::chrono::milliseconds(plan.tailMs));

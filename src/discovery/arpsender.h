@@ -29,12 +29,12 @@ struct ArpSweepPlan {
   int32_t tailMs = 500;   // late replies still arrive through the capture
   int32_t promiscuous = 0;
   std::reference_wrapper<IClock> clock = SystemClock();  // paces and ends the sweep
-  NeighbourProbePlan ipv6;  // after the requests, before the tail; none without sources
+  NeighbourProbePlan ipv6;  // probes before the requests, solicitations after; none without sources
   ArpSweepReports reports;
 };
 
 // The sender's body. Reports a step after each request but the last, one after the IPv6
-// stage when there is one, and its end (stopped-early
+// solicitations when the interface has IPv6 addresses, and its end (stopped-early
 // flag, result) as its last act; returns the result: 0,
 // rc::SenderOpenFailed (device did not open) or rc::SenderSendFailed (a request did not go
 // out). A stop ends the pacing and the tail wait at once.

@@ -24,20 +24,35 @@ std::vector<Ipv6Bytes> CNeighbourBook::Addresses() const {
   return addresses;
 }
 
-int32_t RunNeighbourProbe(RunFlag& run, const NeighbourProbePlan& plan, IFrameDevice& device,
-                          IClock& clock) {
-  auto send = [&device](const std::vector<uint8_t>& frame) {
-    return device.Send(frame.data(), frame.size()) == 0;
-  };
+bool CNeighbourSieve::Pass(const Ipv6Neighbour& neighbour) {
+  if (seen_.size() >= most_) seen_.clear();
+  return seen_.emplace(neighbour.address, neighbour.mac).second;
+}
+
+namespace {
+
+bool Send(IFrameDevice& device, const std::vector<uint8_t>& frame) {
+  return device.Send(frame.data(), frame.size()) == 0;
+}
+
+}  // namespace
+
+int32_t SendNeighbourProbes(const NeighbourProbePlan& plan, IFrameDevice& device) {
   for (const Ipv6Bytes& source : plan.sources)
-    if (!send(BuildAllNodesEcho(plan.mac, source)) || !send(BuildAllNodesInvalidOption(plan.mac, source)))
+    if (!Send(device, BuildAllNodesEcho(plan.mac, source)) ||
+        !Send(device, BuildAllNodesInvalidOption(plan.mac, source)))
       return RecordResult(rc::SenderSendFailed);
-  if (!clock.WaitFor(run, std::chrono::milliseconds(plan.listenMs))) return 0;
+  return 0;
+}
+
+int32_t SolicitNeighbours(RunFlag& run, const NeighbourProbePlan& plan, IFrameDevice& device,
+                          IClock& clock, IClock::TimePoint probesSent) {
+  if (!clock.WaitUntil(run, probesSent + std::chrono::milliseconds(plan.listenMs))) return 0;
   const std::vector<Ipv6Bytes>& own = plan.sources;
   for (const Ipv6Bytes& target : plan.book->Addresses()) {
     if (!run.load()) break;
     if (std::find(own.begin(), own.end(), target) != own.end()) continue;
-    if (!send(BuildNeighbourSolicitation(plan.mac, own.front(), target)))
+    if (!Send(device, BuildNeighbourSolicitation(plan.mac, own.front(), target)))
       return RecordResult(rc::SenderSendFailed);
   }
   return 0;

@@ -152,12 +152,9 @@ void CNetworkScan::OnScanReply(const ArpSender& reply) {
 }
 
 void CNetworkScan::OnIpv6Neighbour(const Ipv6Neighbour& neighbour) {
-  const std::string mac = MacToText(neighbour.mac.data());
-  const std::string address = Ipv6Text(neighbour.address);
-  if (RecordIpv6Neighbour(store_, mac, address) == Ipv6Recorded::Known) return;
-  const std::vector<CItemNode*> withMac = store_.nodes.CollectByMac(mac.c_str());
-  emit Event({.kind = ScanEvent::Kind::Ipv6Found, .address = withMac.empty() ? std::string() : withMac.front()->ipAddress,
-              .mac = mac, .name = address});
+  if (std::optional<Ipv6Heard> heard = RecordHeardNeighbour(store_, neighbour))
+    emit Event({.kind = ScanEvent::Kind::Ipv6Found, .address = heard->ipv4, .mac = heard->mac,
+                .name = heard->address});
 }
 
 void CNetworkScan::OnSweepDone(bool stoppedEarly, int32_t result) {

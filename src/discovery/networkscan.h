@@ -75,6 +75,7 @@ class CNetworkScan : public QObject {
   // hands over each reply it saw that is no answer for one of its nodes (true: taken). The
   // scan records at the sweep's end any of them its own processor missed.
   bool TakeReply(const ArpSender& reply);
+  bool Sweeping() const { return state_ == State::Sweeping; }
 
   int NewNodeCount() const { return newNodeCount_; }
   // The line the output log gets when a scan ends: its start and end, the addresses swept, the

@@ -6,6 +6,7 @@
 
 #include "core/globaldata.h"
 #include "core/result.h"
+#include "net/addresstext.h"
 
 namespace hw {
 namespace {
@@ -28,8 +29,12 @@ void MarkAnswered(CDataTree& store, const CItemNode& node, bool watching) {
 // same (no node has the MAC, or a fixed-address one has it elsewhere).
 bool FollowedOrNew(CDataTree& store, const std::vector<CItemNode*>& withMac, const std::string& ip,
                    bool watching, std::vector<MovedNode>& moved) {
-  if (withMac.empty()) return true;
-  DhcpFollowing following = FollowDhcpNodes(store, withMac, ip, watching);
+  // A node known by its IPv6 addresses alone has no address to move from.
+  std::vector<CItemNode*> withAddress;
+  for (CItemNode* node : withMac)
+    if (!node->ipAddress.empty()) withAddress.push_back(node);
+  if (withAddress.empty()) return true;
+  DhcpFollowing following = FollowDhcpNodes(store, withAddress, ip, watching);
   moved = std::move(following.moved);
   return following.fixedNodeElsewhere;
 }
@@ -67,6 +72,14 @@ CItemNewNode* RecordNewNode(CDataTree& store, const std::string& ip, const std::
   record->ipAddress = ip;
   record->macAddress = mac;
   CItemNewNode* added = store.AddNewNode(std::move(record));
+  // The IPv6 answers of a host may come before its ARP reply: the node they made takes the
+  // address rather than stand beside a second node with the same MAC.
+  for (CItemNode* node : store.nodes.CollectByMac(mac.c_str()))
+    if (node->ipAddress.empty()) {
+      store.SetNodeAddress(node->recordId, ip);
+      MarkAnswered(store, *node, false);
+      return added;
+    }
   store.AdoptNewNode(*added);
   return added;
 }
@@ -114,6 +127,14 @@ Ipv6Recorded RecordIpv6Neighbour(CDataTree& store, const std::string& mac, const
     result = Ipv6Recorded::Added;
   }
   return result;
+}
+
+std::optional<Ipv6Heard> RecordHeardNeighbour(CDataTree& store, const Ipv6Neighbour& neighbour) {
+  Ipv6Heard heard{.mac = MacToText(neighbour.mac.data()), .address = Ipv6Text(neighbour.address)};
+  if (RecordIpv6Neighbour(store, heard.mac, heard.address) == Ipv6Recorded::Known) return std::nullopt;
+  const std::vector<CItemNode*> withMac = store.nodes.CollectByMac(heard.mac.c_str());
+  if (!withMac.empty()) heard.ipv4 = withMac.front()->ipAddress;
+  return heard;
 }
 
 bool ListedAsNew(const CDataTree& store, const std::string& ip, const std::string& mac) {

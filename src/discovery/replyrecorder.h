@@ -3,11 +3,13 @@
 // MAC to the new address, anything else becomes a new node. The watch mode applies the same
 // DHCP and new-node rules to its replies. While a watch runs (watching) the nodes it watches
 // keep the states it gives them; their rows show those.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/datatree.h"
 #include "model/ipv6addresses.h"
+#include "net/ipv6frames.h"
 
 namespace hw {
 
@@ -55,6 +57,15 @@ HeardRecord RecordHeardSender(CDataTree& store, const std::vector<CItemNode*>& w
 // kMaxIpv6Addresses; the address text is kept as given (compressed form).
 enum class Ipv6Recorded { Known, Added, NewNode };
 Ipv6Recorded RecordIpv6Neighbour(CDataTree& store, const std::string& mac, const std::string& address);
+
+// A neighbour heard on the wire, recorded as above. When its address was not known: what a
+// front end tells of it (texts; ipv4 empty for an IPv6-only node).
+struct Ipv6Heard {
+  std::string ipv4;
+  std::string mac;
+  std::string address;
+};
+std::optional<Ipv6Heard> RecordHeardNeighbour(CDataTree& store, const Ipv6Neighbour& neighbour);
 
 // A new node with this address and MAC is listed.
 bool ListedAsNew(const CDataTree& store, const std::string& ip, const std::string& mac);

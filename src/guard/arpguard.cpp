@@ -1,5 +1,6 @@
 #include "guard/arpguard.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -39,6 +40,18 @@ CArpGuard::~CArpGuard() {
   DropPostedCalls(this);
 }
 
+void CArpGuard::ApplySettings(const Settings& settings) {
+  std::set<std::string> expected;
+  const std::string& macs = settings.guardExpected;
+  for (size_t at = 0; at < macs.size();) {
+    const size_t comma = std::min(macs.find(',', at), macs.size());
+    if (comma > at) expected.insert(macs.substr(at, comma - at));
+    at = comma + 1;
+  }
+  rules_.SetExpected(std::move(expected));
+  rules_.SetManyAddresses(settings.guardManyAddresses);
+}
+
 void CArpGuard::SetSelf(GuardSelf self) {
   rules_.SetSelf(std::move(self));
   selfGiven_ = true;
@@ -66,10 +79,15 @@ int32_t CArpGuard::Start() {
     PostCall([this, run, open] { OnCaptureOpened(run, open); }, this);
     if (!open) return flag.load() ? rc::CaptureOpenFailed : rc::Ok;
     CHeardSieve heard(sieve);
-    return RunGuardListener(flag, queue, heard, framesHeard_, [this, run](const ArpSender& sender) {
-      const int64_t nowMs = NowMsUtc();
-      PostCall([this, run, sender, nowMs] { if (run == run_) OnHeard(sender, nowMs); }, this);
-    });
+    GuardListenerSinks sinks{
+        .heard = [this, run](const ArpSender& sender) {
+          const int64_t nowMs = NowMsUtc();
+          PostCall([this, run, sender, nowMs] { if (run == run_) OnHeard(sender, nowMs); }, this);
+        },
+        .neighbour = [this, run](const Ipv6Neighbour& n) {
+          PostCall([this, run, n] { if (run == run_) HearNeighbour(n); }, this);
+        }};
+    return RunGuardListener(flag, queue, heard, framesHeard_, sinks);
   };
   if (int32_t started = threads_.StartGuard(body); started != 0) return started;
   on_ = true;
@@ -94,6 +112,14 @@ void CArpGuard::OnCaptureOpened(uint64_t run, bool open) {
 }
 
 void CArpGuard::Hear(const ArpSender& sender) { OnHeard(sender, NowMsUtc()); }
+
+void CArpGuard::HearNeighbour(const Ipv6Neighbour& neighbour) {
+  // What is heard while a scan sweeps is the scan's to record.
+  if (scan_.Sweeping()) return;
+  if (std::optional<Ipv6Heard> heard = RecordHeardNeighbour(store_, neighbour))
+    emit Event({.kind = GuardEvent::Kind::Ipv6Found, .address = heard->ipv4, .mac = heard->mac,
+                .ipv6 = heard->address});
+}
 
 void CArpGuard::OnHeard(const ArpSender& sender, int64_t nowMs) {
   const std::string ip = AddrToText(sender.address.data());

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/settings.h"
 #include "discovery/networkscan.h"
 #include "guard/guardrules.h"
 #include "model/datatree.h"
@@ -24,6 +25,7 @@ struct GuardEvent {
   enum class Kind {
     New,      // a pair not in the profile was heard and listed as a new node
     Moved,    // a DHCP node was heard at a new address (oldAddress -> address)
+    Ipv6Found,  // an IPv6 address not known before was heard (ipv6; address may be empty)
     Alarm,    // see alarm
     Started,  // the guard runs and its capture is open
     Stopped,  // the guard ended (switched off, or its capture could not be opened)
@@ -32,6 +34,7 @@ struct GuardEvent {
   std::string address;
   std::string mac;
   std::string oldAddress;
+  std::string ipv6;
   GuardAlarm alarm;  // Alarm only
 };
 
@@ -51,9 +54,9 @@ class CArpGuard : public QObject {
   // Why the last run ended by itself (0: it did not).
   int32_t Failure() const { return failure_; }
 
-  // From the settings; take effect at once.
-  void SetExpected(std::set<std::string> macs) { rules_.SetExpected(std::move(macs)); }
-  void SetManyAddresses(int limit) { rules_.SetManyAddresses(limit); }
+  // The settings' expected MACs (one comma-separated text, in one form) and limit; they take
+  // effect at once.
+  void ApplySettings(const Settings& settings);
   // Tests give the machine's own address and MAC and the gateway; Start reads them from the
   // selected interface and the routing table otherwise.
   void SetSelf(GuardSelf self);
@@ -68,8 +71,9 @@ class CArpGuard : public QObject {
   // ARP frames the listener has taken from the capture since the start (any thread).
   uint64_t FramesHeard() const { return framesHeard_.load(); }
 
-  // Seam for tests: one heard sender, as the listener posts it.
+  // Seams for tests: one heard sender or neighbour, as the listener posts it.
   void Hear(const ArpSender& sender);
+  void HearNeighbour(const Ipv6Neighbour& neighbour);
 
  signals:
   void Event(const hw::GuardEvent& event);

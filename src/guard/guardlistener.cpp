@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "core/result.h"
+#include "discovery/neighbourprobe.h"
 
 namespace hw {
 
@@ -35,8 +36,8 @@ bool CHeardSieve::Pass(const ArpSender& sender, int64_t nowMs) {
 }
 
 int32_t RunGuardListener(RunFlag& run, CFrameQueue& queue, CHeardSieve& sieve,
-                         std::atomic<uint64_t>& frames,
-                         const std::function<void(const ArpSender&)>& onHeard) {
+                         std::atomic<uint64_t>& frames, const GuardListenerSinks& sinks) {
+  CNeighbourSieve neighbours;
   CPacket packet;
   QueueMessage message;
   while (run.load() && queue.Wait(message) && message.kind != QueueMessage::Kind::Quit) {
@@ -44,11 +45,14 @@ int32_t RunGuardListener(RunFlag& run, CFrameQueue& queue, CHeardSieve& sieve,
       RecordResult(rc::ScanReceiverQueueFailed);
       continue;
     }
+    const std::vector<uint8_t>& frame = message.frame;
     ArpSender sender;
-    if (packet.Parse(message.frame.data(), message.frame.size()) != 0 || !IsArpSender(packet, sender))
-      continue;
-    frames.fetch_add(1, std::memory_order_relaxed);
-    if (sieve.Pass(sender, SteadyMs())) onHeard(sender);
+    if (packet.Parse(frame.data(), frame.size()) == 0 && IsArpSender(packet, sender)) {
+      frames.fetch_add(1, std::memory_order_relaxed);
+      if (sieve.Pass(sender, SteadyMs())) sinks.heard(sender);
+    } else if (std::optional<Ipv6Neighbour> n = ParseIpv6Neighbour(frame.data(), frame.size())) {
+      if (neighbours.Pass(*n)) sinks.neighbour(*n);
+    }
   }
   return 0;
 }

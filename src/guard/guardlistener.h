@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "net/frames.h"
+#include "net/ipv6frames.h"
 #include "net/threadmanager.h"
 
 namespace hw {
@@ -35,10 +36,15 @@ class CHeardSieve {
   std::unordered_map<uint32_t, Seen> seen_;
 };
 
-// The consumer body: hands onHeard each sender the sieve passes, counting every ARP frame in
-// frames, until the quit message, the queue's end or a cleared run flag.
+// What the listener hands on, on its own thread.
+struct GuardListenerSinks {
+  std::function<void(const ArpSender&)> heard;  // a sender the sieve passed
+  std::function<void(const Ipv6Neighbour&)> neighbour;  // each IPv6 neighbour pair once
+};
+
+// The consumer body: hands on each sender the sieve passes and each neighbour pair, counting
+// every ARP frame in frames, until the quit message, the queue's end or a cleared run flag.
 int32_t RunGuardListener(RunFlag& run, CFrameQueue& queue, CHeardSieve& sieve,
-                         std::atomic<uint64_t>& frames,
-                         const std::function<void(const ArpSender&)>& onHeard);
+                         std::atomic<uint64_t>& frames, const GuardListenerSinks& sinks);
 
 }  // namespace hw

@@ -16,6 +16,7 @@ std::optional<HistoryEvent> HistoryOf(const WatchEvent& e, int64_t timeMs) {
     case W::Started: row.kind = H::WatchStarted; break;
     case W::Stopped: row.kind = H::WatchStopped; break;
     case W::NodeChanged:
+    case W::Ipv6Found:
     case W::CycleDone: return std::nullopt;
   }
   if (e.kind == W::ServiceStopped || e.kind == W::ServiceAnswering) row.detail = std::to_string(e.port);
@@ -39,6 +40,7 @@ std::optional<HistoryEvent> HistoryOf(const GuardEvent& e, int64_t timeMs) {
     case G::New: return HistoryEvent{timeMs, H::New, e.address, e.mac, {}};
     case G::Moved: return HistoryEvent{timeMs, H::Moved, e.address, e.mac, e.oldAddress};
     case G::Started:
+    case G::Ipv6Found:
     case G::Stopped: return std::nullopt;
     case G::Alarm: break;
   }

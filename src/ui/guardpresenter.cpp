@@ -30,17 +30,7 @@ void CGuardPresenter::Restore() {
 }
 
 void CGuardPresenter::ApplySettings(const Settings& s) {
-  // The settings hold the MACs in one form, joined by commas.
-  std::set<std::string> expected;
-  size_t from = 0;
-  while (from < s.guardExpected.size()) {
-    size_t comma = s.guardExpected.find(',', from);
-    if (comma == std::string::npos) comma = s.guardExpected.size();
-    if (comma > from) expected.insert(s.guardExpected.substr(from, comma - from));
-    from = comma + 1;
-  }
-  guard_.SetExpected(std::move(expected));
-  guard_.SetManyAddresses(s.guardManyAddresses);
+  guard_.ApplySettings(s);
 }
 
 void CGuardPresenter::OnEvent(const GuardEvent& e) {
@@ -48,7 +38,8 @@ void CGuardPresenter::OnEvent(const GuardEvent& e) {
   switch (e.kind) {
     case Kind::New: Log("新規ノードを検出しました: " + e.address + " (" + e.mac + ")"); break;
     // The DHCP rule that moved the node has put the move in the log, as it does for the watch.
-    case Kind::Moved: break;
+    case Kind::Moved:
+    case Kind::Ipv6Found: break;
     case Kind::Alarm: Log(AlarmText(e.alarm)); break;
     case Kind::Started: Log("ARPガードを開始しました。"); break;
     case Kind::Stopped: OnStopped(); break;

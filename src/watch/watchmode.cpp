@@ -2,10 +2,12 @@
 
 #include <cstring>
 #include <ctime>
+#include <memory>
 
 #include "core/globaldata.h"
 #include "core/uiqueue.h"
 #include "core/result.h"
+#include "discovery/neighbourprobe.h"
 #include "discovery/replyrecorder.h"
 #include "discovery/scanreceiver.h"
 #include "model/watchsnapshot.h"
@@ -76,7 +78,11 @@ int32_t CWatchMode::Start() {
   };
   auto replies = [this](CRunFlag& run, CFrameQueue& queue) {
     auto post = [this](const ArpSender& reply) { OnUiThread([this, reply] { OnArpReply(reply); }); };
-    return RunArpReplyProcessor(run, queue, post, rc::ScanReceiverQueueFailed);
+    // Echo replies and advertisements heard between scans tell IPv6 addresses too.
+    auto neighbour = [this, sieve = std::make_shared<CNeighbourSieve>()](const Ipv6Neighbour& n) {
+      if (sieve->Pass(n)) OnUiThread([this, n] { OnIpv6Heard(n); });
+    };
+    return RunArpReplyProcessor(run, queue, post, rc::ScanReceiverQueueFailed, neighbour);
   };
   int32_t result = threads_.StartWatch(replies, loop);
   if (result == 0) emit Event({.kind = WatchEvent::Kind::Started});
@@ -97,6 +103,14 @@ void CWatchMode::EndAfterFailure(uint64_t run, int32_t failure) {
   if (!on_ || run != run_) return;
   failure_ = failure;
   Stop();
+}
+
+void CWatchMode::OnIpv6Heard(const Ipv6Neighbour& neighbour) {
+  // What is heard while a scan sweeps is the scan's to record.
+  if (!on_ || scan_.Sweeping()) return;
+  if (std::optional<Ipv6Heard> heard = RecordHeardNeighbour(store_, neighbour))
+    emit Event({.kind = WatchEvent::Kind::Ipv6Found, .address = heard->ipv4, .mac = heard->mac,
+                .ipv6 = heard->address});
 }
 
 void CWatchMode::OnArpReply(const ArpSender& reply) {

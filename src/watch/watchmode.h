@@ -23,6 +23,7 @@ struct WatchEvent {
     ServiceAnswering,  // a stopped service answered again
     Moved,             // a DHCP node answered from a new address (oldAddress -> address)
     New,               // a node never seen answered
+    Ipv6Found,         // an IPv6 address not known before was heard (ipv6; address may be empty)
     NodeChanged,       // a node's checks of this cycle are done
     CycleDone,         // a pass over the watched nodes ended
     Started,           // watch mode was switched on and its threads run
@@ -32,6 +33,7 @@ struct WatchEvent {
   std::string address;
   std::string mac;
   std::string oldAddress;
+  std::string ipv6;
   uint16_t port = 0;
 };
 
@@ -76,6 +78,7 @@ class CWatchMode : public QObject {
   // Any thread: runs call on the UI thread, unless this object goes first.
   void OnUiThread(std::function<void()> call);
   void OnArpReply(const ArpSender& reply);
+  void OnIpv6Heard(const Ipv6Neighbour& neighbour);
   void OnTcpResult(const TcpCheckResult& result);
   void OnNodeOffline(const std::string& ip);
   void OnNodeChanged(const std::string& ip);

@@ -65,6 +65,25 @@ TEST(ArpSender, SweepsEveryHostInAscendingOrder) {
   EXPECT_EQ(sweep.result, 0);
 }
 
+TEST(ArpSender, ProbesForIpv6NeighboursBeforeTheRequestsAndSolicitsThemAfter) {
+  test::FakeNetwork net;
+  SweepRun sweep(net, 3);
+  Ipv6Bytes own{0xfe, 0x80}, heard{0xfe, 0x80};  // fe80::1 and fe80::5
+  own[15] = 1;
+  heard[15] = 5;
+  NeighbourProbePlan& ipv6 = sweep.plan.ipv6;
+  ipv6 = {.mac = sweep.plan.sourceMac, .sources = {own}, .book = std::make_shared<CNeighbourBook>(),
+          .listenMs = 0};
+  ipv6.book->Add({heard, {2, 0, 0, 0, 0, 5}});
+  sweep.Run();
+  std::vector<int> types;
+  for (const ArpFrame& f : net.Sent()) types.push_back(f[12] << 8 | f[13]);
+  // echo and invalid option, the three requests, one solicitation
+  EXPECT_EQ(types, (std::vector<int>{0x86dd, 0x86dd, 0x0806, 0x0806, 0x0806, 0x86dd}));
+  EXPECT_EQ(sweep.steps, 3) << "one for the IPv6 stage after the requests'";
+  EXPECT_EQ(sweep.done.result, 0);
+}
+
 struct EndCase {
   const char* what;
   uint32_t count;

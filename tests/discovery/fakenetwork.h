@@ -3,6 +3,8 @@
 // through a fake frame device (their replies come back through a fake capture) and node-status
 // requests and multicast DNS questions sent through fake name sockets, and a reverse DNS.
 // Nothing reaches a real interface.
+#include <arpa/inet.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -177,6 +179,17 @@ class FakeNetwork : public IFrameDeviceOpener {
     TextToAddr(ip, &f[28]);
     std::copy(toMac, toMac + 6, f.begin() + 32);
     std::copy(toIp, toIp + 4, f.begin() + 38);
+    return f;
+  }
+  // An ICMPv6 echo reply from mac and the IPv6 address, to the scanner's link-local address.
+  static std::vector<uint8_t> EchoReplyFrame(const MacBytes& mac, const std::string& ipv6) {
+    std::vector<uint8_t> f(62, 0);
+    std::copy(kScannerMac.begin(), kScannerMac.end(), f.begin());
+    std::copy(mac.begin(), mac.end(), f.begin() + 6);
+    f[12] = 0x86, f[13] = 0xdd, f[14] = 0x60, f[19] = 8, f[20] = 58, f[21] = 255;
+    inet_pton(AF_INET6, ipv6.c_str(), &f[22]);
+    f[38] = 0xfe, f[39] = 0x80, f[53] = 1;
+    f[54] = 129;
     return f;
   }
 

@@ -72,7 +72,8 @@ TEST(LabIpv6, EveryAddressOfEveryHostIsTiedToItsMacWithinTheSweep) {
   const int arpOnlyMs = 254 * gds.GetSettings().arpDelay + 500;
   std::printf("sweep with the IPv6 stage: %lld ms; ARP requests and tail alone: about %d ms\n",
               static_cast<long long>(sweepMs), arpOnlyMs);
-  EXPECT_LT(sweepMs, arpOnlyMs + 20000) << "the IPv6 stage adds about a second";
+  // The probes' answers come in during the requests: the stage adds little beyond them.
+  EXPECT_LT(sweepMs, arpOnlyMs + 2000) << "the IPv6 stage adds under 2 s";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -41,7 +42,13 @@ struct ProbeRun {
     plan.sources = {Address("fe80::48:57ff:fe4c:0"), Address("fd77::1")};
     plan.book = std::make_shared<CNeighbourBook>();
   }
-  int32_t Run() { return RunNeighbourProbe(run, plan, device, clock); }
+  // As the sweep does, with `between` for the ARP requests that go out in between.
+  int32_t Run(std::chrono::milliseconds between = {}) {
+    const IClock::TimePoint sent = clock.Now();
+    const int32_t result = SendNeighbourProbes(plan, device);
+    clock.Advance(between);
+    return result != 0 ? result : SolicitNeighbours(run, plan, device, clock, sent);
+  }
   NeighbourProbePlan plan;
   RecordingDevice device;
   CSteppedClock clock;
@@ -69,6 +76,16 @@ TEST(NeighbourProbe, ProbesFromEveryOwnAddressThenSolicitsWhatWasHeard) {
   ASSERT_EQ(probe.device.sent.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(probe.device.sent[i], expected[i]) << "frame " << i;
   EXPECT_EQ(probe.clock.Now().time_since_epoch(), std::chrono::milliseconds(probe.plan.listenMs));
+}
+
+TEST(NeighbourProbe, ThePauseCountsFromTheProbesSoTheRequestsInBetweenShortenIt) {
+  for (const int between : {300, 3000}) {
+    ProbeRun probe;
+    EXPECT_EQ(probe.Run(std::chrono::milliseconds(between)), 0);
+    EXPECT_EQ(probe.clock.Now().time_since_epoch(),
+              std::chrono::milliseconds(std::max(between, probe.plan.listenMs)))
+        << between << " ms of requests";
+  }
 }
 
 TEST(NeighbourProbe, AStopOrAFailedSendEndsTheStage) {

@@ -179,6 +179,23 @@ TEST(Ipv6Recording, JoinedByMacOrANodeOfItsOwn) {
   }
 }
 
+// A host's IPv6 answers may come before its ARP reply: the reply gives their node its address
+// (as a new node all the same, so it is counted and asked its names), with no second node.
+TEST(Ipv6Recording, AnArpReplyAfterwardsGivesTheIpv6OnlyNodeItsAddress) {
+  CDataTree store;
+  ASSERT_EQ(RecordIpv6Neighbour(store, kMacB, "fe80::6"), Ipv6Recorded::NewNode);
+  store.nodes.Snapshot().front()->dhcpAssigned = 1;  // nothing to move from all the same
+  const ScanReplyRecord record = RecordScanReply(store, "10.77.0.6", kMacB, false);
+  EXPECT_NE(record.newNode, nullptr);
+  EXPECT_TRUE(record.moved.empty());
+  const std::vector<CItemNode*> nodes = store.nodes.Snapshot();
+  ASSERT_EQ(nodes.size(), 1u);
+  EXPECT_EQ(nodes[0]->ipAddress, "10.77.0.6");
+  EXPECT_EQ(nodes[0]->ipv6Addresses, std::vector<std::string>{"fe80::6"});
+  EXPECT_EQ(nodes[0]->watchState, NodeState::Up);
+  EXPECT_EQ(store.nodes.FindByKey("10.77.0.6"), nodes[0]);
+}
+
 TEST(Ipv6Recording, ANodeKeepsABoundedNumberOfAddresses) {
   CDataTree store;
   auto node = std::make_unique<CItemNode>();

@@ -141,6 +141,21 @@ TEST_F(ArpGuardTest, ListensToTheCapture) {
   EXPECT_EQ(events.back().kind, Kind::Stopped);
 }
 
+TEST_F(ArpGuardTest, IPv6RepliesHeardAddTheirAddressesJoinedByMac) {
+  AddNode("10.77.0.5", 5);
+  ASSERT_EQ(guard.Start(), 0);
+  ASSERT_TRUE(test::PumpUntil([this] { return Count(Kind::Started) == 1; }, 10s));
+  for (int i = 0; i < 2; ++i) net.Inject(test::FakeNetwork::EchoReplyFrame(HostMac(5), "fe80::5"));
+  net.Inject(test::FakeNetwork::EchoReplyFrame(HostMac(11), "fd77::b"));
+  ASSERT_TRUE(test::PumpUntil([this] { return Count(Kind::Ipv6Found) == 2; }, 10s));
+  EXPECT_EQ(store.nodes.FindByKey("10.77.0.5")->ipv6Addresses, std::vector<std::string>{"fe80::5"});
+  const std::vector<CItemNode*> v6only = store.nodes.CollectByMac(HostMacText(11).c_str());
+  ASSERT_EQ(v6only.size(), 1u);
+  EXPECT_EQ(v6only[0]->ipAddress, "");
+  EXPECT_EQ(v6only[0]->ipv6Addresses, std::vector<std::string>{"fd77::b"});
+  EXPECT_EQ(guard.FramesHeard(), 0u) << "ARP frames only";
+}
+
 TEST_F(ArpGuardTest, ACaptureThatCannotOpenEndsTheGuard) {
   threads.SetCaptureBody([](RunFlag&, const std::string&, CConsumerTable& consumers) {
     consumers.SetCaptureState(CConsumerTable::CaptureState::Stopped);

@@ -293,8 +293,11 @@ TEST_F(WatchModeTest, RepliesFromElsewhereMoveDhcpNodesAndAdoptNewOnes) {
   const uint8_t scanner[4] = {10, 77, 0, 1};
   net.Inject(test::FakeNetwork::ArpReplyFrame(HostMac(5), "10.77.0.55", test::kScannerMac.data(), scanner));
   net.Inject(test::FakeNetwork::ArpReplyFrame(HostMac(9), "10.77.0.99", test::kScannerMac.data(), scanner));
+  net.Inject(test::FakeNetwork::EchoReplyFrame(HostMac(9), "fd77::9"));
   ASSERT_TRUE(Seen(Kind::Moved, "10.77.0.55"));
   ASSERT_TRUE(Seen(Kind::New, "10.77.0.99"));
+  ASSERT_TRUE(Seen(Kind::Ipv6Found, "10.77.0.60")) << "joined to the first node with the MAC";
+  EXPECT_EQ(store.nodes.FindByKey("10.77.0.60")->ipv6Addresses, std::vector<std::string>{"fd77::9"});
   EXPECT_EQ(std::string(dhcp->ipAddress), "10.77.0.55");
   EXPECT_NE(log.find("NODE5(02:48:57:4C:00:05) のIPが 10.77.0.50 から 10.77.0.55 へ変更されました！"),
             std::string::npos) << log;
