@@ -14,7 +14,12 @@
 namespace hw {
 namespace {
 
-const char* const kSchema[] = {
+// The alarms whose detail is the MAC of the node they concern (the claimer's is the row's own).
+// The query repeats this text so that SQLite takes the partial index below.
+const QString kAlarmsNamingANode =
+    "kind IN ('address-taken-over', 'flip-flop', 'gateway-claimed', 'own-address-claimed')";
+
+const QString kSchema[] = {
     "PRAGMA journal_mode=WAL",
     // WAL with NORMAL loses nothing committed when the process dies; only a power cut may.
     "PRAGMA synchronous=NORMAL",
@@ -23,6 +28,8 @@ const char* const kSchema[] = {
     "CREATE INDEX IF NOT EXISTS events_mac_time ON events (mac, time)",
     "CREATE INDEX IF NOT EXISTS events_address_time ON events (address, time)",
     "CREATE INDEX IF NOT EXISTS events_time ON events (time)",
+    "CREATE INDEX IF NOT EXISTS events_alarm_detail_time ON events (detail, time) WHERE " +
+        kAlarmsNamingANode,
 };
 
 QString NextConnectionName() {
@@ -60,7 +67,7 @@ std::string CHistoryDatabase::Open() {
   db.setConnectOptions(QString("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs_));
   if (!db.open()) return Reason(db.lastError());
   QSqlQuery query(db);
-  for (const char* statement : kSchema)
+  for (const QString& statement : kSchema)
     if (!query.exec(statement)) {
       db.close();
       return Reason(query.lastError());
@@ -121,8 +128,8 @@ std::string CHistoryDatabase::Read(const HistoryQuery& q, std::vector<HistoryEve
   QVariantList values{QVariant::fromValue<qint64>(q.sinceMs)};
   QStringList node;
   if (!q.mac.empty()) {
-    node << "mac = ?";
-    values << Qs(q.mac);
+    node << "mac = ?" << "(" + kAlarmsNamingANode + " AND detail = ?)";
+    values << Qs(q.mac) << Qs(q.mac);
   }
   if (!q.address.empty()) {
     node << "address = ?";

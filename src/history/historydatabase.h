@@ -11,7 +11,8 @@
 namespace hw {
 
 struct HistoryQuery {
-  // A node's events: rows with this MAC or this address (either may be empty); all when both are.
+  // A node's events: rows with this MAC (or naming it as an alarm's other MAC) or this address
+  // (either may be empty); all when both are.
   std::string mac;
   std::string address;
   bool withWatchRows = false;  // and the rows of no node: watch started and stopped, scans

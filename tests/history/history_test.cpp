@@ -24,10 +24,12 @@ using namespace std::chrono_literals;
 constexpr int64_t kDay = 24LL * 3600 * 1000;
 const std::string kMacA = "02:48:57:4c:00:05";
 const std::string kMacB = "02:48:57:4c:00:06";
+const std::string kMacC = "02:48:57:4c:00:07";
 
 class HistoryDatabaseTest : public test::HistoryDirTest {
  protected:
-  // Six rows over three days, out of time order on purpose.
+  // Seven rows over six days, out of time order on purpose; the last an alarm: another MAC
+  // took node B's address.
   const std::vector<HistoryEvent> rows = {
       {3 * kDay, Kind::Down, "10.77.0.5", kMacA, ""},
       {1 * kDay, Kind::WatchStarted, "", "", ""},
@@ -35,6 +37,7 @@ class HistoryDatabaseTest : public test::HistoryDirTest {
       {4 * kDay, Kind::Moved, "10.77.0.50", kMacA, "10.77.0.5"},
       {4 * kDay, Kind::Up, "10.77.0.50", kMacA, ""},
       {5 * kDay, Kind::ScanFinished, "", "", "3"},
+      {6 * kDay, Kind::AddressTakenOver, "10.77.0.6", kMacC, kMacB},
   };
   void Write() {
     CHistoryDatabase db(DbPath());
@@ -50,13 +53,14 @@ TEST_F(HistoryDatabaseTest, QueriesSelectByNodeAndTimeInOrder) {
     HistoryQuery query;
     std::vector<int> expected;  // indexes into rows
   } cases[] = {
-      {"everything, oldest first; equal times keep their order", {}, {1, 2, 0, 3, 4, 5}},
-      {"newest first", {.newestFirst = true}, {5, 4, 3, 0, 2, 1}},
+      {"everything, oldest first; equal times keep their order", {}, {1, 2, 0, 3, 4, 5, 6}},
+      {"newest first", {.newestFirst = true}, {6, 5, 4, 3, 0, 2, 1}},
       {"by MAC follows the node to its new address", {.mac = kMacA}, {0, 3, 4}},
       {"by address alone", {.address = "10.77.0.5"}, {0}},
-      {"MAC or address", {.mac = kMacB, .address = "10.77.0.50"}, {2, 3, 4}},
-      {"a node and the rows of no node", {.mac = kMacB, .withWatchRows = true}, {1, 2, 5}},
-      {"since a time, inclusive", {.sinceMs = 3 * kDay}, {0, 3, 4, 5}},
+      {"MAC or address; an alarm naming the MAC", {.mac = kMacB, .address = "10.77.0.50"}, {2, 3, 4, 6}},
+      {"a node and the rows of no node", {.mac = kMacB, .withWatchRows = true}, {1, 2, 5, 6}},
+      {"the claimer's own rows", {.mac = kMacC}, {6}},
+      {"since a time, inclusive", {.sinceMs = 3 * kDay}, {0, 3, 4, 5, 6}},
       {"the newest two of a node", {.mac = kMacA, .newestFirst = true, .limit = 2}, {4, 3}},
       {"a node never seen", {.mac = "02:00:00:00:00:99"}, {}},
   };
@@ -75,7 +79,7 @@ TEST_F(HistoryDatabaseTest, PruneRemovesOnlyOlderRowsAndTheDatabaseIsInWalMode) 
     ASSERT_EQ(db.Prune(3 * kDay), "");
   }
   std::vector<HistoryEvent> left = ReadAll();
-  ASSERT_EQ(left.size(), 4u);
+  ASSERT_EQ(left.size(), 5u);
   EXPECT_EQ(left.front(), rows[0]);
   QFile file(QString::fromStdString(DbPath()));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -95,7 +99,7 @@ TEST_F(HistoryDatabaseTest, AnImmutableReadMakesNoFile) {
   ASSERT_EQ(db.OpenImmutable(), "");
   std::vector<HistoryEvent> events;
   ASSERT_EQ(db.Read({.mac = kMacB}, events), "");
-  EXPECT_EQ(events, std::vector<HistoryEvent>{rows[2]});
+  EXPECT_EQ(events, (std::vector<HistoryEvent>{rows[2], rows[6]}));
   EXPECT_EQ(QDir(QFileInfo(odd).absolutePath()).entryList(QDir::Files), QStringList{"a ?#%b.db"});
 }
 
