@@ -1,11 +1,15 @@
 // The watch command: watch mode on the profile, each change of state printed with its local
 // time and offset (as history prints its rows), until the given number of cycles, a SIGINT,
-// SIGTERM or SIGHUP, or until the interface turns out not to open.
+// SIGTERM or SIGHUP, or until the interface turns out not to open. With --metrics it serves
+// what it watches to Prometheus meanwhile.
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "commands.h"
 #include "liverun.h"
+#include "metrics/metricscollector.h"
+#include "metrics/metricsserver.h"
 #include "watch/watchmode.h"
 
 namespace hw::cli {
@@ -44,6 +48,13 @@ int CmdWatch(CliContext& ctx) {
     std::fprintf(stderr, "hostwarden-cli watch: %s\n", error.c_str());
     return kExitUsage;
   }
+  std::optional<long> saveEvery = ctx.options.Number("--save-every", 10, 86400, 0, error);
+  if (!saveEvery) return RefuseValue(ctx, "watch", error);
+  std::optional<ListenAddress> metricsAt;
+  if (ctx.options.Has("--metrics")) {
+    metricsAt = ParseListenAddress(ctx.options.Value("--metrics"), error);
+    if (!metricsAt) return RefuseValue(ctx, "watch", "--metrics: " + error);
+  }
   if (!CaptureAllowed("watch")) return kExitNotStarted;
   CLiveRun run(ctx, *format);
   if (!run.Open()) return kExitFileError;
@@ -53,6 +64,21 @@ int CmdWatch(CliContext& ctx) {
                          "hostwarden-cli node ADDRESS --watch on [--items PORT,...]\n");
   CWatchMode watch(run.store, run.threads, run.scan);
   run.Attach(watch);
+  CMetricsCounter counter;
+  std::unique_ptr<CMetricsServer> metrics;
+  if (metricsAt) {
+    counter.Count(watch);
+    counter.Count(run.scan);
+    metrics = std::make_unique<CMetricsServer>(
+        [&] { return RenderMetrics(CollectMetrics(run.store, counter.Counters())); });
+    const std::string where = ListenAddressText(*metricsAt);
+    if (std::string problem = metrics->Listen(*metricsAt); !problem.empty()) {
+      std::fprintf(stderr, "hostwarden-cli watch: --metrics %s: %s\n", where.c_str(), problem.c_str());
+      return kExitUsage;
+    }
+    std::fprintf(stderr, "hostwarden-cli watch: metrics at http://%s/metrics\n", where.c_str());
+  }
+  if (*saveEvery > 0) run.SaveEvery(std::chrono::seconds(*saveEvery));
   long done = 0;
   QObject::connect(&watch, &CWatchMode::Event, [&](const WatchEvent& e) {
     PrintChange(run.changes, e);

@@ -4,6 +4,8 @@
 // printer of their changes, and a run that lasts until the command's own end, a SIGINT,
 // SIGTERM or SIGHUP, or until the interface turns out not to open.
 #include <QEventLoop>
+#include <QTimer>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,6 +47,9 @@ class CLiveRun {
     });
   }
   void Quit() { loop_.quit(); }
+  // Once open: writes the profile every interval while the run lasts, each failure reported on
+  // stderr (a service killed without a chance to stop keeps what was seen until the last save).
+  void SaveEvery(std::chrono::seconds interval);
 
   CDataTree store;
   CThreadManager threads;
@@ -60,6 +65,7 @@ class CLiveRun {
   CliContext& ctx_;
   CProfileFiles files_{store, ctx_.profileDirectory};
   QEventLoop loop_;
+  QTimer saveTimer_;
   std::unique_ptr<CHistoryWriter> history_;
   CDesktopNotifier notifier_{store};
 };
