@@ -60,9 +60,10 @@ for ip in "${hosts[@]}"; do
 done
 
 # get URL [FILE]: the body of an HTTP GET inside the namespace, into FILE or onto stdout.
-get() { in_ns curl -fsS --max-time 5 -o "${2:-/dev/stdout}" "$1"; }
+get() { in_ns curl -fs --max-time 5 -o "${2:-/dev/stdout}" "$1"; }
 metrics=127.0.0.1:9464
-in_ns "$cli" --dir "$dir" watch --iface scan0 --metrics "$metrics" >"$work/watch.out" 2>"$work/watch.err" &
+# Started without a function, so that $! is the program itself (ip netns exec execs it).
+ip netns exec "$ns" "$cli" --dir "$dir" watch --iface scan0 --metrics "$metrics" >"$work/watch.out" 2>"$work/watch.err" &
 pids+=($!)
 check "the watch serves /metrics" until_ 30 get "http://$metrics/metrics" "$work/metrics.txt" || cat "$work/watch.err"
 check "the watch says where it serves them" grep -qx "hostwarden-cli watch: metrics at http://$metrics/metrics" "$work/watch.err"
@@ -87,7 +88,7 @@ scrape_configs:
       - targets: ['$metrics']
 YAML
 api=http://127.0.0.1:9490/api/v1
-in_ns prometheus --config.file="$work/prometheus.yml" --storage.tsdb.path="$work/tsdb" \
+ip netns exec "$ns" prometheus --config.file="$work/prometheus.yml" --storage.tsdb.path="$work/tsdb" \
   --web.listen-address=127.0.0.1:9490 >"$work/prometheus.log" 2>&1 &
 pids+=($!)
 check "Prometheus is ready" until_ 60 get http://127.0.0.1:9490/-/ready /dev/null || tail -20 "$work/prometheus.log"
