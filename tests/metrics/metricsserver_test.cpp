@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 #include <QTcpServer>
 
+#include "metrics/metricsendpoint.h"
 #include "support/qtapp.h"
 
 namespace hw {
@@ -92,6 +93,48 @@ TEST(MetricsServerTest, APortInUseIsRefusedWithTheReason) {
   CMetricsServer server([] { return std::string(); });
   EXPECT_EQ(server.Listen({QHostAddress::LocalHost, taken.serverPort()}), "the bound address is already in use");
   EXPECT_EQ(server.Port(), 0);
+}
+
+// The window's endpoint serves only while watch mode runs with the switch on, and says so.
+TEST(MetricsEndpointTest, ServesWhileTheWatchRunsWhenSwitchedOn) {
+  test::App();
+  CDataTree store;
+  CThreadManager threads;
+  CNetworkScan scan(store, threads);
+  CWatchMode watch(store, threads, scan);
+  CArpGuard guard(store, threads, scan);
+  QTcpServer probe;  // a port that was free a moment ago
+  ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+  Settings settings;
+  settings.metricsPort = probe.serverPort();
+  probe.close();
+  std::vector<std::string> log;
+  CMetricsEndpoint endpoint(store, watch, scan, guard, [&] { return settings; },
+                            [&](const std::string& line) { log.push_back(line); });
+  using K = WatchEvent::Kind;
+  emit watch.Event({.kind = K::Started});
+  EXPECT_EQ(endpoint.Port(), 0) << "switched off";
+  emit watch.Event({.kind = K::Stopped});
+
+  settings.metrics = 1;
+  emit watch.Event({.kind = K::Started});
+  ASSERT_EQ(endpoint.Port(), settings.metricsPort);
+  const std::string where = "127.0.0.1:" + std::to_string(settings.metricsPort);
+  EXPECT_EQ(log, std::vector<std::string>{"Prometheus メトリクスを公開しています: http://" + where + "/metrics\r\n"});
+  emit watch.Event({.kind = K::CycleDone});
+  emit guard.Event({.kind = GuardEvent::Kind::Started});
+  const std::string answer = Fetch(settings.metricsPort, "GET /metrics HTTP/1.0\r\n\r\n");
+  EXPECT_NE(answer.find("\nhostwarden_watch_cycles_total 1\n"), std::string::npos) << answer;
+  EXPECT_NE(answer.find("\nhostwarden_guard_alarms_total{kind=\"flip-flop\"} 0\n"), std::string::npos)
+      << "the window counts the guard's alarms";
+  emit watch.Event({.kind = K::Stopped});
+  EXPECT_EQ(endpoint.Port(), 0);
+
+  settings.metricsAddress = "sensor.lan";
+  emit watch.Event({.kind = K::Started});
+  EXPECT_EQ(endpoint.Port(), 0);
+  EXPECT_EQ(log.back(), "Prometheus メトリクスを公開できません (sensor.lan:" + std::to_string(settings.metricsPort) +
+                            "): \"sensor.lan\" is no IP address\r\n");
 }
 
 }  // namespace
