@@ -74,6 +74,14 @@ MetricsSnapshot CollectMetrics(const CDataTree& store, const MetricsCounters& co
   for (const CItemPScan* service : store.services.Snapshot()) serviceNames.emplace(service->port, service->serviceName);
   const std::vector<CItemNode*> nodes = store.nodes.Snapshot();
   store.ReadLocked([&] {
+    size_t watched = 0, items = 0;
+    for (const CItemNode* n : nodes) {
+      if (n->watchEnabled != 1) continue;
+      ++watched;
+      items += static_cast<size_t>(n->watchItemCount);
+    }
+    s.nodes.reserve(watched);
+    s.services.reserve(items);
     for (const CItemNode* n : nodes) {
       if (n->watchEnabled != 1) continue;
       ++s.nodesByState[static_cast<size_t>(NodeWatchStatus(*n))];

@@ -26,7 +26,7 @@ struct Labels {
     out += out.back() == '"' ? ',' : '{';
     out += key;
     out += "=\"";
-    out += EscapeLabelValue(value);
+    AppendLabelValue(out, value);
     out += '"';
     return *this;
   }
@@ -48,17 +48,23 @@ std::string Seconds(double seconds) {
 
 }  // namespace
 
+void AppendLabelValue(std::string& out, std::string_view value) {
+  size_t from = 0;
+  for (size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i];
+    if (c != '\\' && c != '"' && c != '\n') continue;
+    out.append(value, from, i - from);
+    out += '\\';
+    out += c == '\n' ? 'n' : c;
+    from = i + 1;
+  }
+  out.append(value, from, std::string_view::npos);
+}
+
 std::string EscapeLabelValue(std::string_view value) {
   std::string out;
   out.reserve(value.size());
-  for (char c : value) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\n': out += "\\n"; break;
-      default: out += c;
-    }
-  }
+  AppendLabelValue(out, value);
   return out;
 }
 

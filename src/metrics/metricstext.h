@@ -50,6 +50,7 @@ struct MetricsSnapshot {
 
 // A label value as the text format wants it: backslash, double quote and line feed escaped.
 std::string EscapeLabelValue(std::string_view value);
+void AppendLabelValue(std::string& out, std::string_view value);
 
 // The whole exposition (text format 0.0.4), every family with its HELP and TYPE lines.
 std::string RenderMetrics(const MetricsSnapshot& snapshot);
