@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "support/qtapp.h"
+#include "eventsources.h"
 
 namespace hw {
 namespace {
@@ -68,11 +68,9 @@ TEST(MetricsCollectorTest, WatchedNodesTheirEnabledServicesAndTheStateCounts) {
 }
 
 TEST(MetricsCollectorTest, CountsNewNodesMovesCyclesAndTheCycleTime) {
-  test::App();
-  CDataTree store;
-  CThreadManager threads;
-  CNetworkScan scan(store, threads);
-  CWatchMode watch(store, threads, scan);
+  test::EventSources sources;
+  CWatchMode& watch = sources.watch;
+  CNetworkScan& scan = sources.scan;
   CMetricsCounter counter;
   counter.Count(watch);
   counter.Count(scan);
@@ -98,11 +96,8 @@ TEST(MetricsCollectorTest, CountsNewNodesMovesCyclesAndTheCycleTime) {
 }
 
 TEST(MetricsCollectorTest, GuardAlarmsByKindFromZeroOnceTheGuardSpeaks) {
-  test::App();
-  CDataTree store;
-  CThreadManager threads;
-  CNetworkScan scan(store, threads);
-  CArpGuard guard(store, threads, scan);
+  test::EventSources sources;
+  CArpGuard& guard = sources.guard;
   CMetricsCounter counter;
   counter.Count(guard);
   emit guard.Event({.kind = GuardEvent::Kind::Started});

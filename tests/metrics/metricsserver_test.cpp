@@ -6,8 +6,8 @@
 #include <QTcpSocket>
 #include <QTcpServer>
 
+#include "eventsources.h"
 #include "metrics/metricsendpoint.h"
-#include "support/qtapp.h"
 
 namespace hw {
 namespace {
@@ -97,19 +97,16 @@ TEST(MetricsServerTest, APortInUseIsRefusedWithTheReason) {
 
 // The window's endpoint serves only while watch mode runs with the switch on, and says so.
 TEST(MetricsEndpointTest, ServesWhileTheWatchRunsWhenSwitchedOn) {
-  test::App();
-  CDataTree store;
-  CThreadManager threads;
-  CNetworkScan scan(store, threads);
-  CWatchMode watch(store, threads, scan);
-  CArpGuard guard(store, threads, scan);
+  test::EventSources s;
+  CWatchMode& watch = s.watch;
+  CArpGuard& guard = s.guard;
   QTcpServer probe;  // a port that was free a moment ago
   ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
   Settings settings;
   settings.metricsPort = probe.serverPort();
   probe.close();
   std::vector<std::string> log;
-  CMetricsEndpoint endpoint(store, watch, scan, guard, [&] { return settings; },
+  CMetricsEndpoint endpoint(s.store, watch, s.scan, guard, [&] { return settings; },
                             [&](const std::string& line) { log.push_back(line); });
   using K = WatchEvent::Kind;
   emit watch.Event({.kind = K::Started});
