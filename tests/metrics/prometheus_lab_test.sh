@@ -8,7 +8,8 @@
 #   prometheus_lab_test.sh HOSTWARDEN_CLI LAB_SCRIPT RULES_FILE
 set -u
 export LC_ALL=C.UTF-8
-cli=$1 lab=$2 rules=$3
+cli=$1 lab=$2
+rules=$(realpath "$3")  # Prometheus reads a relative one from the configuration's directory
 [ "$(id -u)" = 0 ] && ip netns list >/dev/null 2>&1 || { echo "SKIP: needs root and network namespaces"; exit 77; }
 for tool in prometheus promtool; do
   command -v "$tool" >/dev/null || { echo "FAIL $tool is missing (scripts/setup installs it)"; exit 1; }
@@ -118,8 +119,11 @@ values = [v for _, v in json.load(sys.stdin)["data"]["result"][0]["values"]]
 print(" ".join(v for i, v in enumerate(values) if i == 0 or values[i - 1] != v))')
 check "$down went 1 -> 0 -> 1 ($runs)" [ "$runs" = "1 0 1" ]
 check "the down and up were printed" eval 'grep -q "	down	$down	" "$work/watch.out" && grep -q "	up	$down	" "$work/watch.out"'
-rules_loaded=$(in_ns curl -fsS --max-time 5 "$api/rules" |
-  python3 -c 'import json, sys
-print(sum(r["health"] == "ok" for g in json.load(sys.stdin)["data"]["groups"] for r in g["rules"]))')
-check "Prometheus loaded the four shipped rules ($rules_loaded)" [ "$rules_loaded" = 4 ]
+rules_ok() {
+  in_ns curl -fsS --max-time 5 "$api/rules" |
+    python3 -c 'import json, sys
+print(sum(r["health"] == "ok" for g in json.load(sys.stdin)["data"]["groups"] for r in g["rules"]))'
+}
+check "Prometheus loaded and evaluates the four shipped rules" until_ 30 eval '[ "$(rules_ok)" = 4 ]' ||
+  in_ns curl -fsS --max-time 5 "$api/rules"
 exit $((failures > 0))
