@@ -13,11 +13,6 @@
 namespace hw::cli {
 namespace {
 
-// What a script needs of an alarm besides watch's columns.
-std::vector<ExtraColumn> AlarmColumns() {
-  return {{"urgent", FlagValue(false)}, {"heldBack", NumberValue(0)}};
-}
-
 // The settings keep the expected MACs as one comma-separated text, in the rules' upper case.
 std::set<std::string> MacSet(const std::string& macs) {
   std::set<std::string> out;
@@ -27,6 +22,17 @@ std::set<std::string> MacSet(const std::string& macs) {
     at = comma + 1;
   }
   return out;
+}
+
+}  // namespace
+
+std::vector<ExtraColumn> AlarmColumns() {
+  return {{"urgent", FlagValue(false)}, {"heldBack", NumberValue(0)}};
+}
+
+void ConfigureGuard(CArpGuard& guard, const Settings& settings) {
+  guard.SetExpected(MacSet(settings.guardExpected));
+  guard.SetManyAddresses(settings.guardManyAddresses);
 }
 
 // An alarm's detail is the other MAC, or the count of addresses one MAC claimed.
@@ -48,8 +54,6 @@ void PrintGuardEvent(CChangePrinter& changes, const GuardEvent& e) {
   }
 }
 
-}  // namespace
-
 int CmdGuard(CliContext& ctx) {
   std::optional<ExportFormat> format = FormatOption(ctx, "guard");
   if (!format) return kExitUsage;
@@ -61,9 +65,7 @@ int CmdGuard(CliContext& ctx) {
   CLiveRun run(ctx, *format, AlarmColumns());
   if (!run.Open()) return kExitFileError;
   CArpGuard guard(run.store, run.threads, run.scan);
-  const Settings settings = ctx.gds->GetSettings();
-  guard.SetExpected(MacSet(settings.guardExpected));
-  guard.SetManyAddresses(settings.guardManyAddresses);
+  ConfigureGuard(guard, ctx.gds->GetSettings());
   run.Attach(guard);
   QObject::connect(&guard, &CArpGuard::Event, [&](const GuardEvent& e) {
     PrintGuardEvent(run.changes, e);

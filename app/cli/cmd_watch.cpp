@@ -1,12 +1,13 @@
 // The watch command: watch mode on the profile, each change of state printed with its local
 // time and offset (as history prints its rows), until the given number of cycles, a SIGINT,
-// SIGTERM or SIGHUP, or until the interface turns out not to open. With --metrics it serves
-// what it watches to Prometheus meanwhile.
+// SIGTERM or SIGHUP, or until the interface turns out not to open. With --guard the ARP guard
+// runs alongside (as in the window), with --metrics both are served to Prometheus meanwhile.
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 
 #include "commands.h"
+#include "guard/arpguard.h"
 #include "liverun.h"
 #include "metrics/metricscollector.h"
 #include "metrics/metricsserver.h"
@@ -56,7 +57,8 @@ int CmdWatch(CliContext& ctx) {
     if (!metricsAt) return RefuseValue(ctx, "watch", "--metrics: " + error);
   }
   if (!CaptureAllowed("watch")) return kExitNotStarted;
-  CLiveRun run(ctx, *format);
+  const bool guarding = ctx.options.Has("--guard");
+  CLiveRun run(ctx, *format, guarding ? AlarmColumns() : std::vector<ExtraColumn>{});
   if (!run.Open()) return kExitFileError;
   const std::vector<CItemNode*> nodes = run.store.nodes.Snapshot();
   if (std::none_of(nodes.begin(), nodes.end(), [](const CItemNode* n) { return n->watchEnabled == 1; }))
@@ -64,11 +66,22 @@ int CmdWatch(CliContext& ctx) {
                          "hostwarden-cli node ADDRESS --watch on [--items PORT,...]\n");
   CWatchMode watch(run.store, run.threads, run.scan);
   run.Attach(watch);
+  std::unique_ptr<CArpGuard> guard;
+  if (guarding) {
+    guard = std::make_unique<CArpGuard>(run.store, run.threads, run.scan);
+    ConfigureGuard(*guard, ctx.gds->GetSettings());
+    run.Attach(*guard);
+    QObject::connect(guard.get(), &CArpGuard::Event, [&](const GuardEvent& e) {
+      PrintGuardEvent(run.changes, e);
+      if (e.kind == GuardEvent::Kind::Stopped) run.Quit();  // its capture could not be opened
+    });
+  }
   CMetricsCounter counter;
   std::unique_ptr<CMetricsServer> metrics;
   if (metricsAt) {
     counter.Count(watch);
     counter.Count(run.scan);
+    if (guard) counter.Count(*guard);
     metrics = std::make_unique<CMetricsServer>(
         [&] { return RenderMetrics(CollectMetrics(run.store, counter.Counters())); });
     const std::string where = ListenAddressText(*metricsAt);
@@ -86,7 +99,15 @@ int CmdWatch(CliContext& ctx) {
     // Watch mode ended by itself: its interface could not be opened.
     if (e.kind == WatchEvent::Kind::Stopped) run.Quit();
   });
-  return run.Run(watch, "watch mode");
+  if (!guard) return run.Run(watch, "watch mode");
+  return run.Run("watch mode", [&] {
+    const int32_t started = watch.Start();
+    return started != 0 ? started : guard->Start();
+  }, [&] {
+    guard->Stop();
+    watch.Stop();
+    return watch.Failure() != 0 ? watch.Failure() : guard->Failure();
+  });
 }
 
 }  // namespace hw::cli

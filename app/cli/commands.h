@@ -1,9 +1,13 @@
 #pragma once
+#include "changeprinter.h"
 #include "clicontext.h"
 
 namespace hw {
 class CItemNode;
 class CVendorTable;
+class CArpGuard;
+struct GuardEvent;
+struct Settings;
 }  // namespace hw
 
 namespace hw::cli {
@@ -23,6 +27,12 @@ int CmdWatch(CliContext& ctx);
 int CmdGuard(CliContext& ctx);
 int CmdNode(CliContext& ctx);
 int CmdHistory(CliContext& ctx);
+
+// What guard prints (and watch --guard): an alarm's columns besides watch's, each event's line,
+// and the guard's rules from the settings.
+std::vector<ExtraColumn> AlarmColumns();
+void PrintGuardEvent(CChangePrinter& changes, const GuardEvent& e);
+void ConfigureGuard(CArpGuard& guard, const Settings& settings);
 
 // The tab-separated node line that nodes prints, for the commands that show a node.
 void PrintNodeLine(const CItemNode& node, const CVendorTable& vendors);

@@ -46,6 +46,9 @@ class CLiveRun {
       return operation.Failure();
     });
   }
+  // The same with the start and stop given: start gives 0 or the failure to start; stop
+  // stops and gives why the operation ended by itself (0: it did not).
+  int Run(const std::string& name, const std::function<int32_t()>& start, const std::function<int32_t()>& stop);
   void Quit() { loop_.quit(); }
   // Once open: writes the profile every interval while the run lasts, each failure reported on
   // stderr (a service killed without a chance to stop keeps what was seen until the last save).
@@ -57,10 +60,6 @@ class CLiveRun {
   CChangePrinter changes;
 
  private:
-  // start gives 0 or the failure to start; stop stops and gives why the operation ended by
-  // itself (0: it did not).
-  int Run(const std::string& name, const std::function<int32_t()>& start,
-          const std::function<int32_t()>& stop);
 
   CliContext& ctx_;
   CProfileFiles files_{store, ctx_.profileDirectory};

@@ -64,7 +64,7 @@ done
 get() { in_ns curl -fs --max-time 5 -o "${2:-/dev/stdout}" "$1"; }
 metrics=127.0.0.1:9464
 # Started without a function, so that $! is the program itself (ip netns exec execs it).
-ip netns exec "$ns" "$cli" --dir "$dir" watch --iface scan0 --metrics "$metrics" >"$work/watch.out" 2>"$work/watch.err" &
+ip netns exec "$ns" "$cli" --dir "$dir" watch --iface scan0 --guard --metrics "$metrics" >"$work/watch.out" 2>"$work/watch.err" &
 pids+=($!)
 check "the watch serves /metrics" until_ 30 get "http://$metrics/metrics" "$work/metrics.txt" || cat "$work/watch.err"
 check "the watch says where it serves them" grep -qx "hostwarden-cli watch: metrics at http://$metrics/metrics" "$work/watch.err"
@@ -119,6 +119,16 @@ values = [v for _, v in json.load(sys.stdin)["data"]["result"][0]["values"]]
 print(" ".join(v for i, v in enumerate(values) if i == 0 or values[i - 1] != v))')
 check "$down went 1 -> 0 -> 1 ($runs)" [ "$runs" = "1 0 1" ]
 check "the down and up were printed" eval 'grep -q "	down	$down	" "$work/watch.out" && grep -q "	up	$down	" "$work/watch.out"'
+# A guard alarm: host 2 claims host 3's address; the counter counts it and the rule fires.
+labc claim 2 "${hosts[2]}" >/dev/null
+taken='hostwarden_guard_alarms_total{kind="address-taken-over"}'
+check "the guard's address-taken-over alarm is counted" until_ 60 reads "$taken" "- 1 " || query "$taken"
+firing() {
+  in_ns curl -fsS --max-time 5 "$api/alerts" |
+    python3 -c 'import json, sys
+print(" ".join(sorted(a["labels"]["alertname"] + ":" + a["state"] for a in json.load(sys.stdin)["data"]["alerts"])))'
+}
+check "the HostwardenGuardAlarm rule fires" until_ 60 eval 'firing | grep -q "HostwardenGuardAlarm:firing"' || firing
 rules_ok() {
   in_ns curl -fsS --max-time 5 "$api/rules" |
     python3 -c 'import json, sys

@@ -160,7 +160,7 @@ check "systemd-analyze verify accepts the unit without a remark" eval '[ $code =
   cat "$stage/verify"
 directives=$(grep -v '^#' "$unit")
 check "the unit runs watch on the instance's interface, its files in its state directory" eval \
-  'grep -qx "ExecStart=/usr/bin/hostwarden-cli --dir /var/lib/hostwarden/%I watch --iface %I --save --save-every 300 --metrics \${METRICS}" <<<"$directives" &&
+  'grep -qx "ExecStart=/usr/bin/hostwarden-cli --dir /var/lib/hostwarden/%I watch --iface %I --guard --save --save-every 300 --metrics \${METRICS}" <<<"$directives" &&
    grep -qx "StateDirectory=hostwarden/%I" <<<"$directives" && grep -qx "User=hostwarden" <<<"$directives"'
 # The capture helper's file capability is void under NoNewPrivileges, which each of these
 # implies for a service with User=, and outside the bounding set.

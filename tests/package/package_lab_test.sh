@@ -137,7 +137,7 @@ as_service /usr/bin/hostwarden-cli --dir "$state" node "$watched" --watch on >/d
 command=$(sed -n 's/^ExecStart=//p' /lib/systemd/system/hostwarden-watch@.service |
   sed 's/%I/scan0/g; s/${METRICS}/127.0.0.1:9464/')
 check "the unit's command line watches scan0 in its state directory" \
-  [ "$command" = "/usr/bin/hostwarden-cli --dir $state watch --iface scan0 --save --save-every 300 --metrics 127.0.0.1:9464" ]
+  [ "$command" = "/usr/bin/hostwarden-cli --dir $state watch --iface scan0 --guard --save --save-every 300 --metrics 127.0.0.1:9464" ]
 before=$(stat -c %Y "$state/node.hwd")
 # Started without a function between, so that $! is the program (each step execs the next).
 # shellcheck disable=SC2086
