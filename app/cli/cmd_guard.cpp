@@ -2,16 +2,13 @@
 // its local time and offset as it happens, until the given number of seconds, a SIGINT,
 // SIGTERM or SIGHUP, or until the interface turns out not to open.
 #include <QTimer>
-#include <algorithm>
 #include <cstdio>
-#include <set>
 
 #include "commands.h"
 #include "guard/arpguard.h"
 #include "liverun.h"
 
 namespace hw::cli {
-namespace {
 
 // What a script needs of an alarm besides watch's columns.
 std::vector<ExtraColumn> AlarmColumns() {
@@ -37,8 +34,6 @@ void PrintGuardEvent(CChangePrinter& changes, const GuardEvent& e) {
     case Kind::Stopped: break;
   }
 }
-
-}  // namespace
 
 int CmdGuard(CliContext& ctx) {
   std::optional<ExportFormat> format = FormatOption(ctx, "guard");

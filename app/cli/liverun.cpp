@@ -25,6 +25,14 @@ bool CLiveRun::Open() {
   return true;
 }
 
+void CLiveRun::SaveEvery(std::chrono::seconds interval) {
+  QObject::connect(&saveTimer_, &QTimer::timeout, [this] {
+    // The watch threads write run-time states while the nodes are encoded.
+    store.ReadLocked([this] { SaveProfile(ctx_, files_); });
+  });
+  saveTimer_.start(interval);
+}
+
 int CLiveRun::Run(const std::string& name, const std::function<int32_t()>& start,
                   const std::function<int32_t()>& stop) {
   CTerminationSignals quitOnSignal;
@@ -36,6 +44,7 @@ int CLiveRun::Run(const std::string& name, const std::function<int32_t()>& start
   } else {
     loop_.exec();
   }
+  saveTimer_.stop();
   if (stop() != 0) {
     std::fprintf(stderr, "hostwarden-cli: %s ended: the interface could not be opened\n", name.c_str());
     exitCode = kExitFailed;

@@ -4,6 +4,8 @@
 // printer of their changes, and a run that lasts until the command's own end, a SIGINT,
 // SIGTERM or SIGHUP, or until the interface turns out not to open.
 #include <QEventLoop>
+#include <QTimer>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,7 +46,13 @@ class CLiveRun {
       return operation.Failure();
     });
   }
+  // The same with the start and stop given: start gives 0 or the failure to start; stop
+  // stops and gives why the operation ended by itself (0: it did not).
+  int Run(const std::string& name, const std::function<int32_t()>& start, const std::function<int32_t()>& stop);
   void Quit() { loop_.quit(); }
+  // Once open: writes the profile every interval while the run lasts, each failure reported on
+  // stderr (a service killed without a chance to stop keeps what was seen until the last save).
+  void SaveEvery(std::chrono::seconds interval);
 
   CDataTree store;
   CThreadManager threads;
@@ -52,14 +60,11 @@ class CLiveRun {
   CChangePrinter changes;
 
  private:
-  // start gives 0 or the failure to start; stop stops and gives why the operation ended by
-  // itself (0: it did not).
-  int Run(const std::string& name, const std::function<int32_t()>& start,
-          const std::function<int32_t()>& stop);
 
   CliContext& ctx_;
   CProfileFiles files_{store, ctx_.profileDirectory};
   QEventLoop loop_;
+  QTimer saveTimer_;
   std::unique_ptr<CHistoryWriter> history_;
   CDesktopNotifier notifier_{store};
 };

@@ -52,8 +52,10 @@ const std::vector<CommandEntry> kCommands = {
     {"wake", hw::cli::CmdWake, {{"--iface", "NAME"}, {"--port", "1..65535"}},
      "send a Wake-on-LAN magic packet", "MAC"},
     {"watch", hw::cli::CmdWatch,
-     {{"--iface", "NAME"}, {"--cycles", "N"}, {"--save", ""}, kFormat},
-     "watch mode: each change of state with its time, until N cycles or a signal"},
+     {{"--iface", "NAME"}, {"--cycles", "N"}, {"--save", ""}, {"--save-every", "SECONDS"}, {"--guard", ""},
+      {"--metrics", "[ADDRESS:]PORT"}, kFormat},
+     "watch mode: each change of state with its time, until N cycles or a signal; --guard runs "
+     "the ARP guard alongside, --metrics serves Prometheus metrics"},
     {"guard", hw::cli::CmdGuard,
      {{"--iface", "NAME"}, {"--seconds", "N"}, kFormat, {"--save", ""}},
      "the ARP guard: each new node, move and alarm with its time, until N seconds or a signal"},

@@ -62,6 +62,8 @@ const Key kKeys[] = {
     {"WATCHING", "OFFLINE_CNT", Kind::Int, &Settings::offlineCnt, nullptr, 2},
     {"WATCHING", "CONN_TOUT", Kind::Timeout, nullptr, &Settings::connTout},
     {"WATCHING", "RECV_TOUT", Kind::Timeout, nullptr, &Settings::recvTout},
+    {"WATCHING", "METRICS", Kind::Flag, &Settings::metrics, nullptr},
+    {"WATCHING", "METRICS_PORT", Kind::Int, &Settings::metricsPort, nullptr},
     {"HISTORY", "RETENTION_DAYS", Kind::Int, &Settings::historyRetentionDays, nullptr},
     {"NOTIFICATIONS", "HIDE", Kind::Flag, &Settings::hideNotifications, nullptr},
     {"ARPGUARD", "ENABLED", Kind::Flag, &Settings::arpGuard, nullptr},
@@ -105,6 +107,8 @@ Settings LoadSettingsFile(const std::string& iniPath) {
   QSettings ini(QString::fromStdString(iniPath), QSettings::IniFormat);
   s.selnic = ReadText(ini, "NIC/SELNIC").substr(0, 1023);
   s.guardExpected = ExpectedMacs(ReadText(ini, "ARPGUARD/EXPECTED"));
+  if (std::string address = ReadText(ini, "WATCHING/METRICS_ADDRESS"); !address.empty())
+    s.metricsAddress = address.substr(0, 255);
   for (const Key& k : kKeys) {
     std::string text = ReadText(ini, KeyPath(k));
     if (!text.empty()) ApplyValue(k, DecimalValue(text), s);
@@ -117,6 +121,7 @@ int32_t SaveSettingsFile(const std::string& iniPath, const Settings& s) {
   ini.setValue("NIC/SELNIC", QString::fromStdString(s.selnic));
   for (const Key& k : kKeys) ini.setValue(KeyPath(k), QString::number(ValueOf(k, s)));
   ini.setValue("ARPGUARD/EXPECTED", QString::fromStdString(s.guardExpected));
+  ini.setValue("WATCHING/METRICS_ADDRESS", QString::fromStdString(s.metricsAddress));
   return CommitSettings(ini);
 }
 
@@ -163,6 +168,7 @@ std::string SettingsListing(const Settings& s) {
   for (const Key& k : kKeys)
     out += std::string(k.section) + "/" + k.name + "=" + std::to_string(ValueOf(k, s)) + "\n";
   out += "ARPGUARD/EXPECTED=" + s.guardExpected + "\n";
+  out += "WATCHING/METRICS_ADDRESS=" + s.metricsAddress + "\n";
   return out;
 }
 

@@ -34,6 +34,9 @@ struct Settings {
   Duration recvTout{1, 500000};
   int32_t historyRetentionDays = 365;  // event history rows older than this are pruned at start
   int32_t hideNotifications = 0;  // no desktop notifications of the watch's changes
+  int32_t metrics = 0;             // the window serves Prometheus metrics while watch mode runs
+  int32_t metricsPort = 9464;
+  std::string metricsAddress = "127.0.0.1";
   int32_t arpGuard = 0;            // the ARP guard listens whenever an interface is selected
   int32_t guardManyAddresses = 16;  // more addresses than this from one MAC in a minute: alarm
   std::string guardExpected;       // MACs whose claims are no takeover, comma-separated

@@ -22,6 +22,7 @@
 #include "discovery/networkscan.h"
 #include "guard/arpguard.h"
 #include "history/eventrecording.h"
+#include "metrics/metricsendpoint.h"
 #include "model/datatree.h"
 #include "model/profilefiles.h"
 #include "ui/commands.h"
@@ -130,6 +131,8 @@ CMainFrame::CMainFrame(CGlobalDataStorage& gds, CDataTree& tree, CProfileFiles& 
   guardPresenter_ = std::make_unique<CGuardPresenter>(*this, *guard_, gds_);
   nodeList_->FollowGuard(*guard_);
   nodeTree_->FollowGuard(*guard_);
+  metrics_ = std::make_unique<CMetricsEndpoint>(
+      tree, *watch_, *scan_, *guard_, [this] { return gds_.GetSettings(); }, PostOutputText);
   AttachHistory(*history_, *scan_);  // so that the refresh below finds the scan's row
   connect(scan_.get(), &CNetworkScan::Event, this, [this](const ScanEvent& e) {
     if (e.finished) RefreshHistory();

@@ -20,6 +20,7 @@ class CProfileFiles;
 class CThreadManager;
 class CNetworkScan;
 class CWatchMode;
+class CMetricsEndpoint;
 class CArpGuard;
 class CHistoryWriter;
 class CDesktopNotifier;
@@ -150,6 +151,7 @@ class CMainFrame : public QMainWindow {
   std::unique_ptr<CNetworkScan> scan_;
   std::unique_ptr<CWatchMode> watch_;
   std::unique_ptr<CArpGuard> guard_;
+  std::unique_ptr<CMetricsEndpoint> metrics_;  // after the watch, scan and guard it counts
   std::unique_ptr<CScanPresenter> scanPresenter_;
   std::unique_ptr<CGuardPresenter> guardPresenter_;
   std::unique_ptr<CNodeOperations> operations_;

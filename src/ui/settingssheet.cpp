@@ -4,10 +4,12 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -135,11 +137,38 @@ CWatchPage::CWatchPage(const SettingsFields& f, const Settings& s, QWidget* pare
                           {"recvTout", "TCPサービスの監視設定", "受信タイムアウト", "ミリ秒 (500～3000)", 4}}},
                         {f.idleTime, f.offlineCnt, f.connTout, f.recvTout}, false);
   notifications_ = Flag("showNotifications", "デスクトップ通知を表示する", !s.hideNotifications, this);
+  metrics_ = Flag("metrics", "Prometheus メトリクスを公開する", s.metrics, this);
+  metricsAddress_ = new QLineEdit(QString::fromStdString(s.metricsAddress), this);
+  metricsAddress_->setObjectName("metricsAddress");
+  metricsAddress_->setMaxLength(64);
+  metricsPort_ = new QSpinBox(this);
+  metricsPort_->setObjectName("metricsPort");
+  metricsPort_->setRange(1, 65535);
+  metricsPort_->setValue(s.metricsPort >= 1 && s.metricsPort <= 65535 ? s.metricsPort : Settings{}.metricsPort);
+  auto* endpoint = new QHBoxLayout;
+  endpoint->addWidget(new QLabel(Qs("アドレス"), this));
+  endpoint->addWidget(metricsAddress_, 1);
+  endpoint->addWidget(new QLabel(Qs("ポート"), this));
+  endpoint->addWidget(metricsPort_);
+  auto update = [this] {
+    metricsAddress_->setEnabled(metrics_->isChecked());
+    metricsPort_->setEnabled(metrics_->isChecked());
+  };
+  connect(metrics_, &QCheckBox::toggled, this, update);
+  update();
   auto* column = static_cast<QVBoxLayout*>(layout());
   column->insertWidget(column->count() - 1, notifications_);  // above the closing stretch
+  column->insertWidget(column->count() - 1, metrics_);
+  column->insertLayout(column->count() - 1, endpoint);
 }
 
-void CWatchPage::ReadFlags(Settings& s) const { s.hideNotifications = notifications_->isChecked() ? 0 : 1; }
+void CWatchPage::ReadFlags(Settings& s) const {
+  s.hideNotifications = notifications_->isChecked() ? 0 : 1;
+  s.metrics = metrics_->isChecked() ? 1 : 0;
+  s.metricsAddress = metricsAddress_->text().trimmed().toStdString();
+  if (s.metricsAddress.empty()) s.metricsAddress = Settings{}.metricsAddress;
+  s.metricsPort = metricsPort_->value();
+}
 
 void CWatchPage::Read(SettingsFields& f) const {
   f.idleTime = Text(fields_[0]);

@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QLineEdit;
+class QSpinBox;
 class QTabWidget;
 
 namespace hw::ui {
@@ -43,7 +44,8 @@ class CCommunicationPage : public CNumericPage {
 };
 
 // Watch page: any characters may be typed; what is not a number reads as 0. Below the fields,
-// the switch for desktop notifications.
+// the switch for desktop notifications, and the one for Prometheus metrics with the address
+// and port they are served at while watch mode runs.
 class CWatchPage : public CNumericPage {
  public:
   CWatchPage(const SettingsFields& f, const Settings& s, QWidget* parent);
@@ -52,6 +54,9 @@ class CWatchPage : public CNumericPage {
 
  private:
   QCheckBox* notifications_;
+  QCheckBox* metrics_;
+  QLineEdit* metricsAddress_;
+  QSpinBox* metricsPort_;
 };
 
 class CSettingsSheet : public QDialog {

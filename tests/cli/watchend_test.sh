@@ -1,7 +1,8 @@
 #!/bin/bash
 # hostwarden-cli watch and guard end each way they can, and watch records its end in the
 # history: on an interface that cannot be opened (down) they say why and exit 4 instead of
-# hanging; after their cycles or seconds and on SIGTERM they exit 0. Each run has a network
+# hanging; after their cycles or seconds and on SIGTERM they exit 0; watch --save-every saves
+# while it runs and names a save that fails. Each run has a network
 # namespace of its own holding one veth pair, so nothing leaves this machine. Needs root
 # (skipped otherwise, exit 77).
 #   watchend_test.sh HOSTWARDEN_CLI
@@ -45,6 +46,25 @@ kill -TERM "$pid"
 wait "$pid"
 check "watch ended by SIGTERM: exit 0" [ $? = 0 ]
 check "watch ended by SIGTERM: its end is recorded" rows_are "$dir" "watch-started watch-stopped "
+
+# --save-every writes the profile while the watch runs, and names a write that fails without
+# ending the watch: node.hwd swapped for a directory, which no rename can replace.
+dir=$tmp/periodic && profile "$dir" 10.77.0.9
+touch -d '2001-01-01' "$dir/node.hwd"
+"${lab[@]}" up timeout 300 "$cli" --dir "$dir" watch --iface hw0 --save-every 10 >"$tmp/out" 2>"$tmp/err" &
+pid=$!
+saved() { [ "$(stat -c %Y "$dir/node.hwd")" -gt "$(date -d 2002-01-01 +%s)" ]; }
+# Each wait is for one save, due within 10 s.
+for _ in $(seq 1000); do saved && break; sleep 0.1; done
+check "watch --save-every 10: the profile is written" saved
+rm "$dir/node.hwd" && mkdir "$dir/node.hwd"
+for _ in $(seq 1000); do grep -q "^hostwarden-cli: the profile could not be written: .*node.hwd" "$tmp/err" && break; sleep 0.1; done
+check "watch --save-every 10: a failed write is named on stderr" \
+  grep -q "^hostwarden-cli: the profile could not be written: .*node.hwd" "$tmp/err"
+check "watch --save-every 10: the watch goes on after it" kill -0 "$pid"
+kill -TERM "$pid"
+wait "$pid"
+check "watch --save-every 10 ended by SIGTERM: exit 0" [ $? = 0 ]
 
 # The guard records no start or end of its own; its run is timed instead.
 dir=$tmp/guard && mkdir "$dir"

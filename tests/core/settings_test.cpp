@@ -85,6 +85,9 @@ TEST_F(SettingsFileTest, SaveAndLoadRoundTrip) {
   s.execScan = 1;
   s.pscanTout = MsToTimeval(2250);
   s.wolPort = 9;
+  s.metrics = 1;
+  s.metricsPort = 19464;
+  s.metricsAddress = "::1";
   ASSERT_EQ(SaveSettingsFile(path, s), 0);
   EXPECT_EQ(LoadSettingsFile(path), s);
   std::ifstream in(path);
@@ -153,8 +156,9 @@ TEST(SettingsListing, TableOrderInMilliseconds) {
             "INITIAL/EXEC_WATCHING=0\nCOMM/ARP_DELAY=15\nCOMM/PSCAN_MAXTHREADS=50\n"
             "COMM/PSCAN_TOUT=1500\nCOMM/WOL_PORT=49152\nWATCHING/IDLE_TIME=30\n"
             "WATCHING/OFFLINE_CNT=2\nWATCHING/CONN_TOUT=1500\nWATCHING/RECV_TOUT=1500\n"
+            "WATCHING/METRICS=0\nWATCHING/METRICS_PORT=9464\n"
             "HISTORY/RETENTION_DAYS=365\nNOTIFICATIONS/HIDE=0\nARPGUARD/ENABLED=0\n"
-            "ARPGUARD/MANY_ADDRESSES=16\nARPGUARD/EXPECTED=\n");
+            "ARPGUARD/MANY_ADDRESSES=16\nARPGUARD/EXPECTED=\nWATCHING/METRICS_ADDRESS=127.0.0.1\n");
 }
 
 TEST(SettingsDialog, FirstBadFieldWinsWithItsMessage) {

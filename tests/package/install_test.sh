@@ -25,7 +25,9 @@ expected="bin/hostwarden bin/hostwarden-cli $helper share/applications/hostwarde
 share/icons/hicolor/scalable/apps/hostwarden.svg
 share/metainfo/io.github.hostwarden.hostwarden.metainfo.xml
 share/man/man1/hostwarden.1.gz share/man/man1/hostwarden-cli.1.gz
-share/doc/hostwarden/copyright share/doc/hostwarden/changelog.gz share/lintian/overrides/hostwarden"
+share/doc/hostwarden/copyright share/doc/hostwarden/changelog.gz share/lintian/overrides/hostwarden
+lib/systemd/system/hostwarden-watch@.service lib/sysusers.d/hostwarden.conf
+share/hostwarden/prometheus/hostwarden-rules.yml"
 for s in $sizes; do expected+=" share/icons/hicolor/${s}x$s/apps/hostwarden.png"; done
 check "exactly the expected files are installed" \
   [ "$(cd "$stage" && find . -type f | sed 's|^\./||' | sort)" = "$(tr ' ' '\n' <<<"$expected" | sort)" ]
@@ -146,5 +148,31 @@ check "the copyright file is machine-readable and names the GPL 3 or later" \
 check "LICENSE is the text of the GPL 3" cmp -s "$source/LICENSE" /usr/share/common-licenses/GPL-3
 check "the changelog's latest entry is this version" \
   eval 'zcat "$stage/share/doc/hostwarden/changelog.gz" | head -1 | grep -q "^hostwarden ($version) "'
+
+# The segment watch as a system service, its user and the alert rules.
+unit=$stage/lib/systemd/system/hostwarden-watch@.service
+# systemd-analyze checks that ExecStart's program exists and that man finds Documentation=.
+mkdir "$stage/units"
+sed "s|/usr/bin/hostwarden-cli|$stage/bin/hostwarden-cli|" "$unit" >"$stage/units/hostwarden-watch@.service"
+MANPATH=$stage/share/man systemd-analyze verify "$stage/units/hostwarden-watch@eth1.service" >"$stage/verify" 2>&1
+code=$?
+check "systemd-analyze verify accepts the unit without a remark" eval '[ $code = 0 ] && [ ! -s "$stage/verify" ]' ||
+  cat "$stage/verify"
+directives=$(grep -v '^#' "$unit")
+check "the unit runs watch on the instance's interface, its files in its state directory" eval \
+  'grep -qx "ExecStart=/usr/bin/hostwarden-cli --dir /var/lib/hostwarden/%I watch --iface %I --guard --save --save-every 300 --metrics \${METRICS}" <<<"$directives" &&
+   grep -qx "StateDirectory=hostwarden/%I" <<<"$directives" && grep -qx "User=hostwarden" <<<"$directives"'
+# The capture helper's file capability is void under NoNewPrivileges, which each of these
+# implies for a service with User=, and outside the bounding set.
+for directive in NoNewPrivileges DynamicUser PrivateDevices ProtectClock ProtectHostname ProtectKernelTunables \
+  ProtectKernelModules ProtectKernelLogs RestrictAddressFamilies RestrictNamespaces RestrictRealtime \
+  RestrictSUIDSGID LockPersonality MemoryDenyWriteExecute SystemCallFilter SystemCallArchitectures; do
+  check "the unit leaves $directive alone (it would void the helper's capability)" not grep -q "^$directive=" <<<"$directives"
+done
+check "the unit's bounding set is CAP_NET_RAW alone" grep -qx "CapabilityBoundingSet=CAP_NET_RAW" <<<"$directives"
+check "the package's user is a system user kept in /var/lib/hostwarden" \
+  grep -Eqx 'u hostwarden - "[^"]+" /var/lib/hostwarden' "$stage/lib/sysusers.d/hostwarden.conf"
+promtool check rules "$stage/share/hostwarden/prometheus/hostwarden-rules.yml" >"$stage/rules" 2>&1
+check "promtool accepts the alert rules" has "$stage/rules" "SUCCESS: 4 rules found" || cat "$stage/rules"
 
 exit $((failures > 0))

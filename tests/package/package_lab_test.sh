@@ -18,8 +18,13 @@ labc() { "$lab" --name "$name" "$@"; }
 work=$(mktemp -d)
 chmod 755 "$work"
 installed=""
+service_pid=""
+had_user=$(getent passwd hostwarden)
 cleanup() {
+  [ -n "$service_pid" ] && kill -TERM "$service_pid" 2>/dev/null && wait "$service_pid"
   [ -n "$installed" ] && { dpkg -r hostwarden >"$work/remove.log" 2>&1 || cat "$work/remove.log"; }
+  # The package leaves its system user, as Debian packages do; this test does not.
+  [ -z "$had_user" ] && getent passwd hostwarden >/dev/null && { userdel hostwarden; rm -rf /var/lib/hostwarden; }
   labc down 2>/dev/null
   rm -rf "$work"
 }
@@ -111,6 +116,44 @@ check "root's repair writes to its own ~/.local/share/hostwarden/" \
   eval '[ $code = 0 ] && [ -s "$work/root/.local/share/hostwarden/node.hwd" ]'
 check "nothing is written beside the installed program" \
   eval '[ -z "$(find /usr/bin -maxdepth 1 \( -name "*.hwd" -o -name hostwarden.ini \))" ]'
+
+# The segment watch service as far as it runs without systemd as the manager: the package's
+# system user, and the unit's own command line for scan0 run as that user with the unit's
+# capability bounding set, in a state directory made as StateDirectory= makes it. Its metrics
+# answer, and it saves the profile on SIGTERM.
+user=$(getent passwd hostwarden)
+check "the package made the system user hostwarden, at home in /var/lib/hostwarden" \
+  eval '[ -n "$user" ] && [ "$(cut -d: -f3 <<<"$user")" -lt 1000 ] && [ "$(cut -d: -f6 <<<"$user")" = /var/lib/hostwarden ]'
+state=/var/lib/hostwarden/scan0
+install -d -m 0700 -o hostwarden -g hostwarden /var/lib/hostwarden "$state"
+service_env=(ip netns exec "$scan_ns" setpriv --reuid=hostwarden --regid=hostwarden --clear-groups
+             --bounding-set=-all,+net_raw -- env -i PATH=/usr/bin:/bin LC_ALL=C.UTF-8)
+as_service() { "${service_env[@]}" "$@"; }
+as_service sh -c 'printf "[WATCHING]\nIDLE_TIME=1\n[NOTIFICATIONS]\nHIDE=1\n" >"$0/hostwarden.ini"' "$state"
+as_service /usr/bin/hostwarden-cli --dir "$state" scan --iface scan0 --save >"$work/out" 2>"$work/err" ||
+  { cat "$work/err"; echo "FAIL the service user's scan"; failures=$((failures + 1)); }
+watched=$(labc status | awk -F'\t' '$1 == 1 {print $3}')
+as_service /usr/bin/hostwarden-cli --dir "$state" node "$watched" --watch on >/dev/null 2>"$work/err" || cat "$work/err"
+command=$(sed -n 's/^ExecStart=//p' /lib/systemd/system/hostwarden-watch@.service |
+  sed 's/%I/scan0/g; s/${METRICS}/127.0.0.1:9464/')
+check "the unit's command line watches scan0 in its state directory" \
+  [ "$command" = "/usr/bin/hostwarden-cli --dir $state watch --iface scan0 --guard --save --save-every 300 --metrics 127.0.0.1:9464" ]
+before=$(stat -c %Y "$state/node.hwd")
+# Started without a function between, so that $! is the program (each step execs the next).
+# shellcheck disable=SC2086
+"${service_env[@]}" $command >"$work/service.out" 2>"$work/service.err" &
+service_pid=$!
+up_metric() { ip netns exec "$scan_ns" curl -fs --max-time 5 http://127.0.0.1:9464/metrics | grep -qx "hostwarden_node_up{ip=\"$watched\",.*} 1"; }
+for _ in $(seq 120); do up_metric && break; sleep 0.5; done
+check "the service's metrics read the watched host $watched up" up_metric || cat "$work/service.err"
+sleep 1.1  # a save a second later has a later time stamp
+kill -TERM "$service_pid"
+wait "$service_pid"
+code=$?
+service_pid=""
+check "the service ends on SIGTERM with exit 0 and saves the profile" \
+  eval '[ $code = 0 ] && [ "$(stat -c %Y "$state/node.hwd")" -gt "$before" ]' || cat "$work/service.err"
+check "the service printed the host's change" grep -q "	up	$watched	" "$work/service.out"
 
 # Without the helper's capability: one line naming it and the command, exit 3; the rest still
 # works.

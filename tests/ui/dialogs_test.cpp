@@ -1,5 +1,6 @@
 // The settings sheet, the interface bar, the progress window and strip, and the About box.
 #include <QCheckBox>
+#include <QSpinBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -138,6 +139,35 @@ TEST(SettingsSheet, NotificationSwitchOnTheWatchPageIsStoredAndReadBack) {
     s = LoadSettingsFile(ini);
     EXPECT_EQ(s.hideNotifications, show ? 0 : 1);
   }
+}
+
+// The metrics switch, its address and port sit on the watch page, kept under [WATCHING].
+TEST(SettingsSheet, MetricsSwitchOnTheWatchPageIsStoredAndReadBack) {
+  QTemporaryDir dir;
+  const std::string ini = dir.filePath("hostwarden.ini").toStdString();
+  Settings s;
+  CSettingsSheet sheet(s, nullptr);
+  auto* box = sheet.findChild<QCheckBox*>("metrics");
+  auto* address = sheet.findChild<QLineEdit*>("metricsAddress");
+  auto* port = sheet.findChild<QSpinBox*>("metricsPort");
+  ASSERT_TRUE(box && address && port);
+  for (QWidget* w : std::initializer_list<QWidget*>{box, address, port})
+    EXPECT_EQ(w->parentWidget(), sheet.Pages()->widget(int(SettingsPage::Watch)));
+  EXPECT_FALSE(box->isChecked());
+  EXPECT_FALSE(address->isEnabled()) << "the address waits for the switch";
+  EXPECT_EQ(address->text(), "127.0.0.1");
+  EXPECT_EQ(port->value(), 9464);
+  box->setChecked(true);
+  EXPECT_TRUE(address->isEnabled() && port->isEnabled());
+  address->setText(" 10.77.0.1 ");
+  port->setValue(19464);
+  sheet.accept();
+  ASSERT_EQ(sheet.result(), QDialog::Accepted);
+  ASSERT_EQ(SaveSettingsFile(ini, sheet.Result()), 0);
+  s = LoadSettingsFile(ini);
+  EXPECT_EQ(s.metrics, 1);
+  EXPECT_EQ(s.metricsAddress, "10.77.0.1");
+  EXPECT_EQ(s.metricsPort, 19464);
 }
 
 TEST(SettingsSheet, CommunicationFieldsTakeDigitsOnlyUpToTheirLength) {

@@ -74,6 +74,7 @@ class LabWatch : public ::testing::Test {
       case Kind::ServiceAnswering: return "answering " + Port(e.address, e.port);
       case Kind::Moved: return "moved " + e.oldAddress + ">" + e.address;
       case Kind::New: return "new " + e.address;
+      case Kind::Ipv6Found: return "ipv6 " + e.ipv6;
       case Kind::NodeChanged: return "changed " + e.address;
       case Kind::Started: return "watch-started";
       case Kind::Stopped: return "watch-stopped";
