@@ -295,8 +295,11 @@ TEST_F(LabGuardCli, AppliesTheSettingsExpectedMacsAndLimit) {
   // The claimer's MAC as an operator may write it.
   std::string written = claimer.mac;
   std::replace(written.begin(), written.end(), ':', '-');
-  const std::vector<QJsonObject> rows = Run("[ARPGUARD]\nEXPECTED=00:00:5e:00:01:01, " + written + "\nMANY_ADDRESSES=2\n",
-                                            [](const QByteArray& out) { return out.contains("\"many-addresses\""); });
+  // Both awaited: the capture may open between the speaker's frame and the claimer's.
+  const QByteArray speakerIp = QByteArray::fromStdString('"' + speaker.ip + '"');
+  const std::vector<QJsonObject> rows = Run(
+      "[ARPGUARD]\nEXPECTED=00:00:5e:00:01:01, " + written + "\nMANY_ADDRESSES=2\n",
+      [&](const QByteArray& out) { return out.contains(speakerIp) && out.contains("\"many-addresses\""); });
   ExpectSpeakerListedAndSaved(rows);
   // Its claim on the gateway's address was heard (and listed), and raised nothing.
   const std::vector<QJsonObject> heard = Rows(rows, "new", gateway.ip);
