@@ -61,13 +61,6 @@ void AppendLabelValue(std::string& out, std::string_view value) {
   out.append(value, from, std::string_view::npos);
 }
 
-std::string EscapeLabelValue(std::string_view value) {
-  std::string out;
-  out.reserve(value.size());
-  AppendLabelValue(out, value);
-  return out;
-}
-
 std::string RenderMetrics(const MetricsSnapshot& s) {
   std::string out;
   out.reserve(512 + s.nodes.size() * 220 + s.services.size() * 90);

@@ -48,8 +48,8 @@ struct MetricsSnapshot {
   MetricsCounters counters;
 };
 
-// A label value as the text format wants it: backslash, double quote and line feed escaped.
-std::string EscapeLabelValue(std::string_view value);
+// Appends a label value as the text format wants it: backslash, double quote and line feed
+// escaped.
 void AppendLabelValue(std::string& out, std::string_view value);
 
 // The whole exposition (text format 0.0.4), every family with its HELP and TYPE lines.

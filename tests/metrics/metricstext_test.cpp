@@ -17,7 +17,11 @@ TEST(MetricsTextTest, LabelValuesEscapeBackslashQuoteAndLineFeed) {
       {"tab\tand 日本語", "tab\tand 日本語"},  // only the three are escaped
       {"", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(EscapeLabelValue(c.in), c.out) << c.in;
+  for (const auto& c : cases) {
+    std::string out = "x";  // appended to what is there
+    AppendLabelValue(out, c.in);
+    EXPECT_EQ(out, std::string("x") + c.out) << c.in;
+  }
 }
 
 MetricsSnapshot Sample() {
