@@ -16,6 +16,7 @@
 #include "core/globaldata.h"
 #include "core/outputlog.h"
 #include "core/result.h"
+#include "core/translation.h"
 #include "core/uiqueue.h"
 #include "core/version.h"
 #include "model/profilelocation.h"
@@ -185,6 +186,8 @@ int main(int argc, char** argv) {
                           "\n");
     return -1;
   }
+  // The engine's messages follow the language; what goes to stdout does not.
+  hw::InstallTranslations(app, hw::ReadLanguageChoice(hw::LanguageSettingsPath(gds)));
   hw::SetOutputSink(hw::cli::PrintLogText);
   ctx.gds = &gds;
   ctx.profileDirectory = hw::ProfileReadDirectory(gds);

@@ -10,6 +10,7 @@
 #include "core/outputlog.h"
 #include "core/result.h"
 #include "core/terminationsignals.h"
+#include "core/translation.h"
 #include "core/version.h"
 #include "model/datatree.h"
 #include "model/profilefiles.h"
@@ -17,7 +18,6 @@
 #include "net/startup.h"
 #include "net/threadmanager.h"
 #include "ui/appfont.h"
-#include "ui/apptranslation.h"
 #include "ui/capturenotice.h"
 #include "ui/mainframe.h"
 #include "ui/messagebox.h"
@@ -33,18 +33,20 @@ int main(int argc, char** argv) {
   hw::CTerminationSignals endOnSignal;
   QApplication app(argc, argv);
   hw::ui::UseJapaneseFont(app);
-  hw::ui::UseJapaneseQtTexts(app);
+
+  // The settings name the language, so they are read before the first text is shown.
+  // Destroyed in reverse order: the window, then the workers, then the store and the state.
+  hw::CGlobalDataStorage gds;
+  const int32_t started = hw::InitialiseGlobalState(gds, QCoreApplication::applicationFilePath().toStdString());
+  hw::InstallTranslations(app, hw::ReadLanguageChoice(hw::LanguageSettingsPath(gds)));
 
   hw::CInstanceLock instance;
   if (!instance.Acquire()) {
-    hw::ui::ShowMessageBox({nullptr, "Hostwarden は既に起動しています。", "Hostwarden",
-                            hw::ui::MessageIcon::Information, hw::ui::MessageButtons::Ok});
+    hw::ui::ShowMessageBox({nullptr, hw::Tr("Main", "Hostwarden は既に起動しています。").toStdString(),
+                            "Hostwarden", hw::ui::MessageIcon::Information, hw::ui::MessageButtons::Ok});
     return 0;
   }
-
-  // Destroyed in reverse order: the window, then the workers, then the store and the state.
-  hw::CGlobalDataStorage gds;
-  if (hw::InitialiseGlobalState(gds, QCoreApplication::applicationFilePath().toStdString()) != 0) {
+  if (started != 0) {
     hw::ui::ShowMessageBox({nullptr, hw::ResultBoxText(), "Hostwarden ERROR!", hw::ui::MessageIcon::Warning,
                             hw::ui::MessageButtons::Ok});
     return -1;

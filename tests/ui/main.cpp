@@ -5,12 +5,14 @@
 #include <cstdio>
 
 #include "ui/appfont.h"
-#include "ui/apptranslation.h"
+#include "core/translation.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   hw::ui::UseJapaneseFont(app);
-  if (!hw::ui::UseJapaneseQtTexts(app)) {
+  // The texts in Japanese, as written; a test that wants English installs its translation.
+  hw::InstallTranslations(app, hw::LanguageChoice::Japanese);
+  if (QCoreApplication::translate("QPlatformTheme", "Cancel") == "Cancel") {
     std::fprintf(stderr, "Qt's Japanese translation (qt6-translations-l10n) is not installed\n");
     return 1;
   }
