@@ -21,7 +21,7 @@
 namespace hw::ui {
 
 struct ColumnInfo {
-  const char* header;  // UTF-8
+  const char* header;  // UTF-8, marked QT_TRANSLATE_NOOP("Columns", ...) and translated when shown
   int width;
   Qt::Alignment alignment;
 };
@@ -154,7 +154,7 @@ class CRecordRowModel : public QAbstractTableModel {
 
   QVariant headerData(int section, Qt::Orientation o, int role) const override {
     if (o != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
-    if (role == Qt::DisplayRole) return QString::fromUtf8(columns_[section].header);
+    if (role == Qt::DisplayRole) return Tr("Columns", columns_[section].header);
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(columns_[section].alignment);
     return {};
   }

@@ -29,7 +29,7 @@ void SetUpReportList(QTreeWidget* list, const std::vector<ColumnInfo>& columns) 
   SetUpReportList(static_cast<QTreeView*>(list));
   list->setColumnCount(static_cast<int>(columns.size()));
   QStringList headers;
-  for (const ColumnInfo& c : columns) headers << QString::fromUtf8(c.header);
+  for (const ColumnInfo& c : columns) headers << Tr("Columns", c.header);
   list->setHeaderLabels(headers);
   for (size_t i = 0; i < columns.size(); ++i)
     list->headerItem()->setTextAlignment(int(i), columns[i].alignment | Qt::AlignVCenter);

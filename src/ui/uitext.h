@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/cp932.h"
+#include "core/translation.h"
 
 namespace hw::ui {
 
