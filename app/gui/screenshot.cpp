@@ -14,6 +14,7 @@
 
 #include "core/globaldata.h"
 #include "core/result.h"
+#include "core/translation.h"
 #include "discovery/networkscan.h"
 #include "model/datatree.h"
 #include "model/profilefiles.h"
@@ -124,11 +125,15 @@ int main(int argc, char** argv) {
   ui::UseJapaneseFont(app);
   QString out = "docs/screenshots";
   bool lab = false;
+  bool english = false;  // the English texts, into files named *-en.png
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--lab") == 0) lab = true;
+    if (std::strcmp(argv[i], "--english") == 0) english = true;
     if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) out = argv[++i];
   }
   QDir().mkpath(out);
+  InstallTranslations(app, english ? LanguageChoice::English : LanguageChoice::Japanese);
+  const QString suffix = english ? "-en.png" : ".png";
   std::string lastMessage;
   ui::SetMessageFunction([&](const ui::MessageRequest& r) {
     lastMessage = r.text;
@@ -182,19 +187,19 @@ int main(int argc, char** argv) {
     frame.NodeTree()->expandAll();
     frame.ShowOutputTab(ui::kTabNewNodes);
     Pump(300);
-    bool ok = Save(frame, out + "/mainwindow.png");
+    bool ok = Save(frame, out + "/mainwindow" + suffix);
 
     ui::CSettingsSheet sheet(gds.GetSettings(), &frame);
     sheet.Pages()->setCurrentIndex(1);
     sheet.show();
     Pump(200);
-    ok &= Save(sheet, out + "/settings.png");
+    ok &= Save(sheet, out + "/settings" + suffix);
     sheet.hide();
 
     ui::CAboutDialog about(&frame);
     about.show();
     Pump(200);
-    ok &= Save(about, out + "/about.png");
+    ok &= Save(about, out + "/about" + suffix);
     about.hide();
 
     // A watched node with the ARP row and two service rows, and the service list.
@@ -212,14 +217,14 @@ int main(int argc, char** argv) {
     ui::CNodeDetailDialog detail(tree, detailNode, &frame);
     detail.show();
     Pump(200);
-    ok &= Save(detail, out + "/nodedetail.png");
+    ok &= Save(detail, out + "/nodedetail" + suffix);
     detail.hide();
 
     ui::CServiceListDialog services(tree, &frame);
     services.show();
     services.List()->setCurrentItem(services.List()->topLevelItem(2));
     Pump(200);
-    ok &= Save(services, out + "/servicelist.png");
+    ok &= Save(services, out + "/servicelist" + suffix);
     services.hide();
 
     // A day of the watched node's history: the history tab lists it, the availability shows it.
@@ -236,13 +241,13 @@ int main(int argc, char** argv) {
     frame.ShowOutputTab(ui::kTabHistory);
     PumpUntil([&] { return frame.OutputView()->HistoryList()->topLevelItemCount() >= 5; }, 5000);
     Pump(300);
-    ok &= Save(frame, out + "/history.png");
+    ok &= Save(frame, out + "/history" + suffix);
     ui::CAvailabilityView availability(nullptr);
     availability.SetEvents(day, now);
     availability.resize(420, availability.sizeHint().height());
     availability.show();
     Pump(200);
-    ok &= Save(availability, out + "/availability.png");
+    ok &= Save(availability, out + "/availability" + suffix);
     availability.hide();
     if (lab) std::printf("scan result: %s\n", lastMessage.c_str());
     if (!ok) return 1;
