@@ -3,7 +3,8 @@
 # Read-only cases run the program as an unprivileged user when run as root (root ignores
 # permission bits); where that cannot be done they are skipped and the test says so (exit 77).
 set -u
-export LC_ALL=C.UTF-8
+# Japanese first: the messages asserted are the Japanese ones.
+export LC_ALL=C.UTF-8 LANGUAGE=ja
 cli=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

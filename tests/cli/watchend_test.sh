@@ -7,7 +7,8 @@
 # (skipped otherwise, exit 77).
 #   watchend_test.sh HOSTWARDEN_CLI
 set -u
-export LC_ALL=C.UTF-8
+# Japanese first: the messages asserted are the Japanese ones.
+export LC_ALL=C.UTF-8 LANGUAGE=ja
 if [ "$(id -u)" != 0 ] || ! unshare -n true 2>/dev/null; then
   echo "SKIP: needs root and network namespaces"
   exit 77

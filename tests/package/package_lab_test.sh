@@ -6,7 +6,8 @@
 # afterwards, whatever happened. Needs root; skipped otherwise (exit 77).
 #   package_lab_test.sh BUILD_DIR LAB_SCRIPT VERSION
 set -u
-export LC_ALL=C.UTF-8
+# Japanese first: the messages asserted are the Japanese ones.
+export LC_ALL=C.UTF-8 LANGUAGE=ja
 build=$1 lab=$2 version=$3
 [ "$(id -u)" = 0 ] && ip netns list >/dev/null 2>&1 || { echo "SKIP: needs root and network namespaces"; exit 77; }
 if dpkg-query -W -f='${Status}' hostwarden 2>/dev/null | grep -q "ok installed"; then
@@ -76,7 +77,7 @@ mkdir -p "$home" && chown 65534:65534 "$home" && chmod 700 "$home"
 # The ordinary user, inside the lab's scanner namespace, with its own home.
 as_user() {
   ip netns exec "$scan_ns" setpriv --reuid=65534 --regid=65534 --clear-groups -- \
-    env -i HOME="$home" PATH=/usr/bin:/bin LC_ALL=C.UTF-8 "$@"
+    env -i HOME="$home" PATH=/usr/bin:/bin LC_ALL=C.UTF-8 LANGUAGE=ja "$@"
 }
 
 as_user /usr/bin/hostwarden-cli scan --iface scan0 --save >"$work/out" 2>"$work/err"

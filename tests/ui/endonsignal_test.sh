@@ -3,6 +3,7 @@
 # the settings are written, and no box waits for an answer that nobody will give (the capture
 # notice may be open when the signal comes). A damaged profile is left as it was.
 set -u
+export LANGUAGE=ja  # the message asserted is the Japanese one
 program=$1
 tmp=$(mktemp -d)
 pid=""
