@@ -24,6 +24,7 @@
 #include "ui/nodedetaildialog.h"
 #include "ui/nodelistview.h"
 #include "ui/outputview.h"
+#include "ui/progressstrip.h"
 #include "ui/progresswindow.h"
 #include "ui/serviceeditdialog.h"
 #include "ui/servicelistdialog.h"
@@ -144,7 +145,7 @@ TEST_F(FrameTest, TheWindowItsDialogsAndItsBoxesShowNoJapanese) {
   services.List()->setCurrentItem(services.List()->topLevelItem(0));
   services.findChild<QPushButton*>("delete")->click();  // the question, answered no
 
-  const RecordId node = tree.nodes.At(0)->recordId;
+  const RecordId node = tree.nodes.FindByKey("192.168.1.10")->recordId;
   CNodeDetailDialog detail(tree, node, nullptr);
   texts << ShownTexts(&detail);
   detail.findChild<QPlainTextEdit*>("memo")->setPlainText(QStringLiteral("\U0001F600"));
