@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/translation.h"
 #include "core/version.h"
 #include "ui/icons.h"
 
@@ -12,13 +13,13 @@ namespace hw::ui {
 
 CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent) {
   setObjectName("aboutDialog");
-  setWindowTitle("バージョン情報");
+  setWindowTitle(Tr("AboutDialog", "バージョン情報"));
   auto* icon = new QLabel(this);
   icon->setPixmap(Icon(IconId::App).pixmap(48, 48));
   icon->setAlignment(Qt::AlignTop);
   auto* version = new QLabel(QStringLiteral("- Hostwarden -\nVersion β%1").arg(kVersion), this);
   version->setObjectName("aboutVersion");
-  auto* note = new QLabel(QStringLiteral("LAN のノード台帳と監視\nQt %1").arg(qVersion()), this);
+  auto* note = new QLabel(Tr("AboutDialog", "LAN のノード台帳と監視\nQt %1").arg(qVersion()), this);
   note->setForegroundRole(QPalette::PlaceholderText);
   auto* texts = new QVBoxLayout;
   texts->addWidget(version);

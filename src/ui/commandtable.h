@@ -12,6 +12,7 @@ class QAction;
 
 namespace hw::ui {
 
+// The texts are marked for translation in the context "CommandTable" and translated when shown.
 struct CommandInfo {
   int id;
   const char* text;     // menu text with its mnemonic

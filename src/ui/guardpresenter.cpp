@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/globaldata.h"
+#include "core/translation.h"
 #include "guard/arpguard.h"
 #include "ui/commands.h"
 #include "ui/commandtable.h"
@@ -36,12 +37,16 @@ void CGuardPresenter::ApplySettings(const Settings& s) {
 void CGuardPresenter::OnEvent(const GuardEvent& e) {
   using Kind = GuardEvent::Kind;
   switch (e.kind) {
-    case Kind::New: Log("新規ノードを検出しました: " + e.address + " (" + e.mac + ")"); break;
+    case Kind::New:
+      Log(Tr("GuardPresenter", "新規ノードを検出しました: %1 (%2)")
+              .arg(QString::fromStdString(e.address), QString::fromStdString(e.mac))
+              .toStdString());
+      break;
     // The DHCP rule that moved the node has put the move in the log, as it does for the watch.
     case Kind::Moved:
     case Kind::Ipv6Found: break;
     case Kind::Alarm: Log(AlarmText(e.alarm)); break;
-    case Kind::Started: Log("ARPガードを開始しました。"); break;
+    case Kind::Started: Log(Tr("GuardPresenter", "ARPガードを開始しました。").toStdString()); break;
     case Kind::Stopped: OnStopped(); break;
   }
   if (e.kind == Kind::New || e.kind == Kind::Moved || e.kind == Kind::Alarm) frame_.RefreshHistory();
@@ -50,11 +55,11 @@ void CGuardPresenter::OnEvent(const GuardEvent& e) {
 void CGuardPresenter::OnStopped() {
   KeepSwitch();
   if (guard_.Failure() == 0) {
-    Log("ARPガードを終了しました。");
+    Log(Tr("GuardPresenter", "ARPガードを終了しました。").toStdString());
     return;
   }
   // The open failure itself is in the log already.
-  Log("ARPガードを終了しました: インターフェイスを開けませんでした。");
+  Log(Tr("GuardPresenter", "ARPガードを終了しました: インターフェイスを開けませんでした。").toStdString());
   frame_.ShowOutputTab(kTabOutput);
 }
 

@@ -43,10 +43,10 @@ CInterfaceBar::CInterfaceBar(CGlobalDataStorage& gds, QWidget* parent) : QWidget
   grid->setVerticalSpacing(3);
   grid->addWidget(new QLabel("NIC", this), 0, 0);
   grid->addWidget(list_, 0, 1, 1, 4);
-  grid->addWidget(new QLabel("IP/ネットマスク", this), 1, 0);
+  grid->addWidget(new QLabel(Tr("InterfaceBar", "IP/ネットマスク"), this), 1, 0);
   grid->addWidget(address_, 1, 1);
   grid->addWidget(netmask_, 1, 2);
-  grid->addWidget(new QLabel("MACアドレス", this), 1, 3, Qt::AlignRight);
+  grid->addWidget(new QLabel(Tr("InterfaceBar", "MACアドレス"), this), 1, 3, Qt::AlignRight);
   grid->addWidget(mac_, 1, 4);
   for (int column = 1; column <= 4; ++column) grid->setColumnStretch(column, 1);
 

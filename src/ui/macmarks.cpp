@@ -23,7 +23,8 @@ bool IsRandomMac(std::string_view mac) {
 }
 
 QString RandomMacToolTip() {
-  return Qs("ローカル管理のMACアドレスです（スマートフォンやノートPCがネットワークごとに作る"
+  return Tr("MacMarks",
+            "ローカル管理のMACアドレスです（スマートフォンやノートPCがネットワークごとに作る"
             "ランダムなアドレス）。このノードはMACアドレスを変えることがあるため、"
             "アドレスが変わったときにMACアドレスで追跡できるとは限りません。");
 }
@@ -39,7 +40,8 @@ QString SharedMacToolTip(const CNodeTree& nodes, const CItemNode& node) {
     if (other != &node) others << FieldQs(other->ipAddress);
   // The addresses are the profile's texts, so the tooltip is kept from reading as HTML.
   return PlainToolTip(
-      Qs("このMACアドレスは他のノード（%1）にもあります。アドレスが変わったノードの古い項目が"
+      Tr("MacMarks",
+         "このMACアドレスは他のノード（%1）にもあります。アドレスが変わったノードの古い項目が"
          "残っているのかもしれません。ノード詳細ダイアログで「DHCPによるアドレス割付ノード」を"
          "オンにすると、MACアドレスで追跡して一つの項目にまとめます。")
           .arg(others.join(", ")));

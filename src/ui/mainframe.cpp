@@ -67,13 +67,15 @@ struct MenuSpec {
 const std::vector<MenuSpec>& Menus() {
   // The four profile commands of the File menu are removed; the export and exit remain.
   static const std::vector<MenuSpec> menus = {
-      {"ファイル(&F)", {cmd::Export, 0, cmd::AppExit}},
-      {"表示(&V)", {cmd::ViewToolbar, cmd::ViewStatusBar, cmd::ViewInterfaceBar, cmd::ViewOutput}},
-      {"ノード操作(&N)", {cmd::NodeDetail, cmd::Ping, cmd::PortScan, cmd::Remote, cmd::WakeOnLan,
-                          cmd::SharedFolder, cmd::DeleteNode}},
-      {"ネットワーク操作(&L)", {cmd::Scan, cmd::Watch, cmd::ArpGuard}},
-      {"設定(&C)", {cmd::ServiceList, cmd::Settings}},
-      {"ヘルプ(&H)", {cmd::About}},
+      {QT_TRANSLATE_NOOP("MainFrame", "ファイル(&F)"), {cmd::Export, 0, cmd::AppExit}},
+      {QT_TRANSLATE_NOOP("MainFrame", "表示(&V)"),
+       {cmd::ViewToolbar, cmd::ViewStatusBar, cmd::ViewInterfaceBar, cmd::ViewOutput}},
+      {QT_TRANSLATE_NOOP("MainFrame", "ノード操作(&N)"),
+       {cmd::NodeDetail, cmd::Ping, cmd::PortScan, cmd::Remote, cmd::WakeOnLan, cmd::SharedFolder,
+        cmd::DeleteNode}},
+      {QT_TRANSLATE_NOOP("MainFrame", "ネットワーク操作(&L)"), {cmd::Scan, cmd::Watch, cmd::ArpGuard}},
+      {QT_TRANSLATE_NOOP("MainFrame", "設定(&C)"), {cmd::ServiceList, cmd::Settings}},
+      {QT_TRANSLATE_NOOP("MainFrame", "ヘルプ(&H)"), {cmd::About}},
   };
   return menus;
 }
@@ -229,7 +231,9 @@ CMainFrame::~CMainFrame() {
   // The window is going: the box has no owner, and the log line had nowhere to go.
   if (SaveSettingsAndLayout()) return;
   if (endedBySignal_)
-    std::fprintf(stderr, "hostwarden: 設定ファイルを保存できませんでした。\n%s\n", ResultBoxText().c_str());
+    std::fprintf(stderr, "hostwarden: %s\n%s\n",
+                 Tr("MainFrame", "設定ファイルを保存できませんでした。").toStdString().c_str(),
+                 ResultBoxText().c_str());
   else
     ShowSettingsNotSaved(nullptr);
 }
@@ -241,7 +245,7 @@ bool CMainFrame::SaveSettingsAndLayout() const {
 
 void CMainFrame::BuildMenus() {
   for (const MenuSpec& entry : Menus()) {
-    QMenu* menu = menuBar()->addMenu(Qs(entry.title));
+    QMenu* menu = menuBar()->addMenu(Tr("MainFrame", entry.title));
     // Qt hides a separator that leads the visible items; the menus draw each one given.
     menu->setSeparatorsCollapsible(false);
     for (int id : entry.commands) {
@@ -280,7 +284,7 @@ void CMainFrame::BuildStatusBar() {
 }
 
 void CMainFrame::UpdateNodeCounts() {
-  nodeCounts_->setText(Qs("表示 %1 / 全 %2 ノード")
+  nodeCounts_->setText(Tr("MainFrame", "表示 %1 / 全 %2 ノード")
                            .arg(nodeList_->ShownRowCount())
                            .arg(tree_.nodes.Count()));
 }
@@ -307,7 +311,7 @@ void CMainFrame::BuildLayout() {
   nodeFilter_ = new QLineEdit(listPane);
   nodeFilter_->setObjectName("nodeFilter");
   nodeFilter_->setClearButtonEnabled(true);
-  nodeFilter_->setPlaceholderText(Qs("絞り込み（IP、MAC、ベンダー、名前、ワークグループ、メモ）"));
+  nodeFilter_->setPlaceholderText(Tr("MainFrame", "絞り込み（IP、MAC、ベンダー、名前、ワークグループ、メモ）"));
   nodeList_ = new CNodeListView(tree_, listPane);
   nodeTree_->SetGroupSink([this](const NodeGroup& group) { nodeList_->ShowGroup(group); });
   auto* listLayout = new QVBoxLayout(listPane);

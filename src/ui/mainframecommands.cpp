@@ -38,6 +38,7 @@
 #include "ui/proportionalsplitter.h"
 #include "ui/servicelistdialog.h"
 #include "ui/settingssheet.h"
+#include "ui/uitext.h"
 #include "ui/watchtray.h"
 #include "watch/watchmode.h"
 
@@ -46,8 +47,6 @@ namespace hw::ui {
 namespace {
 const char kCaption[] = "Hostwarden";
 const char kReady[] = "Ready";
-const char kWatching[] = "監視モード実行中...";
-const char kLeavingWatch[] = "監視モードを終了しています...";
 constexpr int kHistoryRows = 1000;  // the history tab lists the newest rows only
 }  // namespace
 
@@ -100,7 +99,8 @@ void CMainFrame::ConnectCommands() {
 void CMainFrame::RunCommand(int id) { commands_->Run(id); }
 
 void CMainFrame::ShowUnderDevelopment() {
-  ShowMessage("現在開発中の機能です...", kCaption, MessageIcon::Warning, MessageButtons::Ok);
+  ShowMessage(Tr("MainFrame", "現在開発中の機能です...").toStdString(), kCaption, MessageIcon::Warning,
+              MessageButtons::Ok);
 }
 
 void CMainFrame::ToggleToolbar() {
@@ -159,12 +159,12 @@ void CMainFrame::ToggleWatch() {
     strip_->show();
     ShowOutputTab(kTabWatchStatus);
     RefreshWatchStatus();
-    SetStatusText(kWatching);
+    SetStatusText(Tr("MainFrame", "監視モード実行中...").toStdString());
     watch_->Start();
     return;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  SetStatusText(kLeavingWatch);
+  SetStatusText(Tr("MainFrame", "監視モードを終了しています...").toStdString());
   // Joins both watch threads (a stop ends their waits at once) and resets every node; its
   // Stopped event backs the window off.
   watch_->Stop();
@@ -180,7 +180,8 @@ void CMainFrame::OnWatchStopped() {
   commands_->SetChecked(cmd::Watch, false);
   if (watch_->Failure() == 0) return;
   // The open failure itself is in the log already.
-  OutputView()->AppendLog("監視モードを終了しました: インターフェイスを開けませんでした。\n");
+  OutputView()->AppendLog(
+      Tr("MainFrame", "監視モードを終了しました: インターフェイスを開けませんでした。").toStdString() + "\n");
   ShowOutputTab(kTabOutput);
 }
 
@@ -214,9 +215,11 @@ void CMainFrame::StoreSettings(const Settings& settings) {
 
 MessageRequest CMainFrame::SettingsNotSavedBox(QWidget* owner) {
   return {owner,
-          "設定ファイルを保存できませんでした。次回の起動時には前回保存した設定が使われます。"
-          "\r\n\r\n" +
-              ResultBoxText(),
+          Tr("MainFrame",
+             "設定ファイルを保存できませんでした。次回の起動時には前回保存した設定が使われます。"
+             "\r\n\r\n%1")
+              .arg(Qs(ResultBoxText()))
+              .toStdString(),
           kCaption, MessageIcon::Warning, MessageButtons::Ok};
 }
 
@@ -230,13 +233,15 @@ void CMainFrame::OpenAbout() {
 bool CMainFrame::SaveProfile() {
   if (files_.SaveAll() == rc::Ok) return true;
   // Each failed file was recorded; the last one tells what could not be written.
-  ShowMessage("ネットワークプロファイルを保存できませんでした。終了を取りやめます。\r\n\r\n" + ResultBoxText(),
+  ShowMessage(Tr("MainFrame", "ネットワークプロファイルを保存できませんでした。終了を取りやめます。\r\n\r\n%1")
+                  .arg(Qs(ResultBoxText()))
+                  .toStdString(),
               kCaption, MessageIcon::Warning, MessageButtons::Ok);
   return false;
 }
 
 bool CMainFrame::ConfirmExit() {
-  std::string question = "データを保存して終了しますか？";
+  std::string question = Tr("MainFrame", "データを保存して終了しますか？").toStdString();
   if (!damagedProfile_.empty()) question += "\r\n\r\n" + DamageSaveWarning(damagedProfile_);
   switch (ShowMessage(question, kCaption, MessageIcon::Question, MessageButtons::YesNoCancel)) {
     case MessageAnswer::Yes: return SaveProfile();
@@ -250,10 +255,14 @@ void CMainFrame::EndOnSignal() {
   closeApproved_ = true;
   // Writing over a profile that was damaged when read would drop what could not be read.
   if (!damagedProfile_.empty()) {
-    std::fprintf(stderr, "hostwarden: 次のファイルは壊れていたため、プロファイルを保存せずに終了します。\n");
+    std::fprintf(stderr, "hostwarden: %s\n",
+                 Tr("MainFrame", "次のファイルは壊れていたため、プロファイルを保存せずに終了します。")
+                     .toStdString()
+                     .c_str());
     for (const DamagedFile& f : damagedProfile_) std::fprintf(stderr, "  %s\n", f.path.c_str());
   } else if (files_.SaveAll() != rc::Ok)
-    std::fprintf(stderr, "hostwarden: ネットワークプロファイルを保存できませんでした。\n%s\n",
+    std::fprintf(stderr, "hostwarden: %s\n%s\n",
+                 Tr("MainFrame", "ネットワークプロファイルを保存できませんでした。").toStdString().c_str(),
                  ResultBoxText().c_str());
   close();  // ends the boxes and dialogs still open with the program
 }

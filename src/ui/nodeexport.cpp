@@ -45,7 +45,7 @@ void RunNodeExport(QWidget* parent, const CDataTree& tree, const std::vector<Rec
                    const QString& iniPath) {
   QString filter = kCsvFilter;
   const QDir folder(ReadExportFolder(iniPath));  // the working directory when none is kept
-  QString path = QFileDialog::getSaveFileName(parent, Qs("エクスポート"), folder.filePath("nodes.csv"),
+  QString path = QFileDialog::getSaveFileName(parent, Tr("NodeExport", "エクスポート"), folder.filePath("nodes.csv"),
                                               QString(kCsvFilter) + ";;" + kJsonFilter, &filter);
   if (path.isEmpty()) return;
   WriteExportFolder(iniPath, QFileInfo(path).absolutePath());
@@ -54,8 +54,8 @@ void RunNodeExport(QWidget* parent, const CDataTree& tree, const std::vector<Rec
     path += filter == kJsonFilter ? ".json" : ".csv";
   QString error = ExportNodes(tree, ids, path);
   if (error.isEmpty()) return;
-  ShowMessageBox({parent, "ファイルに書き込めませんでした: " + path.toStdString() + "\n" + error.toStdString(),
-                  "エクスポート", MessageIcon::Error, MessageButtons::Ok});
+  ShowMessageBox({parent, Tr("NodeExport", "ファイルに書き込めませんでした: %1\n%2").arg(path, error).toStdString(),
+                  Tr("NodeExport", "エクスポート").toStdString(), MessageIcon::Error, MessageButtons::Ok});
 }
 
 }  // namespace hw::ui

@@ -31,30 +31,32 @@ constexpr int kIpv6Column = kHostNameColumn + 1;
 // The words of the tray's tooltip, so both say the same.
 QString StateToolTip(int image) {
   switch (static_cast<WatchStatus>(image)) {
-    case WatchStatus::Unknown: return Qs("未確認: 監視またはスキャンでの応答をまだ確認していません");
-    case WatchStatus::Up: return Qs("応答あり");
-    case WatchStatus::Down: return Qs("応答なし: 監視で応答が途絶えました");
-    case WatchStatus::ServiceStopped: return Qs("サービス停止: 応答はありますが、監視しているサービスが止まっています");
+    case WatchStatus::Unknown: return Tr("NodeListView", "未確認: 監視またはスキャンでの応答をまだ確認していません");
+    case WatchStatus::Up: return Tr("NodeListView", "応答あり");
+    case WatchStatus::Down: return Tr("NodeListView", "応答なし: 監視で応答が途絶えました");
+    case WatchStatus::ServiceStopped:
+      return Tr("NodeListView", "サービス停止: 応答はありますが、監視しているサービスが止まっています");
     default: return {};
   }
 }
 
-const char kStatusColumnToolTip[] =
+const char kStatusColumnToolTip[] = QT_TRANSLATE_NOOP(
+    "NodeListView",
     "ノードの状態\n"
     "✓ 応答あり　✗ 応答なし　! サービス停止　? 未確認\n"
     "監視モード中は監視の結果を、それ以外はスキャンで応答したノードを応答ありと示します。"
-    "監視モードの開始と終了で未確認に戻ります。";
+    "監視モードの開始と終了で未確認に戻ります。");
 }  // namespace
 
 CNodeListModel::CNodeListModel(const CDataTree& tree, QObject* parent)
     : CRecordRowModel({{"IP", 110, Qt::AlignLeft},
                        {"MAC", 110, Qt::AlignLeft},
-                       {"ベンダー", 130, Qt::AlignLeft},
-                       {"ｺﾝﾋﾟｭｰﾀ名", 105, Qt::AlignLeft},
-                       {"ﾄﾞﾒｲﾝ/ﾜｰｸｸﾞﾙｰﾌﾟ", 105, Qt::AlignLeft},
+                       {QT_TRANSLATE_NOOP("Columns", "ベンダー"), 130, Qt::AlignLeft},
+                       {QT_TRANSLATE_NOOP("Columns", "ｺﾝﾋﾟｭｰﾀ名"), 105, Qt::AlignLeft},
+                       {QT_TRANSLATE_NOOP("Columns", "ﾄﾞﾒｲﾝ/ﾜｰｸｸﾞﾙｰﾌﾟ"), 105, Qt::AlignLeft},
                        {"!", 17, Qt::AlignHCenter},
-                       {"ホスト名", 150, Qt::AlignLeft},
-                       {"IPv6アドレス", 200, Qt::AlignLeft}},
+                       {QT_TRANSLATE_NOOP("Columns", "ホスト名"), 150, Qt::AlignLeft},
+                       {QT_TRANSLATE_NOOP("Columns", "IPv6アドレス"), 200, Qt::AlignLeft}},
                       parent),
       tree_(tree) {
   AppendAll();
@@ -127,7 +129,7 @@ QVariant CNodeListModel::data(const QModelIndex& index, int role) const {
 
 QVariant CNodeListModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role == Qt::ToolTipRole && orientation == Qt::Horizontal && section == kStatusColumn)
-    return Qs(kStatusColumnToolTip);
+    return Tr("NodeListView", kStatusColumnToolTip);
   return CRecordRowModel::headerData(section, orientation, role);
 }
 
@@ -331,8 +333,9 @@ void CNodeListView::RunCommand(int id) {
 }
 
 void CNodeListView::DeleteSelected() {
-  MessageRequest question{window(), "選択されているノードを削除します。よろしいですか？", "確認",
-                          MessageIcon::Warning, MessageButtons::YesNo};
+  MessageRequest question{window(),
+                          Tr("NodeListView", "選択されているノードを削除します。よろしいですか？").toStdString(),
+                          Tr("NodeListView", "確認").toStdString(), MessageIcon::Warning, MessageButtons::YesNo};
   if (ShowMessageBox(question) != MessageAnswer::Yes) return;
   if (beforeDelete_) beforeDelete_();
   std::vector<RecordId> ids;
@@ -351,7 +354,7 @@ void CNodeListView::contextMenuEvent(QContextMenuEvent* e) {
   menu.setObjectName("nodeContextMenu");
   for (int id : cmd::kNodeCommands) {
     for (const CommandInfo& info : CommandInfos())
-      if (info.id == id) menu.addAction(Icon(info.icon), Qs(info.text))->setData(id);
+      if (info.id == id) menu.addAction(Icon(info.icon), Tr("CommandTable", info.text))->setData(id);
   }
   if (QAction* chosen = menu.exec(global)) RunCommand(chosen->data().toInt());
 }

@@ -2,6 +2,7 @@
 
 #include "core/cp932.h"
 #include "core/globaldata.h"
+#include "core/translation.h"
 #include "model/ipv6addresses.h"
 #include "net/addresstext.h"
 #include "operations/wakeonlan.h"
@@ -64,11 +65,16 @@ void CNodeOperations::WakeOnLan(const CItemNode& node) {
   const std::optional<std::string> mac = CanonicalMac(node.macAddress);
   std::string text;
   if (!mac) {
-    text = "WakeOnLAN: MACアドレス \"" + PrintableLine(node.macAddress) + "\" を読めないため送信しませんでした";
+    text = Tr("NodeOperations", "WakeOnLAN: MACアドレス \"%1\" を読めないため送信しませんでした")
+               .arg(QString::fromStdString(PrintableLine(node.macAddress)))
+               .toStdString();
   } else {
     const bool sent = wake_(*mac, port, iface) == 0;
-    text = "WakeOnLAN: " + *mac + " 宛のマジックパケットを " + kWakeBroadcast + ":" + std::to_string(port) +
-           (iface.empty() ? "" : " (" + iface + ")") + (sent ? " へ送信しました" : " へ送信できませんでした");
+    const QString target = QString::fromStdString(std::string(kWakeBroadcast) + ":" + std::to_string(port) +
+                                                  (iface.empty() ? "" : " (" + iface + ")"));
+    const QString line = sent ? Tr("NodeOperations", "WakeOnLAN: %1 宛のマジックパケットを %2 へ送信しました")
+                              : Tr("NodeOperations", "WakeOnLAN: %1 宛のマジックパケットを %2 へ送信できませんでした");
+    text = line.arg(QString::fromStdString(*mac), target).toStdString();
   }
   frame_.SetStatusText(text);
   frame_.OutputView()->AppendLog(text + "\n");

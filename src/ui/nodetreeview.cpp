@@ -36,14 +36,14 @@ CNodeTreeView::CNodeTreeView(CDataTree& tree, QWidget* parent) : QTreeWidget(par
   setRootIsDecorated(true);
   setIconSize(QSize(16, 16));
   setSelectionMode(QAbstractItemView::SingleSelection);
-  allNodes_ = AddItem(nullptr, Group::AllNodes, "全ノード一覧", Icon(IconId::AllNodes));
-  segments_ = AddItem(nullptr, Group::Segments, "IPｾｸﾞﾒﾝﾄ", Icon(IconId::Segments));
-  workgroups_ = AddItem(nullptr, Group::Workgroups, "Winﾄﾞﾒｲﾝ/ﾜｰｸｸﾞﾙｰﾌﾟ", Icon(IconId::Workgroups));
-  watched_ = AddItem(nullptr, Group::Watched, "監視対象ノード", Icon(IconId::Watched));
+  allNodes_ = AddItem(nullptr, Group::AllNodes, Tr("NodeTreeView", "全ノード一覧"), Icon(IconId::AllNodes));
+  segments_ = AddItem(nullptr, Group::Segments, Tr("NodeTreeView", "IPｾｸﾞﾒﾝﾄ"), Icon(IconId::Segments));
+  workgroups_ = AddItem(nullptr, Group::Workgroups, Tr("NodeTreeView", "Winﾄﾞﾒｲﾝ/ﾜｰｸｸﾞﾙｰﾌﾟ"), Icon(IconId::Workgroups));
+  watched_ = AddItem(nullptr, Group::Watched, Tr("NodeTreeView", "監視対象ノード"), Icon(IconId::Watched));
   up_ = AddItem(watched_, Group::Up, "Ok", StateIcon(WatchStatus::Up));
   down_ = AddItem(watched_, Group::Down, "Down", StateIcon(WatchStatus::Down));
-  stopped_ = AddItem(watched_, Group::ServiceStopped, "サービス停止", StateIcon(WatchStatus::ServiceStopped));
-  alarmed_ = AddItem(watched_, Group::Alarmed, "警告", Icon(IconId::GuardAlarm));
+  stopped_ = AddItem(watched_, Group::ServiceStopped, Tr("NodeTreeView", "サービス停止"), StateIcon(WatchStatus::ServiceStopped));
+  alarmed_ = AddItem(watched_, Group::Alarmed, Tr("NodeTreeView", "警告"), Icon(IconId::GuardAlarm));
   watched_->setExpanded(true);
   allNodes_->setExpanded(true);
   connect(this, &QTreeWidget::currentItemChanged, this,

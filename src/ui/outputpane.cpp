@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/translation.h"
 #include "ui/outputview.h"
 
 namespace hw::ui {
@@ -17,7 +18,7 @@ COutputPane::COutputPane(CDataTree& tree, QWidget* parent) : QFrame(parent) {
   caption->setObjectName("outputPaneCaption");
   caption->setAutoFillBackground(true);
   caption->setBackgroundRole(QPalette::AlternateBase);
-  title_ = new QLabel("出力", caption);
+  title_ = new QLabel(Tr("OutputPane", "出力"), caption);
   title_->setObjectName("outputPaneTitle");
   title_->setTextFormat(Qt::PlainText);  // names the node's address as the profile holds it
   QFont bold = title_->font();
@@ -29,7 +30,7 @@ COutputPane::COutputPane(CDataTree& tree, QWidget* parent) : QFrame(parent) {
   close_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
   close_->setIconSize(QSize(10, 10));
   close_->setFixedSize(16, 16);
-  close_->setToolTip("閉じる");
+  close_->setToolTip(Tr("OutputPane", "閉じる"));
   auto* row = new QHBoxLayout(caption);
   row->setContentsMargins(6, 1, 2, 1);
   row->addWidget(title_, 1);

@@ -24,7 +24,7 @@ constexpr int kWatchNodeRole = Qt::UserRole;
 constexpr int kWatchIndexRole = Qt::UserRole + 1;
 constexpr int kWatchPortRole = Qt::UserRole + 2;
 constexpr size_t kTitleBytes = 79;
-const char kNotWatched[] = "このノードは監視対象ではありません。";
+const char kNotWatched[] = QT_TRANSLATE_NOOP("OutputView", "このノードは監視対象ではありません。");
 
 // Cuts a UTF-8 title where its code page 932 form reaches the limit.
 QString CutTitle(const std::string& utf8) {
@@ -44,10 +44,10 @@ std::string Crlf(const std::string& text) {
 CNewNodeListModel::CNewNodeListModel(const CDataTree& tree, QObject* parent)
     : CRecordRowModel({{"IP", 110, Qt::AlignLeft},
                        {"MAC", 110, Qt::AlignLeft},
-                       {"ベンダー", 130, Qt::AlignLeft},
-                       {"ｺﾝﾋﾟｭｰﾀ名", 100, Qt::AlignLeft},
-                       {"ﾄﾞﾒｲﾝ/ﾜｰｸｸﾞﾙｰﾌﾟ", 110, Qt::AlignLeft},
-                       {"ホスト名", 150, Qt::AlignLeft}},
+                       {QT_TRANSLATE_NOOP("Columns", "ベンダー"), 130, Qt::AlignLeft},
+                       {QT_TRANSLATE_NOOP("Columns", "ｺﾝﾋﾟｭｰﾀ名"), 100, Qt::AlignLeft},
+                       {QT_TRANSLATE_NOOP("Columns", "ﾄﾞﾒｲﾝ/ﾜｰｸｸﾞﾙｰﾌﾟ"), 110, Qt::AlignLeft},
+                       {QT_TRANSLATE_NOOP("Columns", "ホスト名"), 150, Qt::AlignLeft}},
                       parent),
       tree_(tree) {
   AppendAll();
@@ -123,19 +123,19 @@ COutputView::COutputView(CDataTree& tree, QWidget* parent) : QTabWidget(parent),
 
   portScan_ = new QTreeWidget(this);
   portScan_->setObjectName("portScanList");
-  SetUpReportList(portScan_, {{"ポート番号", 80, Qt::AlignRight},
-                              {"サービス名", 110, Qt::AlignLeft},
-                              {"説明", 257, Qt::AlignLeft},
-                              {"受信データ", 300, Qt::AlignLeft}});
+  SetUpReportList(portScan_, {{QT_TRANSLATE_NOOP("Columns", "ポート番号"), 80, Qt::AlignRight},
+                              {QT_TRANSLATE_NOOP("Columns", "サービス名"), 110, Qt::AlignLeft},
+                              {QT_TRANSLATE_NOOP("Columns", "説明"), 257, Qt::AlignLeft},
+                              {QT_TRANSLATE_NOOP("Columns", "受信データ"), 300, Qt::AlignLeft}});
   portScan_->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
-  addTab(log_, Icon(IconId::OutputLog), "出力");
-  addTab(newNodes_, NodeTypeIcon(NodeType::Unknown), "新規検出ﾉｰﾄﾞ");
-  addTab(portScan_, Icon(IconId::PortScanResult), "ﾎﾟｰﾄｽｷｬﾝ結果");
-  addTab(BuildWatchPage(), Icon(IconId::Watched), "監視ｽﾃｰﾀｽ");
+  addTab(log_, Icon(IconId::OutputLog), Tr("OutputView", "出力"));
+  addTab(newNodes_, NodeTypeIcon(NodeType::Unknown), Tr("OutputView", "新規検出ﾉｰﾄﾞ"));
+  addTab(portScan_, Icon(IconId::PortScanResult), Tr("OutputView", "ﾎﾟｰﾄｽｷｬﾝ結果"));
+  addTab(BuildWatchPage(), Icon(IconId::Watched), Tr("OutputView", "監視ｽﾃｰﾀｽ"));
   history_ = new QTreeWidget(this);
   SetUpHistoryList(history_);
-  addTab(history_, Icon(IconId::OutputLog), "履歴");
+  addTab(history_, Icon(IconId::OutputLog), Tr("OutputView", "履歴"));
   setCurrentIndex(kTabOutput);
   connect(this, &QTabWidget::currentChanged, this, [this](int) { UpdatePaneTitle(); });
 }
@@ -147,10 +147,10 @@ QWidget* COutputView::BuildWatchPage() {
   layout->setSpacing(0);
   watchStatus_ = new QTreeWidget(page);
   watchStatus_->setObjectName("watchStatusList");
-  SetUpReportList(watchStatus_, {{"監視項目", 128, Qt::AlignLeft},
-                                 {"ﾎﾟｰﾄ番号", 70, Qt::AlignLeft},
-                                 {"ステータス", 105, Qt::AlignLeft},
-                                 {"最終応答時刻", 125, Qt::AlignLeft},
+  SetUpReportList(watchStatus_, {{QT_TRANSLATE_NOOP("Columns", "監視項目"), 128, Qt::AlignLeft},
+                                 {QT_TRANSLATE_NOOP("Columns", "ﾎﾟｰﾄ番号"), 70, Qt::AlignLeft},
+                                 {QT_TRANSLATE_NOOP("Columns", "ステータス"), 105, Qt::AlignLeft},
+                                 {QT_TRANSLATE_NOOP("Columns", "最終応答時刻"), 125, Qt::AlignLeft},
                                  {"i", 17, Qt::AlignHCenter}});
   watchStatus_->setSelectionMode(QAbstractItemView::SingleSelection);
   watchText_ = new QPlainTextEdit(page);
@@ -172,20 +172,20 @@ void COutputView::SetWatchRowItem(QTreeWidgetItem* row, RecordId node, int index
 
 namespace {
 
-const char* ArpStateText(NodeState state) {
+QString ArpStateText(NodeState state) {
   switch (state) {
-    case NodeState::Up: return "Ok";
-    case NodeState::Down: return "Down";
-    default: return "不明";
+    case NodeState::Up: return QStringLiteral("Ok");
+    case NodeState::Down: return QStringLiteral("Down");
+    default: return Tr("OutputView", "不明");
   }
 }
 
-const char* ItemStateText(ItemState state) {
+QString ItemStateText(ItemState state) {
   switch (state) {
-    case ItemState::Ok: return "Ok";
-    case ItemState::Timeout: return "タイムアウト";
-    case ItemState::Refused: return "接続拒否";
-    default: return "不明";
+    case ItemState::Ok: return QStringLiteral("Ok");
+    case ItemState::Timeout: return Tr("OutputView", "タイムアウト");
+    case ItemState::Refused: return Tr("OutputView", "接続拒否");
+    default: return Tr("OutputView", "不明");
   }
 }
 
@@ -211,7 +211,7 @@ void COutputView::RefreshWatchStatus(const CItemNode* node) {
   if (!tree_.ReadNode(node->recordId, [&](const CItemNode& n) { live.CopyFrom(n); })) return;
   // A scan's reply or an earlier watch may have left states in an unwatched node; none of
   // them is a watch status.
-  watchText_->setPlaceholderText(live.watchEnabled == 1 ? QString() : Qs(kNotWatched));
+  watchText_->setPlaceholderText(live.watchEnabled == 1 ? QString() : Tr("OutputView", kNotWatched));
   if (live.watchEnabled != 1) return;
   if (live.arpItemChecked == 1) {
     auto* row = new QTreeWidgetItem(watchStatus_, {"ARP", "-", ArpStateText(live.watchState),

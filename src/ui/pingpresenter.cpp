@@ -1,5 +1,6 @@
 #include "ui/pingpresenter.h"
 
+#include "core/translation.h"
 #include "operations/ping.h"
 #include "ui/commands.h"
 #include "ui/mainframe.h"
@@ -11,14 +12,14 @@ CPingPresenter::CPingPresenter(CMainFrame& frame, CPing& ping) : frame_(frame) {
   connect(&ping, &CPing::Started, this, [this] {
     frame_.ShowOutputTab(kTabOutput);
     frame_.SetCommandEnabled(cmd::Ping, false);
-    frame_.SetStatusText("Ping実行中...");
+    frame_.SetStatusText(Tr("PingPresenter", "Ping実行中...").toStdString());
   });
   connect(&ping, &CPing::OutputCleared, this, [this] { frame_.OutputView()->SetLogText({}); });
   connect(&ping, &CPing::OutputAppended, this,
           [this](const std::string& text) { frame_.OutputView()->AppendLog(text); });
   connect(&ping, &CPing::Finished, this, [this] {
     frame_.SetCommandEnabled(cmd::Ping, true);
-    frame_.SetStatusText(frame_.WatchMode() ? "監視モード実行中..." : "Ready");
+    frame_.SetStatusText(frame_.WatchMode() ? Tr("PingPresenter", "監視モード実行中...").toStdString() : "Ready");
   });
 }
 

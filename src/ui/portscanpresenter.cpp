@@ -3,6 +3,7 @@
 #include <QTreeWidget>
 
 #include "core/cp932.h"
+#include "core/translation.h"
 #include "operations/portscan.h"
 #include "ui/commands.h"
 #include "ui/commandtable.h"
@@ -25,7 +26,9 @@ CPortScanPresenter::CPortScanPresenter(CMainFrame& frame, CPortScan& scan)
   connect(&scan, &CPortScan::Finished, this, [this](PortScanEnd end) {
     frame_.SetCommandEnabled(cmd::PortScan, true);
     if (end == PortScanEnd::Stopped)
-      ShowMessageBoxLater(&frame_, {.text = "処理を中断しました。", .caption = "ポートスキャン", .icon = MessageIcon::Warning});
+      ShowMessageBoxLater(&frame_, {.text = Tr("PortScanPresenter", "処理を中断しました。").toStdString(),
+                                    .caption = Tr("PortScanPresenter", "ポートスキャン").toStdString(),
+                                    .icon = MessageIcon::Warning});
   });
 }
 

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "core/translation.h"
 #include "model/profilefiles.h"
 
 namespace hw::ui {
@@ -21,39 +22,56 @@ std::string UnreadableReason(const std::string& path) {
 
 std::vector<DamagedFile> DamagedProfileFiles(const CProfileFiles& files) {
   const std::vector<std::string>& cut = files.lastLoad.damagedFiles;
+  // What the window keeps of each file: when it cannot be read, and when it was cut short (%1
+  // the records read).
   const struct {
     std::string path;
-    const char* noun;
+    const char* unread;
+    const char* cutShort;
     int32_t count;
-  } list[] = {{files.NodeFilePath(), "ノード", files.lastLoad.nodes},
-               {files.SegmentFilePath(), "セグメント", files.lastLoad.segments},
-               {files.ServiceFilePath(), "サービス", files.lastLoad.services}};
+  } list[] = {{files.NodeFilePath(), QT_TRANSLATE_NOOP("ProfileDamage", "ノードは読み込んでいません"),
+               QT_TRANSLATE_NOOP("ProfileDamage", "切れる前のノード %1 件を読み込みました"), files.lastLoad.nodes},
+              {files.SegmentFilePath(), QT_TRANSLATE_NOOP("ProfileDamage", "セグメントは読み込んでいません"),
+               QT_TRANSLATE_NOOP("ProfileDamage", "切れる前のセグメント %1 件を読み込みました"),
+               files.lastLoad.segments},
+              // An unreadable service file is replaced by the default services, as a missing one is.
+              {files.ServiceFilePath(), QT_TRANSLATE_NOOP("ProfileDamage", "既定のサービス %1 件を使います"),
+               QT_TRANSLATE_NOOP("ProfileDamage", "切れる前のサービス %1 件を読み込みました"),
+               files.lastLoad.services}};
   std::vector<DamagedFile> damaged;
   for (const auto& f : list) {
-    const std::string count = std::to_string(f.count) + " 件";
-    if (std::string reason = UnreadableReason(f.path); !reason.empty()) {
-      // An unreadable service file is replaced by the default services, as a missing one is.
-      damaged.push_back({f.path, reason,
-                         f.path == files.ServiceFilePath() ? "既定のサービス " + count + "を使います"
-                                                          : std::string(f.noun) + "は読み込んでいません"});
-    } else if (std::find(cut.begin(), cut.end(), f.path) != cut.end()) {
-      damaged.push_back({f.path, {}, "切れる前の" + std::string(f.noun) + " " + count + "を読み込みました"});
-    }
+    // Qt warns of an arg() without a place for it.
+    auto kept = [&f](const char* text) {
+      const QString translated = Tr("ProfileDamage", text);
+      return (translated.contains(QLatin1String("%1")) ? translated.arg(f.count) : translated).toStdString();
+    };
+    if (std::string reason = UnreadableReason(f.path); !reason.empty())
+      damaged.push_back({f.path, reason, kept(f.unread)});
+    else if (std::find(cut.begin(), cut.end(), f.path) != cut.end())
+      damaged.push_back({f.path, {}, kept(f.cutShort)});
   }
   return damaged;
 }
 
 std::string DamageLogText(const std::vector<DamagedFile>& files) {
   std::string text;
-  for (const DamagedFile& f : files)
-    text += "ネットワークプロファイル " + f.path +
-            (f.unreadable.empty() ? " は途中で切れています。" : " を読み込めません (" + f.unreadable + ")。") +
-            f.kept + "。\n";
+  for (const DamagedFile& f : files) {
+    const QString path = QString::fromStdString(f.path);
+    const QString kept = QString::fromStdString(f.kept);
+    const QString line =
+        f.unreadable.empty()
+            ? Tr("ProfileDamage", "ネットワークプロファイル %1 は途中で切れています。%2。").arg(path, kept)
+            : Tr("ProfileDamage", "ネットワークプロファイル %1 を読み込めません (%2)。%3。")
+                  .arg(path, QString::fromStdString(f.unreadable), kept);
+    text += line.toStdString() + "\n";
+  }
   return text;
 }
 
 std::string DamageSaveWarning(const std::vector<DamagedFile>& files) {
-  std::string text = "注意: 次のファイルは壊れていたため、保存すると読み込めた内容だけで上書きされます。";
+  std::string text =
+      Tr("ProfileDamage", "注意: 次のファイルは壊れていたため、保存すると読み込めた内容だけで上書きされます。")
+          .toStdString();
   for (const DamagedFile& f : files) text += "\r\n  " + f.path;
   return text;
 }

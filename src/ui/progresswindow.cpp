@@ -22,7 +22,7 @@ CProgressWindow::CProgressWindow(QWidget* owner)
   bar_->setRange(0, 100);  // the window system's default range
   bar_->setValue(0);
   bar_->setTextVisible(false);
-  abort_ = new QPushButton("中断", this);
+  abort_ = new QPushButton(Tr("ProgressWindow", "中断"), this);
   abort_->setObjectName("abortButton");
   abort_->setAutoDefault(false);
   auto* row = new QHBoxLayout;

@@ -1,5 +1,6 @@
 #include "ui/scanpresenter.h"
 
+#include "core/translation.h"
 #include "discovery/networkscan.h"
 #include "ui/commands.h"
 #include "ui/mainframe.h"
@@ -38,7 +39,7 @@ void CScanPresenter::OnEvent(const ScanEvent& event) {
     frame_.ShowOutputTab(kTabOutput);
   if (event.message.empty()) return;
   ShowMessageBoxLater(&frame_, {.text = event.message,
-                                .caption = "スキャン結果",
+                                .caption = Tr("ScanPresenter", "スキャン結果").toStdString(),
                                 .icon = event.stoppedEarly ? MessageIcon::Warning : MessageIcon::Information});
 }
 

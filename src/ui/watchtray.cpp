@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "alerts/desktopnotifier.h"
+#include "core/translation.h"
 #include "model/datatree.h"
 #include "ui/historyview.h"
 #include "ui/statusnotifieritem.h"
@@ -58,7 +59,7 @@ WatchCounts CountWatched(const CDataTree& tree) {
 }
 
 QString TrayToolTip(const WatchCounts& c) {
-  return QString("Hostwarden 監視中\n応答あり %1 / 応答なし %2 / サービス停止 %3 / 未確認 %4")
+  return Tr("WatchTray", "Hostwarden 監視中\n応答あり %1 / 応答なし %2 / サービス停止 %3 / 未確認 %4")
       .arg(c.up)
       .arg(c.down)
       .arg(c.serviceStopped)
