@@ -25,11 +25,14 @@ std::optional<QString> FirstNonCp932Char(const QString& text) {
   return QString::fromUtf8(bad.data(), static_cast<qsizetype>(bad.size()));
 }
 
-std::optional<std::string> Cp932OrRefuse(QWidget* parent, const QString& text, const char* fieldName) {
+std::optional<std::string> Cp932OrRefuse(QWidget* parent, const QString& text, const QString& fieldName) {
   if (std::optional<QString> bad = FirstNonCp932Char(text)) {
-    std::string message = std::string(fieldName) + "に保存できない文字「" + bad->toStdString() +
-                          "」が含まれています。\r\nシフトJISで表せる文字に置き換えてください。";
-    ShowMessageBox({parent, message, "入力エラー", MessageIcon::Warning, MessageButtons::Ok});
+    const QString message = Tr("Cp932Input",
+                               "%1に保存できない文字「%2」が含まれています。\r\n"
+                               "シフトJISで表せる文字に置き換えてください。")
+                                .arg(fieldName, *bad);
+    ShowMessageBox({parent, message.toStdString(), Tr("Cp932Input", "入力エラー").toStdString(),
+                    MessageIcon::Warning, MessageButtons::Ok});
     return std::nullopt;
   }
   return text.toStdString();

@@ -16,8 +16,9 @@ namespace hw::ui {
 std::optional<QString> FirstNonCp932Char(const QString& text);
 
 // The text for a record (UTF-8); on a character code page 932 cannot hold, tells the operator
-// which field and which character (caption "入力エラー") and returns none.
-std::optional<std::string> Cp932OrRefuse(QWidget* parent, const QString& text, const char* fieldName);
+// which field (its shown, translated name) and which character (caption "入力エラー") and
+// returns none.
+std::optional<std::string> Cp932OrRefuse(QWidget* parent, const QString& text, const QString& fieldName);
 
 // The field keeps at most maxBytes bytes of code page 932 text while the operator types;
 // what does not fit is cut at a whole character.

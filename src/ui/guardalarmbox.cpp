@@ -10,14 +10,14 @@
 namespace hw::ui {
 
 CGuardAlarmBox::CGuardAlarmBox(CArpGuard& guard, RecordId node, QWidget* parent)
-    : QGroupBox(Qs("警告"), parent), guard_(guard), node_(node) {
+    : QGroupBox(Tr("GuardAlarmBox", "警告"), parent), guard_(guard), node_(node) {
   setObjectName("guardAlarm");
   text_ = new QLabel(this);
   text_->setObjectName("guardAlarmText");
   text_->setTextFormat(Qt::PlainText);  // it quotes what the segment said
   text_->setWordWrap(true);
   text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  auto* acknowledge = new QPushButton(Qs("確認"), this);
+  auto* acknowledge = new QPushButton(Tr("GuardAlarmBox", "確認"), this);
   acknowledge->setObjectName("acknowledgeAlarm");
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(text_, 1);

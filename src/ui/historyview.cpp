@@ -14,44 +14,44 @@
 namespace hw::ui {
 namespace {
 
-std::string KindText(HistoryEvent::Kind kind) {
+QString KindText(HistoryEvent::Kind kind) {
   using K = HistoryEvent::Kind;
   using G = GuardAlarmKind;
   switch (kind) {
-    case K::Up: return "応答あり";
-    case K::Down: return "応答なし";
-    case K::ServiceStopped: return "サービス停止";
-    case K::ServiceAnswering: return "サービス復帰";
-    case K::Moved: return "アドレス変更";
-    case K::New: return "新規ノード";
-    case K::WatchStarted: return "監視開始";
-    case K::WatchStopped: return "監視終了";
-    case K::ScanFinished: return "スキャン終了";
-    case K::AddressTakenOver: return AlarmCaption(G::AddressTakenOver);
-    case K::FlipFlop: return AlarmCaption(G::FlipFlop);
-    case K::GatewayClaimed: return AlarmCaption(G::GatewayClaimed);
-    case K::OwnAddressClaimed: return AlarmCaption(G::OwnAddressClaimed);
-    case K::ManyAddresses: return AlarmCaption(G::ManyAddresses);
+    case K::Up: return Tr("HistoryView", "応答あり");
+    case K::Down: return Tr("HistoryView", "応答なし");
+    case K::ServiceStopped: return Tr("HistoryView", "サービス停止");
+    case K::ServiceAnswering: return Tr("HistoryView", "サービス復帰");
+    case K::Moved: return Tr("HistoryView", "アドレス変更");
+    case K::New: return Tr("HistoryView", "新規ノード");
+    case K::WatchStarted: return Tr("HistoryView", "監視開始");
+    case K::WatchStopped: return Tr("HistoryView", "監視終了");
+    case K::ScanFinished: return Tr("HistoryView", "スキャン終了");
+    case K::AddressTakenOver: return Qs(AlarmCaption(G::AddressTakenOver));
+    case K::FlipFlop: return Qs(AlarmCaption(G::FlipFlop));
+    case K::GatewayClaimed: return Qs(AlarmCaption(G::GatewayClaimed));
+    case K::OwnAddressClaimed: return Qs(AlarmCaption(G::OwnAddressClaimed));
+    case K::ManyAddresses: return Qs(AlarmCaption(G::ManyAddresses));
   }
-  return "";
+  return {};
 }
 
 // An alarm's other MAC, which the guard may not know.
-QString Labelled(const char* label, const std::string& detail) {
-  return detail.empty() ? QString() : Qs(label + detail);
+QString Labelled(const QString& format, const std::string& detail) {
+  return detail.empty() ? QString() : format.arg(Qs(detail));
 }
 
 QString Detail(const HistoryEvent& e) {
   using K = HistoryEvent::Kind;
   switch (e.kind) {
     case K::ServiceStopped:
-    case K::ServiceAnswering: return Qs("ポート " + e.detail);
-    case K::Moved: return Qs("旧アドレス " + e.detail);
-    case K::ScanFinished: return Qs("新規 " + e.detail + " 件");
-    case K::ManyAddresses: return Qs(e.detail + " アドレス/分");
-    case K::AddressTakenOver: return Labelled("ノードのMAC ", e.detail);
-    case K::FlipFlop: return Labelled("もう一方のMAC ", e.detail);
-    case K::GatewayClaimed: return Labelled("ゲートウェイのMAC ", e.detail);
+    case K::ServiceAnswering: return Tr("HistoryView", "ポート %1").arg(Qs(e.detail));
+    case K::Moved: return Tr("HistoryView", "旧アドレス %1").arg(Qs(e.detail));
+    case K::ScanFinished: return Tr("HistoryView", "新規 %1 件").arg(Qs(e.detail));
+    case K::ManyAddresses: return Tr("HistoryView", "%1 アドレス/分").arg(Qs(e.detail));
+    case K::AddressTakenOver: return Labelled(Tr("HistoryView", "ノードのMAC %1"), e.detail);
+    case K::FlipFlop: return Labelled(Tr("HistoryView", "もう一方のMAC %1"), e.detail);
+    case K::GatewayClaimed: return Labelled(Tr("HistoryView", "ゲートウェイのMAC %1"), e.detail);
     default: return Qs(e.detail);
   }
 }
@@ -59,20 +59,22 @@ QString Detail(const HistoryEvent& e) {
 constexpr struct {
   const char* label;
   int64_t days;
-} kWindows[] = {{"24時間", 1}, {"7日間", 7}, {"30日間", 30}};
+} kWindows[] = {{QT_TRANSLATE_NOOP("HistoryView", "24時間"), 1},
+                {QT_TRANSLATE_NOOP("HistoryView", "7日間"), 7},
+                {QT_TRANSLATE_NOOP("HistoryView", "30日間"), 30}};
 
-const char kNotWatchedThen[] = "この期間は監視していません";
-const char kNeverWatched[] = "このノードは監視されていません (過去30日間)";
+const char kNotWatchedThen[] = QT_TRANSLATE_NOOP("HistoryView", "この期間は監視していません");
+const char kNeverWatched[] = QT_TRANSLATE_NOOP("HistoryView", "このノードは監視されていません (過去30日間)");
 
 }  // namespace
 
 void SetUpHistoryList(QTreeWidget* list) {
   list->setObjectName("historyList");
-  SetUpReportList(list, {{"日時", 135, Qt::AlignLeft},
-                         {"イベント", 90, Qt::AlignLeft},
-                         {"IPアドレス", 100, Qt::AlignLeft},
-                         {"MACアドレス", 125, Qt::AlignLeft},
-                         {"詳細", 120, Qt::AlignLeft}});
+  SetUpReportList(list, {{QT_TRANSLATE_NOOP("Columns", "日時"), 135, Qt::AlignLeft},
+                         {QT_TRANSLATE_NOOP("Columns", "イベント"), 90, Qt::AlignLeft},
+                         {QT_TRANSLATE_NOOP("Columns", "IPアドレス"), 100, Qt::AlignLeft},
+                         {QT_TRANSLATE_NOOP("Columns", "MACアドレス"), 125, Qt::AlignLeft},
+                         {QT_TRANSLATE_NOOP("Columns", "詳細"), 120, Qt::AlignLeft}});
 }
 
 void FillHistoryList(QTreeWidget* list, const std::vector<HistoryEvent>& events) {
@@ -81,7 +83,7 @@ void FillHistoryList(QTreeWidget* list, const std::vector<HistoryEvent>& events)
   rows.reserve(static_cast<qsizetype>(events.size()));
   for (const HistoryEvent& e : events)
     rows << new QTreeWidgetItem(
-        {QDateTime::fromMSecsSinceEpoch(e.timeMs).toString("yyyy/MM/dd HH:mm:ss"), Qs(KindText(e.kind)),
+        {QDateTime::fromMSecsSinceEpoch(e.timeMs).toString("yyyy/MM/dd HH:mm:ss"), KindText(e.kind),
          Qs(e.address), Qs(e.mac), Detail(e)});
   list->addTopLevelItems(rows);
 }
@@ -127,19 +129,19 @@ void CAvailabilityBar::paintEvent(QPaintEvent*) {
   painter.drawRect(area);
 }
 
-CAvailabilityView::CAvailabilityView(QWidget* parent) : QGroupBox(Qs("稼働率"), parent) {
+CAvailabilityView::CAvailabilityView(QWidget* parent) : QGroupBox(Tr("HistoryView", "稼働率"), parent) {
   setObjectName("availability");
   auto* layout = new QGridLayout(this);
   for (int i = 0; i < 3; ++i) {
-    layout->addWidget(new QLabel(Qs(kWindows[i].label), this), 0, i);
+    layout->addWidget(new QLabel(Tr("HistoryView", kWindows[i].label), this), 0, i);
     shares_[i] = new QLabel(Qs("…"), this);
     shares_[i]->setObjectName(QString("availability%1").arg(i));
     layout->addWidget(shares_[i], 1, i);
   }
   bar_ = new CAvailabilityBar(this);
-  layout->addWidget(new QLabel(Qs("過去24時間"), this), 2, 0);
+  layout->addWidget(new QLabel(Tr("HistoryView", "過去24時間"), this), 2, 0);
   layout->addWidget(bar_, 2, 1, 1, 2);
-  note_ = new QLabel(Qs(kNeverWatched), this);
+  note_ = new QLabel(Tr("HistoryView", kNeverWatched), this);
   note_->setObjectName("availabilityNote");
   note_->hide();
   layout->addWidget(note_, 3, 0, 1, 3);
@@ -151,7 +153,7 @@ void CAvailabilityView::SetEvents(const std::vector<HistoryEvent>& events, int64
   for (int i = 0; i < 3; ++i) {
     std::optional<double> share = UpShare(timeline, nowMs - kWindows[i].days * kDayMs, nowMs);
     shares_[i]->setText(share ? QString::number(*share * 100, 'f', 1) + "%" : QString("-"));
-    shares_[i]->setToolTip(share ? QString() : Qs(kNotWatchedThen));
+    shares_[i]->setToolTip(share ? QString() : Tr("HistoryView", kNotWatchedThen));
   }
   note_->setVisible(!UpShare(timeline, from, nowMs));
   bar_->SetTimeline(AvailabilityTimeline(events, nowMs - kDayMs, nowMs), nowMs - kDayMs, nowMs);

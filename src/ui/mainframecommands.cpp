@@ -193,7 +193,7 @@ void CMainFrame::ReportDamagedProfile() {
 }
 
 void CMainFrame::OpenSettings() {
-  CSettingsSheet sheet(gds_.GetSettings(), this);
+  CSettingsSheet sheet(gds_.GetSettings(), this, {LanguageSettingsPath(gds_), gds_.iniPath});
   if (sheet.exec() != QDialog::Accepted) return;
   Settings settings = sheet.Result();
   // The guard's switch may have turned off by itself while the sheet was open.

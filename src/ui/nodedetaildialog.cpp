@@ -57,7 +57,7 @@ QPlainTextEdit* Ipv6List(const std::vector<std::string>& addresses, QWidget* par
 // The text for a record field: the stored text when the operator left the shown text as it
 // was (a stored control character shows as '?', and must not become one), else the typed text.
 std::optional<std::string> OneLineText(QWidget* parent, const QString& typed, std::string_view stored,
-                                       const char* fieldName) {
+                                       const QString& fieldName) {
   if (typed == FieldQs(stored)) return std::string(stored);
   return Cp932OrRefuse(parent, typed, fieldName);
 }
@@ -67,7 +67,7 @@ std::optional<std::string> OneLineText(QWidget* parent, const QString& typed, st
 CNodeDetailDialog::CNodeDetailDialog(CDataTree& tree, RecordId node, QWidget* parent)
     : QDialog(parent), tree_(tree), id_(node), original_(std::make_unique<CItemNode>()) {
   setObjectName("nodeDialog");
-  setWindowTitle(Qs("ノード詳細"));
+  setWindowTitle(Tr("NodeDetailDialog", "ノード詳細"));
   tree_.ReadNode(id_, [this](const CItemNode& n) { original_->CopyFrom(n); });
   const CItemNode& n = *original_;
 
@@ -86,61 +86,63 @@ CNodeDetailDialog::CNodeDetailDialog(CDataTree& tree, RecordId node, QWidget* pa
   memo_ = new QPlainTextEdit(MultiLineQs(n.memo), this);
   memo_->setObjectName("memo");
   memo_->setFixedHeight(60);
-  dhcp_ = new QCheckBox(Qs("DHCPによるアドレス割付ノード"), this);
+  dhcp_ = new QCheckBox(Tr("NodeDetailDialog", "DHCPによるアドレス割付ノード"), this);
   dhcp_->setObjectName("dhcpAssigned");
   dhcp_->setChecked(n.dhcpAssigned == 1);
 
   auto* info = new QGridLayout;
   int row = 0;
-  auto addRow = [&](const char* label, QWidget* field) {
-    info->addWidget(new QLabel(Qs(label), this), row, 0, Qt::AlignTop);
+  auto addRow = [&](const QString& label, QWidget* field) {
+    info->addWidget(new QLabel(label, this), row, 0, Qt::AlignTop);
     info->addWidget(field, row++, 1);
   };
-  addRow("ノードタイプ", nodeType_);
-  addRow("IPアドレス", ip);
-  addRow("IPv6アドレス", Ipv6List(n.ipv6Addresses, this));
-  addRow("MACアドレス", ReadOnlyField("macAddress", FieldQs(n.macAddress), this));
+  addRow(Tr("NodeDetailDialog", "ノードタイプ"), nodeType_);
+  addRow(Tr("NodeDetailDialog", "IPアドレス"), ip);
+  addRow(Tr("NodeDetailDialog", "IPv6アドレス"), Ipv6List(n.ipv6Addresses, this));
+  addRow(Tr("NodeDetailDialog", "MACアドレス"), ReadOnlyField("macAddress", FieldQs(n.macAddress), this));
   QLineEdit* maker = ReadOnlyField("maker", MakerCellText(n.macAddress), this);
   if (IsRandomMac(n.macAddress)) maker->setToolTip(RandomMacToolTip());
-  addRow("ベンダー", maker);
-  addRow("NetBIOS名", ReadOnlyField("computerName", FieldQs(n.computerName), this));
-  addRow("ﾄﾞﾒｲﾝ/\nﾜｰｸｸﾞﾙｰﾌﾟ", ReadOnlyField("workgroup", FieldQs(n.workgroup), this));
-  addRow("ホスト名", ReadOnlyField("hostName", FieldQs(n.hostName), this));
-  addRow("最終応答", ReadOnlyField("lastReply", Qs(TimeToText(n.lastArpReply)), this));
-  addRow("メモ", memo_);
+  addRow(Tr("NodeDetailDialog", "ベンダー"), maker);
+  addRow(Tr("NodeDetailDialog", "NetBIOS名"), ReadOnlyField("computerName", FieldQs(n.computerName), this));
+  addRow(Tr("NodeDetailDialog", "ﾄﾞﾒｲﾝ/\nﾜｰｸｸﾞﾙｰﾌﾟ"), ReadOnlyField("workgroup", FieldQs(n.workgroup), this));
+  addRow(Tr("NodeDetailDialog", "ホスト名"), ReadOnlyField("hostName", FieldQs(n.hostName), this));
+  addRow(Tr("NodeDetailDialog", "最終応答"), ReadOnlyField("lastReply", Qs(TimeToText(n.lastArpReply)), this));
+  addRow(Tr("NodeDetailDialog", "メモ"), memo_);
   info->addWidget(dhcp_, row++, 1);
 
-  auto* remoteGroup = new QGroupBox(Qs("リモート接続用コマンド"), this);
+  auto* remoteGroup = new QGroupBox(Tr("NodeDetailDialog", "リモート接続用コマンド"), this);
   remote_ = new QLineEdit(FieldQs(n.remoteCommand), remoteGroup);
   remote_->setObjectName("remoteCommand");
   auto* remoteLayout = new QVBoxLayout(remoteGroup);
   remoteLayout->addWidget(remote_);
-  remoteLayout->addWidget(new QLabel(Qs("※IPアドレスを挿入する位置へ %IP と入れて下さい。"), remoteGroup));
+  remoteLayout->addWidget(
+      new QLabel(Tr("NodeDetailDialog", "※IPアドレスを挿入する位置へ %IP と入れて下さい。"), remoteGroup));
 
   auto* watchGroup = new QGroupBox(this);
-  watch_ = new QCheckBox(Qs("監視を有効にする"), watchGroup);
+  watch_ = new QCheckBox(Tr("NodeDetailDialog", "監視を有効にする"), watchGroup);
   watch_->setObjectName("watchEnabled");
   watch_->setChecked(n.watchEnabled == 1);
   watchList_ = new QTreeWidget(watchGroup);
   watchList_->setObjectName("watchItems");
-  SetUpReportList(watchList_, {{"監視項目", 140, Qt::AlignLeft}, {"ﾎﾟｰﾄ番号", 65, Qt::AlignLeft}});
+  SetUpReportList(watchList_, {{QT_TRANSLATE_NOOP("Columns", "監視項目"), 140, Qt::AlignLeft},
+                               {QT_TRANSLATE_NOOP("Columns", "ﾎﾟｰﾄ番号"), 65, Qt::AlignLeft}});
   watchList_->setSelectionMode(QAbstractItemView::SingleSelection);
-  add_ = new QPushButton(Qs("監視項目を追加(&A)"), watchGroup);
+  add_ = new QPushButton(Tr("NodeDetailDialog", "監視項目を追加(&A)"), watchGroup);
   add_->setObjectName("addWatchItem");
-  delete_ = new QPushButton(Qs("削除(&D)"), watchGroup);
+  delete_ = new QPushButton(Tr("NodeDetailDialog", "削除(&D)"), watchGroup);
   delete_->setObjectName("deleteWatchItem");
   delete_->setEnabled(false);
   auto* watchLayout = new QGridLayout(watchGroup);
   watchLayout->addWidget(watch_, 0, 0, 1, 2);
-  watchLayout->addWidget(new QLabel(Qs("監視項目一覧"), watchGroup), 1, 0, 1, 2);
+  watchLayout->addWidget(new QLabel(Tr("NodeDetailDialog", "監視項目一覧"), watchGroup), 1, 0, 1, 2);
   watchLayout->addWidget(watchList_, 2, 0, 1, 2);
   watchLayout->addWidget(add_, 3, 0);
   watchLayout->addWidget(delete_, 3, 1);
 
-  auto* store = new QPushButton(Qs("設定(&S)"), this);
+  auto* store = new QPushButton(Tr("NodeDetailDialog", "設定(&S)"), this);
   store->setObjectName("store");
   store->setDefault(true);
-  auto* close = new QPushButton(Qs("閉じる(&C)"), this);
+  auto* close = new QPushButton(Tr("NodeDetailDialog", "閉じる(&C)"), this);
   close->setObjectName("close");
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -233,8 +235,9 @@ void CNodeDetailDialog::Store() {
   // An unchanged memo comes back as it was stored, line breaks and tabs included.
   const QString memoText = memo_->toPlainText();
   const std::string memo = MultiLineText(memoText, was.memo);
-  if (memo != was.memo && !Cp932OrRefuse(this, memoText, "メモ")) return;
-  std::optional<std::string> remote = OneLineText(this, remote_->text(), was.remoteCommand, "リモート接続用コマンド");
+  if (memo != was.memo && !Cp932OrRefuse(this, memoText, Tr("NodeDetailDialog", "メモ"))) return;
+  std::optional<std::string> remote = OneLineText(this, remote_->text(), was.remoteCommand,
+                                                  Tr("NodeDetailDialog", "リモート接続用コマンド"));
   if (!remote) return;
 
   // A category value from a foreign file that the list cannot show stays unless changed.

@@ -23,7 +23,7 @@ CServiceEditDialog::CServiceEditDialog(const CServiceListDialog& list, QTreeWidg
                                        QWidget* parent)
     : QDialog(parent), list_(list), row_(row) {
   setObjectName("serviceEditDialog");
-  setWindowTitle(Qs("TCPサービス情報"));
+  setWindowTitle(Tr("ServiceEditDialog", "TCPサービス情報"));
   if (row_) service_ = CServiceListDialog::CopyOf(row_);
   port_ = new QLineEdit(this);
   port_->setObjectName("port");
@@ -44,12 +44,12 @@ CServiceEditDialog::CServiceEditDialog(const CServiceListDialog& list, QTreeWidg
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setObjectName("ok");
   ok->setDefault(true);
-  auto* cancel = new QPushButton(Qs("キャンセル"), this);
+  auto* cancel = new QPushButton(Tr("ServiceEditDialog", "キャンセル"), this);
   cancel->setObjectName("cancel");
   auto* form = new QFormLayout;
-  form->addRow(Qs("ポート番号"), port_);
-  form->addRow(Qs("サービス名称"), name_);
-  form->addRow(Qs("説明"), description_);
+  form->addRow(Tr("ServiceEditDialog", "ポート番号"), port_);
+  form->addRow(Tr("ServiceEditDialog", "サービス名称"), name_);
+  form->addRow(Tr("ServiceEditDialog", "説明"), description_);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(ok);
@@ -64,27 +64,29 @@ CServiceEditDialog::CServiceEditDialog(const CServiceListDialog& list, QTreeWidg
 }
 
 void CServiceEditDialog::TryAccept() {
-  auto refuse = [this](const char* text) {
-    ShowMessageBox({this, text, "入力エラー", MessageIcon::Warning, MessageButtons::Ok});
+  auto refuse = [this](const QString& text) {
+    ShowMessageBox({this, text.toStdString(), Tr("ServiceEditDialog", "入力エラー").toStdString(),
+                    MessageIcon::Warning, MessageButtons::Ok});
   };
   // An empty or non-numeric field reads as 0.
   bool numeric = false;
   const int port = port_->text().toInt(&numeric);
   if (!numeric || port < 1 || port > 65535) {
-    refuse("ポート番号は 1 ～ 65535 までの数値を入力してください。");
+    refuse(Tr("ServiceEditDialog", "ポート番号は 1 ～ 65535 までの数値を入力してください。"));
     return;
   }
   if (list_.PortTaken(port, row_)) {
-    refuse("すでに同じポート番号のサービスが登録されています。別のポート番号を指定してください。");
+    refuse(Tr("ServiceEditDialog",
+              "すでに同じポート番号のサービスが登録されています。別のポート番号を指定してください。"));
     return;
   }
   if (name_->text().isEmpty()) {
-    refuse("サービス名称は必ず入力してください。");
+    refuse(Tr("ServiceEditDialog", "サービス名称は必ず入力してください。"));
     return;
   }
-  std::optional<std::string> name = Cp932OrRefuse(this, name_->text(), "サービス名称");
+  std::optional<std::string> name = Cp932OrRefuse(this, name_->text(), Tr("ServiceEditDialog", "サービス名称"));
   if (!name) return;
-  std::optional<std::string> description = Cp932OrRefuse(this, description_->text(), "説明");
+  std::optional<std::string> description = Cp932OrRefuse(this, description_->text(), Tr("ServiceEditDialog", "説明"));
   if (!description) return;
   if (!row_) service_.scanEnabled = 1;
   service_.port = port;

@@ -30,16 +30,22 @@ class CServiceRow : public QTreeWidgetItem {
   CItemPScan copy;
 };
 
+bool Confirmed(QWidget* parent, const QString& question) {
+  return ShowMessageBox({parent, question.toStdString(), Tr("ServiceListDialog", "確認").toStdString(),
+                         MessageIcon::Question, MessageButtons::YesNo}) == MessageAnswer::Yes;
+}
+
 }  // namespace
 
 CServiceListDialog::CServiceListDialog(CDataTree& tree, QWidget* parent)
     : QDialog(parent), tree_(tree), list_(new CPortSearchList(this)) {
   setObjectName("serviceListDialog");
-  setWindowTitle(Qs("TCPサービス一覧設定"));
+  setWindowTitle(Tr("ServiceListDialog", "TCPサービス一覧設定"));
   setSizeGripEnabled(true);
   list_->setObjectName("serviceList");
-  SetUpReportList(list_, {{"ポート番号", 80, Qt::AlignRight}, {"サービス名称", 110, Qt::AlignLeft},
-                          {"説明", 265, Qt::AlignLeft}});
+  SetUpReportList(list_, {{QT_TRANSLATE_NOOP("Columns", "ポート番号"), 80, Qt::AlignRight},
+                          {QT_TRANSLATE_NOOP("Columns", "サービス名称"), 110, Qt::AlignLeft},
+                          {QT_TRANSLATE_NOOP("Columns", "説明"), 265, Qt::AlignLeft}});
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   for (const CItemPScan* service : tree_.SortedServices()) {
     auto* row = new CServiceRow(*service);
@@ -49,21 +55,22 @@ CServiceListDialog::CServiceListDialog(CDataTree& tree, QWidget* parent)
     list_->addTopLevelItem(row);
   }
 
-  auto* add = new QPushButton(Qs("追加(&A)"), this);
+  auto* add = new QPushButton(Tr("ServiceListDialog", "追加(&A)"), this);
   add->setObjectName("add");
-  edit_ = new QPushButton(Qs("編集(&E)"), this);
+  edit_ = new QPushButton(Tr("ServiceListDialog", "編集(&E)"), this);
   edit_->setObjectName("edit");
-  delete_ = new QPushButton(Qs("削除(&D)"), this);
+  delete_ = new QPushButton(Tr("ServiceListDialog", "削除(&D)"), this);
   delete_->setObjectName("delete");
   SetRowButtons(false);
-  auto* store = new QPushButton(Qs("設定(&S)"), this);
+  auto* store = new QPushButton(Tr("ServiceListDialog", "設定(&S)"), this);
   store->setObjectName("store");
-  auto* close = new QPushButton(Qs("閉じる(&C)"), this);
+  auto* close = new QPushButton(Tr("ServiceListDialog", "閉じる(&C)"), this);
   close->setObjectName("close");
 
   // The list takes every new pixel; the row buttons and note stay at the bottom edge, the
   // dialog's own buttons at the lower right corner.
-  auto* note = new QLabel(Qs("※チェックを外したものは、ポートスキャン時にスキャン対象から外します。"), this);
+  auto* note = new QLabel(
+      Tr("ServiceListDialog", "※チェックを外したものは、ポートスキャン時にスキャン対象から外します。"), this);
   note->setWordWrap(true);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(add);
@@ -145,10 +152,9 @@ void CServiceListDialog::DeleteService() {
   QTreeWidgetItem* row = FirstSelected();
   if (!row) return;
   const CItemPScan& service = CopyOf(row);
-  std::string question = std::to_string(service.port) + " :" + PrintableLine(service.serviceName) +
-                         " を削除してよろしいですか？";
-  if (ShowMessageBox({this, question, "確認", MessageIcon::Question, MessageButtons::YesNo}) != MessageAnswer::Yes)
-    return;
+  const QString question = Tr("ServiceListDialog", "%1 :%2 を削除してよろしいですか？")
+                               .arg(QString::number(service.port), FieldQs(service.serviceName));
+  if (!Confirmed(this, question)) return;
   delete row;
   SetRowButtons(false);
   changed_ = true;
@@ -169,8 +175,7 @@ void CServiceListDialog::Store() {
 }
 
 void CServiceListDialog::Close() {
-  if (changed_ && ShowMessageBox({this, "編集した内容が破棄されます。よろしいですか？", "確認", MessageIcon::Question,
-                                  MessageButtons::YesNo}) != MessageAnswer::Yes)
+  if (changed_ && !Confirmed(this, Tr("ServiceListDialog", "編集した内容が破棄されます。よろしいですか？")))
     return;
   done(kClosed);
 }

@@ -1,6 +1,7 @@
 #include "ui/settingssheet.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/result.h"
 #include "ui/messagebox.h"
 #include "ui/uitext.h"
 
@@ -22,6 +24,7 @@ namespace hw::ui {
 
 namespace {
 
+// The texts are marked for translation and translated where they are shown.
 struct FieldSpec {
   const char* objectName;
   const char* group;  // nullptr: no group box
@@ -30,15 +33,15 @@ struct FieldSpec {
   int maxLength;
 };
 
-QCheckBox* Flag(const char* name, const char* text, int32_t value, QWidget* parent) {
-  auto* box = new QCheckBox(Qs(text), parent);
+QCheckBox* Flag(const char* name, const QString& text, int32_t value, QWidget* parent) {
+  auto* box = new QCheckBox(text, parent);
   box->setObjectName(name);
   box->setChecked(value != 0);
   return box;
 }
 
-QGroupBox* Group(const char* title, std::initializer_list<QWidget*> widgets, QWidget* parent) {
-  auto* group = new QGroupBox(Qs(title), parent);
+QGroupBox* Group(const QString& title, std::initializer_list<QWidget*> widgets, QWidget* parent) {
+  auto* group = new QGroupBox(title, parent);
   auto* layout = new QVBoxLayout(group);
   for (QWidget* w : widgets) layout->addWidget(w);
   return group;
@@ -59,7 +62,7 @@ std::array<QLineEdit*, 4> BuildFields(QWidget* page, const std::array<FieldSpec,
                               (def.group && currentGroup && std::string(def.group) == currentGroup));
     if (!sameGroup) {
       if (def.group) {
-        auto* box = new QGroupBox(Qs(def.group), page);
+        auto* box = new QGroupBox(Tr("SettingsSheet", def.group), page);
         column->addWidget(box);
         grid = new QGridLayout(box);
       } else {
@@ -78,11 +81,11 @@ std::array<QLineEdit*, 4> BuildFields(QWidget* page, const std::array<FieldSpec,
     if (digitsOnly)
       field->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), field));
     int row = grid->rowCount();
-    auto* label = new QLabel(Qs(def.label), page);
+    auto* label = new QLabel(Tr("SettingsSheet", def.label), page);
     labelWidth = std::max(labelWidth, label->sizeHint().width());
     grid->addWidget(label, row, 0);
     grid->addWidget(field, row, 1);
-    grid->addWidget(new QLabel(Qs(def.unit), page), row, 2);
+    grid->addWidget(new QLabel(Tr("SettingsSheet", def.unit), page), row, 2);
     fields[i] = field;
   }
   // The fields of every group line up under each other.
@@ -95,16 +98,31 @@ std::string Text(const QLineEdit* field) { return field->text().toStdString(); }
 
 }  // namespace
 
-CStartupPage::CStartupPage(const Settings& s, QWidget* parent) : QWidget(parent) {
-  hideIfcfg_ = Flag("hideIfcfg", "ネットワークI/F選択画面を表示しない", s.hideIfcfg, this);
-  hideStatbar_ = Flag("hideStatbar", "ステータスバーを表示しない", s.hideStatbar, this);
-  execScan_ = Flag("execScan", "ネットワークスキャンを実行する", s.execScan, this);
-  execWatching_ = Flag("execWatching", "監視モードにする", s.execWatching, this);
+CStartupPage::CStartupPage(const Settings& s, LanguageChoice language, QWidget* parent) : QWidget(parent) {
+  hideIfcfg_ = Flag("hideIfcfg", Tr("SettingsSheet", "ネットワークI/F選択画面を表示しない"), s.hideIfcfg, this);
+  hideStatbar_ = Flag("hideStatbar", Tr("SettingsSheet", "ステータスバーを表示しない"), s.hideStatbar, this);
+  execScan_ = Flag("execScan", Tr("SettingsSheet", "ネットワークスキャンを実行する"), s.execScan, this);
+  execWatching_ = Flag("execWatching", Tr("SettingsSheet", "監視モードにする"), s.execWatching, this);
+  // In the order of LanguageChoice. A language's own name reads the same in every language.
+  language_ = new QComboBox(this);
+  language_->setObjectName("language");
+  language_->addItems({Tr("SettingsSheet", "自動"), QStringLiteral("日本語"), QStringLiteral("English")});
+  language_->setCurrentIndex(static_cast<int>(language));
+  auto* languageNote = new QLabel(Tr("SettingsSheet", "変更は次回の起動から有効になります。"), this);
+  languageNote->setObjectName("languageNote");
+  languageNote->setWordWrap(true);
+  auto* languageGroup = new QGroupBox(Tr("SettingsSheet", "表示言語"), this);
+  auto* languageLayout = new QVBoxLayout(languageGroup);
+  languageLayout->addWidget(language_, 0, Qt::AlignLeft);
+  languageLayout->addWidget(languageNote);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(Group("表示設定", {hideIfcfg_, hideStatbar_}, this));
-  layout->addWidget(Group("動作設定", {execScan_, execWatching_}, this));
+  layout->addWidget(Group(Tr("SettingsSheet", "表示設定"), {hideIfcfg_, hideStatbar_}, this));
+  layout->addWidget(Group(Tr("SettingsSheet", "動作設定"), {execScan_, execWatching_}, this));
+  layout->addWidget(languageGroup);
   layout->addStretch(1);
 }
+
+LanguageChoice CStartupPage::Language() const { return static_cast<LanguageChoice>(language_->currentIndex()); }
 
 void CStartupPage::Read(Settings& s) const {
   s.hideIfcfg = hideIfcfg_->isChecked() ? 1 : 0;
@@ -115,10 +133,18 @@ void CStartupPage::Read(Settings& s) const {
 
 CCommunicationPage::CCommunicationPage(const SettingsFields& f, QWidget* parent) : CNumericPage(parent) {
   fields_ = BuildFields(this,
-                        {{{"arpDelay", "ネットワークスキャン", "ARP送信間隔", "ミリ秒 (10～1000)", 4},
-                          {"pscanMaxThreads", "TCPポートスキャン", "最大スレッド数", "スレッド (5～60)", 2},
-                          {"pscanTout", "TCPポートスキャン", "タイムアウト", "ミリ秒 (500～3000)", 4},
-                          {"wolPort", "WakeOnLAN", "UDPポート番号", "(1～65535)", 5}}},
+                        {{{"arpDelay", QT_TRANSLATE_NOOP("SettingsSheet", "ネットワークスキャン"),
+                            QT_TRANSLATE_NOOP("SettingsSheet", "ARP送信間隔"),
+                            QT_TRANSLATE_NOOP("SettingsSheet", "ミリ秒 (10～1000)"), 4},
+                          {"pscanMaxThreads", QT_TRANSLATE_NOOP("SettingsSheet", "TCPポートスキャン"),
+                            QT_TRANSLATE_NOOP("SettingsSheet", "最大スレッド数"),
+                            QT_TRANSLATE_NOOP("SettingsSheet", "スレッド (5～60)"), 2},
+                          {"pscanTout", QT_TRANSLATE_NOOP("SettingsSheet", "TCPポートスキャン"),
+                            QT_TRANSLATE_NOOP("SettingsSheet", "タイムアウト"),
+                            QT_TRANSLATE_NOOP("SettingsSheet", "ミリ秒 (500～3000)"), 4},
+                          {"wolPort", QT_TRANSLATE_NOOP("SettingsSheet", "WakeOnLAN"),
+                            QT_TRANSLATE_NOOP("SettingsSheet", "UDPポート番号"),
+                            QT_TRANSLATE_NOOP("SettingsSheet", "(1～65535)"), 5}}},
                         {f.arpDelay, f.pscanMaxThreads, f.pscanTout, f.wolPort}, true);
 }
 
@@ -131,13 +157,21 @@ void CCommunicationPage::Read(SettingsFields& f) const {
 
 CWatchPage::CWatchPage(const SettingsFields& f, const Settings& s, QWidget* parent) : CNumericPage(parent) {
   fields_ = BuildFields(this,
-                        {{{"idleTime", nullptr, "アイドル時間", "秒 (1～600)", 3},
-                          {"offlineCnt", nullptr, "オフライン判定までの周回数", "回 (2～10)", 2},
-                          {"connTout", "TCPサービスの監視設定", "コネクトのタイムアウト", "ミリ秒 (500～3000)", 4},
-                          {"recvTout", "TCPサービスの監視設定", "受信タイムアウト", "ミリ秒 (500～3000)", 4}}},
+                        {{{"idleTime", nullptr,
+                            QT_TRANSLATE_NOOP("SettingsSheet", "アイドル時間"),
+                            QT_TRANSLATE_NOOP("SettingsSheet", "秒 (1～600)"), 3},
+                          {"offlineCnt", nullptr,
+                            QT_TRANSLATE_NOOP("SettingsSheet", "オフライン判定までの周回数"),
+                            QT_TRANSLATE_NOOP("SettingsSheet", "回 (2～10)"), 2},
+                          {"connTout", QT_TRANSLATE_NOOP("SettingsSheet", "TCPサービスの監視設定"),
+                            QT_TRANSLATE_NOOP("SettingsSheet", "コネクトのタイムアウト"),
+                            QT_TRANSLATE_NOOP("SettingsSheet", "ミリ秒 (500～3000)"), 4},
+                          {"recvTout", QT_TRANSLATE_NOOP("SettingsSheet", "TCPサービスの監視設定"),
+                            QT_TRANSLATE_NOOP("SettingsSheet", "受信タイムアウト"),
+                            QT_TRANSLATE_NOOP("SettingsSheet", "ミリ秒 (500～3000)"), 4}}},
                         {f.idleTime, f.offlineCnt, f.connTout, f.recvTout}, false);
-  notifications_ = Flag("showNotifications", "デスクトップ通知を表示する", !s.hideNotifications, this);
-  metrics_ = Flag("metrics", "Prometheus メトリクスを公開する", s.metrics, this);
+  notifications_ = Flag("showNotifications", Tr("SettingsSheet", "デスクトップ通知を表示する"), !s.hideNotifications, this);
+  metrics_ = Flag("metrics", Tr("SettingsSheet", "Prometheus メトリクスを公開する"), s.metrics, this);
   metricsAddress_ = new QLineEdit(QString::fromStdString(s.metricsAddress), this);
   metricsAddress_->setObjectName("metricsAddress");
   metricsAddress_->setMaxLength(64);
@@ -146,9 +180,9 @@ CWatchPage::CWatchPage(const SettingsFields& f, const Settings& s, QWidget* pare
   metricsPort_->setRange(1, 65535);
   metricsPort_->setValue(s.metricsPort >= 1 && s.metricsPort <= 65535 ? s.metricsPort : Settings{}.metricsPort);
   auto* endpoint = new QHBoxLayout;
-  endpoint->addWidget(new QLabel(Qs("アドレス"), this));
+  endpoint->addWidget(new QLabel(Tr("SettingsSheet", "アドレス"), this));
   endpoint->addWidget(metricsAddress_, 1);
-  endpoint->addWidget(new QLabel(Qs("ポート"), this));
+  endpoint->addWidget(new QLabel(Tr("SettingsSheet", "ポート"), this));
   endpoint->addWidget(metricsPort_);
   auto update = [this] {
     metricsAddress_->setEnabled(metrics_->isChecked());
@@ -177,26 +211,28 @@ void CWatchPage::Read(SettingsFields& f) const {
   f.recvTout = Text(fields_[3]);
 }
 
-CSettingsSheet::CSettingsSheet(const Settings& current, QWidget* parent)
-    : QDialog(parent), result_(current) {
+CSettingsSheet::CSettingsSheet(const Settings& current, QWidget* parent, LanguageFile language)
+    : QDialog(parent), result_(current), languageFile_(std::move(language)) {
   setObjectName("settingsSheet");
-  setWindowTitle("動作設定");
+  setWindowTitle(Tr("SettingsSheet", "動作設定"));
   SettingsFields fields = FieldsFromSettings(current);
   pages_ = new QTabWidget(this);
   pages_->setObjectName("settingsPages");
-  startup_ = new CStartupPage(current, pages_);
+  const LanguageChoice shown = languageFile_.readPath.empty() ? LanguageChoice::Automatic
+                                                              : ReadLanguageChoice(languageFile_.readPath);
+  startup_ = new CStartupPage(current, shown, pages_);
   comm_ = new CCommunicationPage(fields, pages_);
   watch_ = new CWatchPage(fields, current, pages_);
-  pages_->addTab(startup_, "起動時の設定");
-  pages_->addTab(comm_, "通信設定");
-  pages_->addTab(watch_, "監視設定");
+  pages_->addTab(startup_, Tr("SettingsSheet", "起動時の設定"));
+  pages_->addTab(comm_, Tr("SettingsSheet", "通信設定"));
+  pages_->addTab(watch_, Tr("SettingsSheet", "監視設定"));
   // Only the pages the operator has seen are checked and taken over.
   connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
     commShown_ |= index == int(SettingsPage::Communication);
     watchShown_ |= index == int(SettingsPage::Watch);
   });
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Cancel)->setText("キャンセル");
+  buttons->button(QDialogButtonBox::Cancel)->setText(Tr("SettingsSheet", "キャンセル"));
   connect(buttons, &QDialogButtonBox::accepted, this, &CSettingsSheet::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
@@ -218,7 +254,8 @@ void CSettingsSheet::accept() {
     QLineEdit* field = NumericPage(error->page)->Field(error->field);
     field->setFocus();
     field->selectAll();
-    ShowMessageBox({this, error->message, "入力範囲エラー", MessageIcon::Warning, MessageButtons::Ok});
+    ShowMessageBox({this, error->message, Tr("SettingsSheet", "入力範囲エラー").toStdString(), MessageIcon::Warning,
+                    MessageButtons::Ok});
     return;
   }
   Settings s = result_;
@@ -226,7 +263,22 @@ void CSettingsSheet::accept() {
   watch_->ReadFlags(s);
   ApplySettingsFields(fields, commShown_, watchShown_, s);
   result_ = s;
+  StoreLanguage();
   QDialog::accept();
+}
+
+void CSettingsSheet::StoreLanguage() {
+  // Compared with what the own file holds, not with what was shown: a choice read from another
+  // file is carried over into the own one, which is the one read from then on.
+  const LanguageChoice choice = startup_->Language();
+  const std::string& path = languageFile_.writePath;
+  if (path.empty() || ReadLanguageChoice(path) == choice || WriteLanguageChoice(path, choice)) return;
+  // The other settings still apply; the log has the failure's line.
+  ShowMessageBox({this,
+                  Tr("SettingsSheet", "表示言語の設定を保存できませんでした。\r\n\r\n%1")
+                      .arg(QString::fromStdString(ResultBoxText()))
+                      .toStdString(),
+                  "Hostwarden", MessageIcon::Warning, MessageButtons::Ok});
 }
 
 }  // namespace hw::ui

@@ -3,27 +3,40 @@
 // pages that were shown; a page with a value out of range keeps the sheet open on itself.
 #include <QDialog>
 #include <array>
+#include <string>
 
 #include "core/settings.h"
+#include "core/translation.h"
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QSpinBox;
 class QTabWidget;
 
 namespace hw::ui {
 
-// Start-up page: four flags.
+// Start-up page: four flags, and the display language, which takes effect at the next start.
 class CStartupPage : public QWidget {
  public:
-  CStartupPage(const Settings& s, QWidget* parent);
+  CStartupPage(const Settings& s, LanguageChoice language, QWidget* parent);
   void Read(Settings& s) const;
+  LanguageChoice Language() const;
 
  private:
   QCheckBox* hideIfcfg_;
   QCheckBox* hideStatbar_;
   QCheckBox* execScan_;
   QCheckBox* execWatching_;
+  QComboBox* language_;
+};
+
+// Where the display language is kept: read from the settings file the program started with,
+// written to its own one (where the settings are saved). An empty path is neither read nor
+// written.
+struct LanguageFile {
+  std::string readPath;
+  std::string writePath;
 };
 
 // A page of four numeric fields, in the order they are validated.
@@ -61,7 +74,7 @@ class CWatchPage : public CNumericPage {
 
 class CSettingsSheet : public QDialog {
  public:
-  CSettingsSheet(const Settings& current, QWidget* parent);
+  CSettingsSheet(const Settings& current, QWidget* parent, LanguageFile language = {});
   // The settings after OK.
   const Settings& Result() const { return result_; }
   QTabWidget* Pages() const { return pages_; }
@@ -71,8 +84,10 @@ class CSettingsSheet : public QDialog {
 
  private:
   CNumericPage* NumericPage(SettingsPage page) const;
+  void StoreLanguage();
 
   Settings result_;
+  LanguageFile languageFile_;
   QTabWidget* pages_;
   CStartupPage* startup_;
   CCommunicationPage* comm_;

@@ -4,7 +4,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "core/cp932.h"
 #include "model/datatree.h"
 #include "ui/messagebox.h"
 #include "ui/portsearchlist.h"
@@ -21,14 +20,15 @@ CWatchItemSelectDialog::CWatchItemSelectDialog(const CDataTree& tree, std::set<i
                                                QWidget* parent)
     : QDialog(parent),
       list_(new CPortSearchList(this)),
-      add_(new QPushButton(Qs("追加(&A)"), this)),
+      add_(new QPushButton(Tr("WatchItemSelectDialog", "追加(&A)"), this)),
       listedPorts_(std::move(listedPorts)) {
   setObjectName("selServiceDialog");
-  setWindowTitle(Qs("追加する監視項目を選択してください"));
+  setWindowTitle(Tr("WatchItemSelectDialog", "追加する監視項目を選択してください"));
   setSizeGripEnabled(true);
   list_->setObjectName("serviceList");
-  SetUpReportList(list_, {{"ポート番号", 65, Qt::AlignRight}, {"サービス名称", 95, Qt::AlignLeft},
-                          {"説明", 220, Qt::AlignLeft}});
+  SetUpReportList(list_, {{QT_TRANSLATE_NOOP("Columns", "ポート番号"), 65, Qt::AlignRight},
+                          {QT_TRANSLATE_NOOP("Columns", "サービス名称"), 95, Qt::AlignLeft},
+                          {QT_TRANSLATE_NOOP("Columns", "説明"), 220, Qt::AlignLeft}});
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   // Copies: what the dialog hands back never points into the store.
   std::vector<CItemPScan*> sorted = tree.SortedServices();
@@ -44,7 +44,7 @@ CWatchItemSelectDialog::CWatchItemSelectDialog(const CDataTree& tree, std::set<i
   }
   add_->setObjectName("add");
   add_->setEnabled(false);
-  auto* cancel = new QPushButton(Qs("キャンセル(&C)"), this);
+  auto* cancel = new QPushButton(Tr("WatchItemSelectDialog", "キャンセル(&C)"), this);
   cancel->setObjectName("cancel");
 
   auto* layout = new QGridLayout(this);
@@ -71,10 +71,11 @@ void CWatchItemSelectDialog::Choose() {
   const CItemPScan& service = services_[selected.front()->data(0, kServiceIndexRole).toInt()];
   // A second item of the same port would only be checked twice and reported twice.
   if (listedPorts_.count(service.port)) {
-    const std::string text = "ポート " + std::to_string(service.port) + " (" +
-                             PrintableLine(service.serviceName) +
-                             ") はすでに監視項目にあります。別のサービスを選択してください。";
-    ShowMessageBox({this, text, "入力エラー", MessageIcon::Warning, MessageButtons::Ok});
+    const QString text = Tr("WatchItemSelectDialog",
+                            "ポート %1 (%2) はすでに監視項目にあります。別のサービスを選択してください。")
+                             .arg(QString::number(service.port), FieldQs(service.serviceName));
+    ShowMessageBox({this, text.toStdString(), Tr("WatchItemSelectDialog", "入力エラー").toStdString(),
+                    MessageIcon::Warning, MessageButtons::Ok});
     return;
   }
   chosen_ = service;

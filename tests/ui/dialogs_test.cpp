@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -186,6 +187,101 @@ TEST(SettingsSheet, CommunicationFieldsTakeDigitsOnlyUpToTheirLength) {
   }
 }
 
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// [Window] LANGUAGE as stored; "-" when there is none.
+std::string StoredLanguage(const std::string& path) {
+  QSettings ini(QString::fromStdString(path), QSettings::IniFormat);
+  return ini.contains("Window/LANGUAGE") ? ini.value("Window/LANGUAGE").toString().toStdString() : "-";
+}
+
+struct LanguageCase {
+  const char* name;
+  const char* stored;  // nullptr: no settings file
+  int shown;           // the combo's index on opening
+  int chosen;
+  bool ok;
+  const char* after;   // StoredLanguage afterwards; nullptr: the file as it was
+};
+
+class SettingsSheetLanguageTest : public ::testing::TestWithParam<LanguageCase> {
+ protected:
+  MessageScript messages;
+};
+
+TEST_P(SettingsSheetLanguageTest, ComboShowsTheStoredChoiceAndOkWritesAChange) {
+  const LanguageCase& c = GetParam();
+  QTemporaryDir dir;
+  const std::string ini = dir.filePath("hostwarden.ini").toStdString();
+  if (c.stored) std::ofstream(ini) << "[NIC]\nSELNIC=hwtest0\n\n[Window]\nLANGUAGE=" << c.stored << "\n";
+  const std::string before = FileText(ini);
+  CSettingsSheet sheet(Settings{}, nullptr, {ini, ini});
+  auto* combo = sheet.findChild<QComboBox*>("language");
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->parentWidget()->parentWidget(), sheet.Pages()->widget(0)) << "in a group on the start-up page";
+  ASSERT_EQ(combo->count(), 3);
+  EXPECT_EQ(combo->itemText(0), "自動");
+  EXPECT_EQ(combo->itemText(1), "日本語");
+  EXPECT_EQ(combo->itemText(2), "English");
+  EXPECT_EQ(combo->currentIndex(), c.shown);
+  EXPECT_EQ(sheet.findChild<QLabel*>("languageNote")->text(), "変更は次回の起動から有効になります。");
+  combo->setCurrentIndex(c.chosen);
+  if (c.ok)
+    sheet.accept();
+  else
+    sheet.reject();
+  EXPECT_EQ(sheet.result(), c.ok ? QDialog::Accepted : QDialog::Rejected);
+  EXPECT_TRUE(messages.Shown().empty());
+  if (!c.after) {
+    EXPECT_EQ(FileText(ini), before);
+    EXPECT_EQ(QFile::exists(QString::fromStdString(ini)), c.stored != nullptr);
+    return;
+  }
+  EXPECT_EQ(StoredLanguage(ini), c.after);
+  if (c.stored) {
+    EXPECT_NE(FileText(ini).find("SELNIC=hwtest0"), std::string::npos) << "the other keys stay";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, SettingsSheetLanguageTest,
+    ::testing::Values(LanguageCase{"noneToEnglish", nullptr, 0, 2, true, "en"},
+                      LanguageCase{"japaneseToEnglish", "ja", 1, 2, true, "en"},
+                      LanguageCase{"englishToAutomatic", "en", 2, 0, true, "-"},
+                      LanguageCase{"garbageToJapanese", "klingon", 0, 1, true, "ja"},
+                      LanguageCase{"upperCaseIsRead", "EN", 2, 2, true, nullptr},
+                      LanguageCase{"unchangedWritesNothing", "ja", 1, 1, true, nullptr},
+                      LanguageCase{"garbageKeptAsAutomatic", "klingon", 0, 0, true, nullptr},
+                      LanguageCase{"cancelWritesNothing", "ja", 1, 2, false, nullptr},
+                      LanguageCase{"cancelCreatesNoFile", nullptr, 0, 2, false, nullptr}),
+    [](const ::testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.name); });
+
+// A settings file under a regular file cannot be written: the sheet closes with its settings
+// and says the language was not kept.
+TEST(SettingsSheet, FailedLanguageWriteIsReported) {
+  CGlobalDataStorage gds;  // where the failure is recorded
+  MessageScript messages;
+  QTemporaryDir dir;
+  const std::string blocker = dir.filePath("blocker").toStdString();
+  std::ofstream(blocker) << "a file, not a folder";
+  const std::string ini = blocker + "/hostwarden.ini";
+  CSettingsSheet sheet(Settings{}, nullptr, {ini, ini});
+  sheet.findChild<QComboBox*>("language")->setCurrentIndex(2);
+  sheet.findChild<QCheckBox*>("execScan")->setChecked(true);
+  sheet.accept();
+  EXPECT_EQ(sheet.result(), QDialog::Accepted);
+  EXPECT_EQ(sheet.Result().execScan, 1);
+  ASSERT_EQ(messages.Shown().size(), 1u);
+  const MessageRequest& box = messages.Shown()[0];
+  EXPECT_EQ(box.parent, &sheet);
+  EXPECT_EQ(box.icon, MessageIcon::Warning);
+  EXPECT_EQ(box.text.rfind("表示言語の設定を保存できませんでした。\r\n\r\n", 0), 0u) << box.text;
+  EXPECT_NE(box.text.find(ini + ": Not a directory"), std::string::npos) << box.text;
+}
+
 TEST_F(FrameTest, SettingsCommandSavesOnOkOnly) {
   OpenFrame();
   auto answerSheet = [](bool ok) {
@@ -239,6 +335,28 @@ TEST_F(FrameTest, FailedSettingsWritesAreReported) {
   EXPECT_EQ(messages.Shown()[1].parent, nullptr);
   EXPECT_NE(messages.Shown()[1].text.find("設定ファイルの書き込みに失敗しました"), std::string::npos)
       << messages.Shown()[1].text;
+}
+
+// The window's sheet shows the language of the file the settings came from and keeps the
+// choice in its own settings file, beside the settings saved with it.
+TEST_F(FrameTest, SettingsCommandKeepsTheLanguageInTheOwnSettingsFile) {
+  std::ofstream(Path("installed.ini")) << "[Window]\nLANGUAGE=en\n";
+  gds.settingsSourcePath = Path("installed.ini");
+  OpenFrame();
+  int shown = -1;
+  QTimer::singleShot(0, [&shown] {
+    auto* sheet = dynamic_cast<CSettingsSheet*>(QApplication::activeModalWidget());
+    ASSERT_NE(sheet, nullptr);
+    shown = sheet->findChild<QComboBox*>("language")->currentIndex();
+    sheet->Pages()->setCurrentIndex(2);
+    sheet->findChild<QLineEdit*>("offlineCnt")->setText("7");
+    sheet->accept();
+  });
+  frame->RunCommand(cmd::Settings);
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(StoredLanguage(gds.iniPath), "en");
+  EXPECT_EQ(LoadSettingsFile(gds.iniPath).offlineCnt, 7) << "the settings saved too";
+  EXPECT_TRUE(messages.Shown().empty());
 }
 
 TEST_F(FrameTest, InterfaceBarShowsTheSelectedPairAndLocksDuringCapture) {
