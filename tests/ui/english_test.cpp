@@ -114,9 +114,17 @@ TEST_F(FrameTest, TheWindowItsDialogsAndItsBoxesShowNoJapanese) {
   OpenAndScan();  // its result box, log lines and new nodes
   QStringList texts = ShownTexts(frame.get());
 
+  Settings quick = gds.GetSettings();
+  quick.idleTime = 1;
+  gds.SetSettings(quick);
   frame->RunCommand(cmd::Watch);
   ASSERT_TRUE(frame->WatchMode());
-  ASSERT_TRUE(PumpUntil([&] { return !frame->Strip()->Line2().isEmpty(); }, 15000));
+  // A cycle has run once a node is down: its strip lines, states and tooltips are shown.
+  ASSERT_TRUE(PumpUntil([&] {
+    for (int row = 0; row < frame->NodeList()->RowCount(); ++row)
+      if (frame->NodeList()->StatusImageAt(row) == int(WatchStatus::Down)) return true;
+    return false;
+  }, 20000));
   texts << ShownTexts(frame.get()) << frame->StatusText() << frame->Strip()->Line1() << frame->Strip()->Line2();
   frame->RunCommand(cmd::Watch);
   texts << frame->OutputView()->LogText();

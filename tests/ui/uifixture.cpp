@@ -117,8 +117,15 @@ void FrameTest::OpenAndScan() {
   frame->Scan().SetNameQueryOptions({.openSocket = net.NameSockets(), .receiveTimeoutMs = 20, .tailMs = 5});
   frame->Scan().SetSweepTail(20);
   messages.Answer(MessageAnswer::Ok);
+  // The window's own handlers of the last event were connected first and have run by then.
+  bool finished = false;
+  QMetaObject::Connection watching = QObject::connect(
+      &frame->Scan(), &CNetworkScan::Event, frame.get(), [&finished](const ScanEvent& e) { finished |= e.finished; });
   frame->RunCommand(ui::cmd::Scan);
-  ASSERT_TRUE(PumpUntil([&] { return frame->OutputView()->LogText().contains("スキャン: "); }, 10000));
+  const bool ended = PumpUntil([&] { return finished; }, 10000);
+  QObject::disconnect(watching);
+  ASSERT_TRUE(ended);
+  ASSERT_FALSE(frame->OutputView()->LogText().isEmpty());
 }
 
 const std::vector<QString>& TaggedTexts() {
