@@ -5,6 +5,7 @@
 #include "commands.h"
 #include "core/cp932.h"
 #include "core/result.h"
+#include "core/translation.h"
 #include "model/datatree.h"
 #include "model/profilefiles.h"
 #include "net/addresstext.h"
@@ -37,12 +38,14 @@ int CmdPortScan(CliContext& ctx) {
   QObject::connect(&scan, &CPortScan::RowFound, [](const PortScanRow& row) {
     std::string line = TsvField(std::to_string(row.port)) + '\t' +
                        TsvField(Cp932ToUtf8(row.serviceName)) + '\t' +
-                       TsvField(Cp932ToUtf8(row.description)) + '\t' + EscapedReceived(row.received) + '\n';
+                       TsvField(Cp932ToUtf8(row.descriptionSource)) + '\t' + EscapedReceived(row.received) + '\n';
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
   });
   QObject::connect(&scan, &CPortScan::Finished, [&](PortScanEnd e) {
-    if (e == PortScanEnd::Stopped) PrintMessage("ポートスキャン", "処理を中断しました。");
+    if (e == PortScanEnd::Stopped)
+      PrintMessage(Tr("CmdOperations", "ポートスキャン").toStdString(),
+                   Tr("CmdOperations", "処理を中断しました。").toStdString());
     end = e;
     run.loop.quit();
   });

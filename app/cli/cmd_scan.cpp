@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "commands.h"
+#include "core/bilingual.h"
 #include "history/eventrecording.h"
 #include "core/outputlog.h"
 #include "core/result.h"
@@ -50,18 +51,19 @@ class CConsoleProgress {
   bool drawn_ = false;
 };
 
-// What the scan says: rows when they are the results, else lines on stderr.
+// What the scan says: rows when they are the results (in Japanese, as stdout reads the same in
+// every language), else lines on stderr (translated).
 class CScanMessages {
  public:
   CScanMessages(CConsoleProgress& progress, bool messagesAreResults)
       : progress_(progress), messagesAreResults_(messagesAreResults) {}
-  void Print(const std::string& caption, const std::string& text) {
+  void Print(const BilingualText& caption, const BilingualText& text) {
     progress_.Close();
     if (messagesAreResults_) {
-      PrintRow({"message", caption, text});
+      PrintRow({"message", caption.source, text.source});
       std::fflush(stdout);
     } else {
-      PrintLogText(caption + ": " + text + "\n");
+      PrintLogText(caption.shown + ": " + text.shown + "\n");
     }
   }
 
@@ -135,19 +137,24 @@ int CmdScan(CliContext& ctx) {
     if (answer && seen.insert(e.mac).second) answered.push_back(e.mac);
     if (!table) PrintEvent(e);
     if (e.kind == ScanEvent::Kind::SweepDone) sweepResult = e.result;
-    if (!e.message.empty()) messages.Print("スキャン結果", e.message);
+    if (!e.message.empty())
+      messages.Print(Bilingual("CmdScan", QT_TRANSLATE_NOOP("CmdScan", "スキャン結果")),
+                     {e.message, e.messageSource});
     if (e.finished) loop.quit();
   });
   std::string refusal;
   QObject::connect(&scan, &CNetworkScan::Refused, [&](const ScanRefusal& r) {
     refusal = r.text;
-    if (!r.text.empty()) messages.Print("Hostwarden", r.text);
+    if (!r.text.empty()) messages.Print({"Hostwarden", "Hostwarden"}, {r.text, r.textSource});
   });
   QObject::connect(&scan, &CNetworkScan::ProgressBegun, [&](const ProgressSetup& s) { progress.Begin(s); });
   QObject::connect(&scan, &CNetworkScan::ProgressStepped, [&] { progress.Step(); });
   QObject::connect(&scan, &CNetworkScan::ProgressEnded, [&] { progress.Close(); });
   QObject::connect(&scan, &CNetworkScan::WorkerFailed,
-                   [&](const std::string& text, const std::string& caption) { messages.Print(caption, text); });
+                   [&](const std::string& text, const std::string& caption, const std::string& textSource,
+                       const std::string& captionSource) {
+                     messages.Print({caption, captionSource}, {text, textSource});
+                   });
 
   int exitCode = kExitOk;
   if (scan.StartScanCommand() != 0) {

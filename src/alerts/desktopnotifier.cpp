@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <mutex>
 
+#include "core/bilingual.h"
 #include "core/cp932.h"
 #include "core/globaldata.h"
+#include "core/translation.h"
 
 namespace hw {
 namespace {
@@ -33,7 +35,8 @@ std::vector<DesktopNotice> NoticesOf(const std::vector<DesktopNotice>& changes) 
     urgency = std::max(urgency, change.urgency);
   }
   body.pop_back();
-  return {{"Hostwarden: " + std::to_string(changes.size()) + " 件の状態が変わりました", body, urgency}};
+  return {{Tr("DesktopNotifier", "Hostwarden: %1 件の状態が変わりました").arg(changes.size()).toStdString(), body,
+           urgency}};
 }
 
 CDesktopNotifier::CDesktopNotifier(NameOf nameOf, Answered answered)
@@ -48,11 +51,14 @@ void CDesktopNotifier::Observe(const WatchEvent& e) {
   switch (e.kind) {
     case Kind::Down: NodeDown(e.address); break;
     case Kind::Up:
-      if (down_.erase(e.address)) Add(e.address, "応答が戻りました", Urgency::Normal);
+      if (down_.erase(e.address)) Add(e.address, Tr("DesktopNotifier", "応答が戻りました").toStdString(), Urgency::Normal);
       break;
     case Kind::ServiceStopped: unconfirmed_[e.address].insert(e.port); break;
     case Kind::ServiceAnswering: ServiceBack(e.address, e.port); break;
-    case Kind::New: Add(e.address, "新しいノードが応答しました (" + e.mac + ")", Urgency::Normal); break;
+    case Kind::New:
+      Add(e.address, Tr("DesktopNotifier", "新しいノードが応答しました (%1)").arg(TrArg(e.mac)).toStdString(),
+          Urgency::Normal);
+      break;
     case Kind::CycleDone:
       ConfirmStops();
       Flush();
@@ -79,7 +85,7 @@ void CDesktopNotifier::NodeDown(const std::string& address) {
     unconfirmed_[address].insert(it->second);
     it = announced_.erase(it);
   }
-  Add(address, "応答がなくなりました", Urgency::Critical);
+  Add(address, Tr("DesktopNotifier", "応答がなくなりました").toStdString(), Urgency::Critical);
 }
 
 void CDesktopNotifier::ServiceBack(const std::string& address, uint16_t port) {
@@ -89,7 +95,8 @@ void CDesktopNotifier::ServiceBack(const std::string& address, uint16_t port) {
     return;
   }
   if (announced_.erase({address, port}))
-    Add(address, "サービス (ポート " + std::to_string(port) + ") の応答が戻りました", Urgency::Normal);
+    Add(address, Tr("DesktopNotifier", "サービス (ポート %1) の応答が戻りました").arg(port).toStdString(),
+        Urgency::Normal);
 }
 
 void CDesktopNotifier::ConfirmStops() {
@@ -101,7 +108,8 @@ void CDesktopNotifier::ConfirmStops() {
     }
     for (uint16_t port : it->second) {
       announced_.insert({address, port});
-      Add(address, "サービス (ポート " + std::to_string(port) + ") が停止しました", Urgency::Critical);
+      Add(address, Tr("DesktopNotifier", "サービス (ポート %1) が停止しました").arg(port).toStdString(),
+          Urgency::Critical);
     }
     it = unconfirmed_.erase(it);
   }

@@ -7,8 +7,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "core/bilingual.h"
 #include "core/globaldata.h"
 #include "core/privatefile.h"
+#include "core/translation.h"
 
 namespace hw {
 namespace {
@@ -60,13 +62,14 @@ std::string ReadDirectory(const std::string& dataDirectory, const std::string& e
 std::string DataDirectoryNote(const CGlobalDataStorage& gds, const std::string& profileDirectory) {
   const std::string& beside = gds.executableDirectory;
   if (gds.programDirectory == beside) return {};
-  std::string text = "データファイルの保存先: " + gds.programDirectory + "\r\n  " + beside +
-                     " に書き込めないため、ユーザーごとのデータフォルダーを使います\r\n";
+  QString text = Tr("DataDirectory",
+                     "データファイルの保存先: %1\r\n  %2 に書き込めないため、ユーザーごとのデータフォルダーを使います\r\n")
+                     .arg(TrArg(gds.programDirectory), TrArg(beside));
   if (!gds.settingsSourcePath.empty() && gds.settingsSourcePath != gds.iniPath)
-    text += "  設定は " + gds.settingsSourcePath + " から読み込みました\r\n";
+    text += Tr("DataDirectory", "  設定は %1 から読み込みました\r\n").arg(TrArg(gds.settingsSourcePath));
   if (profileDirectory != gds.programDirectory)
-    text += "  プロファイルは " + beside + " から読み込みました\r\n";
-  return text;
+    text += Tr("DataDirectory", "  プロファイルは %1 から読み込みました\r\n").arg(TrArg(beside));
+  return text.toStdString();
 }
 
 }  // namespace hw

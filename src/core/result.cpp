@@ -1,9 +1,8 @@
 #include "core/result.h"
 
-#include <cstdio>
-
 #include "core/globaldata.h"
 #include "core/outputlog.h"
+#include "core/translation.h"
 
 namespace hw {
 namespace {
@@ -15,31 +14,31 @@ struct Entry {
 
 // Every code the program records or returns, with its message, searched from the top.
 constexpr Entry kTable[] = {
-    {rc::Ok, "正常終了"},
-    {rc::Failure, "異常終了"},
-    {rc::NotInitialised, "GDSが初期化されていません"},
-    {rc::SettingsWriteFailed, "設定ファイルの書き込みに失敗しました"},
-    {rc::FindAllDevsFailed, "pcap_findalldevs に失敗"},
-    {rc::NoCaptureDevice, "ネットワークインターフェイスに対するlibpcapデバイスが見つかりません"},
-    {rc::PingStartFailed, "Pingスレッドの起動に失敗しました"},
-    {rc::PingPipeFailed, "Pingスレッドでパイプの生成に失敗しました"},
-    {rc::PingExecFailed, "Pingスレッドでpingの起動に失敗しました"},
-    {rc::PingJoinFailed, "Pingスレッドの終了待ちに失敗しました"},
-    {rc::CaptureStartFailed, "Pcap受信スレッドの起動に失敗しました"},
-    {rc::CaptureJoinFailed, "Pcap受信スレッドの終了待ちに失敗しました"},
-    {rc::CapturePostFailed, "Pcap受信スレッドから要求スレッドへのメッセージ送信に失敗"},
-    {rc::CaptureOpenFailed, "Pcapデバイスのオープンに失敗しました"},
-    {rc::CaptureReadFailed, "Pcap受信スレッドで pcap_next_ex に失敗しました"},
-    {rc::ScanReceiverStartFailed, "ARPスキャンスレッドの起動に失敗しました"},
-    {rc::ScanReceiverJoinFailed, "ARPスキャンスレッドの終了待ちに失敗しました"},
-    {rc::ScanReceiverQueueFailed, "ARPスキャンスレッドで受信キューの読み出しに失敗しました"},
-    {rc::SenderStartFailed, "ARP送信スレッドの起動に失敗しました"},
-    {rc::SenderJoinFailed, "ARP送信スレッドの終了待ちに失敗しました"},
-    {rc::SenderOpenFailed, "ARP送信スレッドでPcapデバイスのオープンに失敗しました"},
-    {rc::SenderSendFailed, "ARP送信スレッドで pcap_sendpacket に失敗しました"},
-    {rc::FrameTooLong, "受信可能な最大長を超えるパケットを受信しました"},
-    {rc::ProfileWriteFailed, "プロファイルファイルの書き込みに失敗しました"},
-    {rc::DhcpAddressChanged, "DHCPノードのIPアドレスが変更されました。"},
+    {rc::Ok, QT_TRANSLATE_NOOP("Result", "正常終了")},
+    {rc::Failure, QT_TRANSLATE_NOOP("Result", "異常終了")},
+    {rc::NotInitialised, QT_TRANSLATE_NOOP("Result", "GDSが初期化されていません")},
+    {rc::SettingsWriteFailed, QT_TRANSLATE_NOOP("Result", "設定ファイルの書き込みに失敗しました")},
+    {rc::FindAllDevsFailed, QT_TRANSLATE_NOOP("Result", "pcap_findalldevs に失敗")},
+    {rc::NoCaptureDevice, QT_TRANSLATE_NOOP("Result", "ネットワークインターフェイスに対するlibpcapデバイスが見つかりません")},
+    {rc::PingStartFailed, QT_TRANSLATE_NOOP("Result", "Pingスレッドの起動に失敗しました")},
+    {rc::PingPipeFailed, QT_TRANSLATE_NOOP("Result", "Pingスレッドでパイプの生成に失敗しました")},
+    {rc::PingExecFailed, QT_TRANSLATE_NOOP("Result", "Pingスレッドでpingの起動に失敗しました")},
+    {rc::PingJoinFailed, QT_TRANSLATE_NOOP("Result", "Pingスレッドの終了待ちに失敗しました")},
+    {rc::CaptureStartFailed, QT_TRANSLATE_NOOP("Result", "Pcap受信スレッドの起動に失敗しました")},
+    {rc::CaptureJoinFailed, QT_TRANSLATE_NOOP("Result", "Pcap受信スレッドの終了待ちに失敗しました")},
+    {rc::CapturePostFailed, QT_TRANSLATE_NOOP("Result", "Pcap受信スレッドから要求スレッドへのメッセージ送信に失敗")},
+    {rc::CaptureOpenFailed, QT_TRANSLATE_NOOP("Result", "Pcapデバイスのオープンに失敗しました")},
+    {rc::CaptureReadFailed, QT_TRANSLATE_NOOP("Result", "Pcap受信スレッドで pcap_next_ex に失敗しました")},
+    {rc::ScanReceiverStartFailed, QT_TRANSLATE_NOOP("Result", "ARPスキャンスレッドの起動に失敗しました")},
+    {rc::ScanReceiverJoinFailed, QT_TRANSLATE_NOOP("Result", "ARPスキャンスレッドの終了待ちに失敗しました")},
+    {rc::ScanReceiverQueueFailed, QT_TRANSLATE_NOOP("Result", "ARPスキャンスレッドで受信キューの読み出しに失敗しました")},
+    {rc::SenderStartFailed, QT_TRANSLATE_NOOP("Result", "ARP送信スレッドの起動に失敗しました")},
+    {rc::SenderJoinFailed, QT_TRANSLATE_NOOP("Result", "ARP送信スレッドの終了待ちに失敗しました")},
+    {rc::SenderOpenFailed, QT_TRANSLATE_NOOP("Result", "ARP送信スレッドでPcapデバイスのオープンに失敗しました")},
+    {rc::SenderSendFailed, QT_TRANSLATE_NOOP("Result", "ARP送信スレッドで pcap_sendpacket に失敗しました")},
+    {rc::FrameTooLong, QT_TRANSLATE_NOOP("Result", "受信可能な最大長を超えるパケットを受信しました")},
+    {rc::ProfileWriteFailed, QT_TRANSLATE_NOOP("Result", "プロファイルファイルの書き込みに失敗しました")},
+    {rc::DhcpAddressChanged, QT_TRANSLATE_NOOP("Result", "DHCPノードのIPアドレスが変更されました。")},
 };
 
 // Cuts a UTF-8 text at max bytes without splitting a character.
@@ -54,11 +53,9 @@ std::string CutUtf8(std::string_view text, size_t max) {
 
 std::string ResultText(int32_t code) {
   for (const Entry& e : kTable)
-    if (e.code == code) return e.text;
-  char buf[256];
-  std::snprintf(buf, sizeof buf, "エラーコードに対するメッセージが見つかりません\r\n Err: %08x",
-                static_cast<uint32_t>(code));
-  return buf;
+    if (e.code == code) return Tr("Result", e.text).toStdString();
+  const QString hex = QString::number(static_cast<uint32_t>(code), 16).rightJustified(8, u'0');
+  return Tr("Result", "エラーコードに対するメッセージが見つかりません\r\n Err: %1").arg(hex).toStdString();
 }
 
 std::string FormatLogEntry(int32_t code, std::string_view detail) {

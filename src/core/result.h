@@ -35,7 +35,8 @@ inline constexpr int32_t ProfileWriteFailed = int32_t(0x80100001);
 inline constexpr int32_t DhcpAddressChanged = int32_t(0x81000001);
 }  // namespace rc
 
-// The message text of a code (UTF-8); a code not defined above gets the fallback text naming it.
+// The message text of a code (UTF-8, translated); a code not defined above gets the fallback
+// text naming it.
 std::string ResultText(int32_t code);
 
 // Records the result as the last result and, unless the code is 0, appends the message and

@@ -10,6 +10,7 @@
 
 #include "core/privatefile.h"
 #include "core/result.h"
+#include "core/translation.h"
 
 namespace hw {
 
@@ -185,21 +186,21 @@ struct FieldRule {
 
 const FieldRule kRules[] = {
     {&SettingsFields::arpDelay, SettingsPage::Communication, 0, 10, 1000,
-     "ARP送信間隔は 10～1000(msec) として下さい", &kKeys[4]},
+     QT_TRANSLATE_NOOP("Settings", "ARP送信間隔は 10～1000(msec) として下さい"), &kKeys[4]},
     {&SettingsFields::pscanMaxThreads, SettingsPage::Communication, 1, 5, 60,
-     "最大スレッド数は 5～60 として下さい", &kKeys[5]},
+     QT_TRANSLATE_NOOP("Settings", "最大スレッド数は 5～60 として下さい"), &kKeys[5]},
     {&SettingsFields::pscanTout, SettingsPage::Communication, 2, 500, 3000,
-     "ポートスキャン時のタイムアウトは 500～3000(msec) として下さい", &kKeys[6]},
+     QT_TRANSLATE_NOOP("Settings", "ポートスキャン時のタイムアウトは 500～3000(msec) として下さい"), &kKeys[6]},
     {&SettingsFields::wolPort, SettingsPage::Communication, 3, 1, 65535,
-     "WakeOnLANのポート番号は 1～65535 として下さい", &kKeys[7]},
+     QT_TRANSLATE_NOOP("Settings", "WakeOnLANのポート番号は 1～65535 として下さい"), &kKeys[7]},
     {&SettingsFields::idleTime, SettingsPage::Watch, 0, 1, 600,
-     "アイドル時間は 1～600(秒) として下さい", &kKeys[8]},
+     QT_TRANSLATE_NOOP("Settings", "アイドル時間は 1～600(秒) として下さい"), &kKeys[8]},
     {&SettingsFields::offlineCnt, SettingsPage::Watch, 1, 2, 10,
-     "オフライン判定までの周回数は 2～10 として下さい", &kKeys[9]},
+     QT_TRANSLATE_NOOP("Settings", "オフライン判定までの周回数は 2～10 として下さい"), &kKeys[9]},
     {&SettingsFields::connTout, SettingsPage::Watch, 2, 500, 3000,
-     "TCPサービスのコネクトタイムアウトは 500～3000(msec) として下さい", &kKeys[10]},
+     QT_TRANSLATE_NOOP("Settings", "TCPサービスのコネクトタイムアウトは 500～3000(msec) として下さい"), &kKeys[10]},
     {&SettingsFields::recvTout, SettingsPage::Watch, 3, 500, 3000,
-     "TCPサービスの受信タイムアウトは 500～3000(msec) として下さい", &kKeys[11]},
+     QT_TRANSLATE_NOOP("Settings", "TCPサービスの受信タイムアウトは 500～3000(msec) として下さい"), &kKeys[11]},
 };
 
 bool PageShown(SettingsPage p, bool commShown, bool watchShown) {
@@ -213,7 +214,7 @@ std::optional<FieldError> ValidateSettingsFields(const SettingsFields& f, bool c
   for (const FieldRule& r : kRules) {
     if (!PageShown(r.page, commShown, watchShown)) continue;
     int32_t v = DecimalValue(f.*r.field);
-    if (v < r.low || v > r.high) return FieldError{r.page, r.index, r.message};
+    if (v < r.low || v > r.high) return FieldError{r.page, r.index, Tr("Settings", r.message).toStdString()};
   }
   return std::nullopt;
 }

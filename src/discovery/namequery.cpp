@@ -6,7 +6,9 @@
 #include <optional>
 #include <set>
 
+#include "core/bilingual.h"
 #include "core/result.h"
+#include "core/translation.h"
 
 namespace hw {
 namespace {
@@ -15,9 +17,9 @@ constexpr size_t kReceiveBufferLength = 4096;
 
 // A fatal socket error is logged with its reason and shown in a box by the UI thread, so the
 // worker never waits for someone to press OK.
-void ReportSocketError(const NameQueryReports& reports, const std::string& text,
-                       const std::string& caption, const std::string& detail) {
-  RecordResult(rc::Failure, text + detail);
+void ReportSocketError(const NameQueryReports& reports, const BilingualText& text,
+                       const BilingualText& caption, const std::string& detail) {
+  RecordResult(rc::Failure, text.shown + detail);
   reports.failure(text, caption);
 }
 
@@ -45,9 +47,11 @@ class CHostNameQuery {
       return;
     }
     socket_.reset();
-    RecordResult(rc::Failure, "マルチキャストDNSのソケットを用意できません: " +
-                                  (options.interfaceAddress.empty() ? std::string("IPv4アドレスのないインターフェース")
-                                                                    : options.interfaceAddress));
+    RecordResult(rc::Failure, Tr("NameQuery", "マルチキャストDNSのソケットを用意できません: %1")
+                                  .arg(options.interfaceAddress.empty()
+                                           ? Tr("NameQuery", "IPv4アドレスのないインターフェース")
+                                           : TrArg(options.interfaceAddress))
+                                  .toStdString());
   }
 
   // Any thread: ends the receiver's wait at once.
@@ -77,8 +81,9 @@ class CHostNameQuery {
   void Finish(const RunFlag& run) {
     // Unlike a silent node, a question that never left says something about the interface.
     if (sendErrors_ > 0)
-      RecordResult(rc::Failure, "マルチキャストDNSの問い合わせを " + std::to_string(sendErrors_) +
-                                    " 件送信できませんでした (" + options_.interfaceAddress + ")");
+      RecordResult(rc::Failure, Tr("NameQuery", "マルチキャストDNSの問い合わせを %1 件送信できませんでした (%2)")
+                                    .arg(TrArg(sendErrors_), TrArg(options_.interfaceAddress))
+                                    .toStdString());
     if (reverse_)
       for (const auto& [address, name] : reverse_->Collect(run, reverseDeadline_)) Post(address, name);
   }
@@ -162,8 +167,10 @@ int32_t RunDatagramReceiver(RunFlag& run, INameSocket& socket, const DatagramHan
       case INameSocket::ReceiveStatus::Interrupted:
         return 0;
       case INameSocket::ReceiveStatus::Error:
-        ReportSocketError(reports, "recvfrom エラー (WSAGetLastError = " + std::to_string(error) + ")",
-                          "致命的エラー", std::string(": ") + std::strerror(error));
+        ReportSocketError(reports,
+                          Bilingual("NameQuery", QT_TRANSLATE_NOOP("NameQuery", "recvfrom エラー (WSAGetLastError = %1)"), error),
+                          Bilingual("NameQuery", QT_TRANSLATE_NOOP("NameQuery", "致命的エラー")),
+                          std::string(": ") + std::strerror(error));
         return 0;
       case INameSocket::ReceiveStatus::Datagram:
         handle(buffer.data(), length, from);
@@ -184,7 +191,8 @@ int32_t RunNameQuerySender(RunFlag& run, CThreadManager& threads,
   std::unique_ptr<INameSocket> socket = options.openSocket();
   Round round;
   if (!socket || !socket->SetReceiveTimeout(options.receiveTimeoutMs))
-    ReportSocketError(options.reports, "setsockopt エラー!", "致命的なエラー", "");
+    ReportSocketError(options.reports, Bilingual("NameQuery", QT_TRANSLATE_NOOP("NameQuery", "setsockopt エラー!")),
+                      Bilingual("NameQuery", QT_TRANSLATE_NOOP("NameQuery", "致命的なエラー")), "");
   else
     round = AskEveryName(run, threads, *socket, addresses, options);
   socket.reset();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bilingual.h"
 #include "core/clock.h"
 #include "discovery/mdnsmessage.h"
 #include "discovery/namesocket.h"
@@ -29,8 +30,8 @@ struct NameQueryReports {
   std::function<void(const std::string& address, const std::string& name)> hostName =
       [](const std::string&, const std::string&) {};
   // A socket failed: the text and caption of the box the operator is shown.
-  std::function<void(const std::string& text, const std::string& caption)> failure =
-      [](const std::string&, const std::string&) {};
+  std::function<void(const BilingualText& text, const BilingualText& caption)> failure =
+      [](const BilingualText&, const BilingualText&) {};
   std::function<void(bool stoppedEarly, int32_t result)> done = [](bool, int32_t) {};  // the last
 };
 

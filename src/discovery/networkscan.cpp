@@ -8,6 +8,7 @@
 #include "core/globaldata.h"
 #include "core/outputlog.h"
 #include "core/result.h"
+#include "core/translation.h"
 #include "core/uiqueue.h"
 #include "discovery/arpsender.h"
 #include "discovery/nameapply.h"
@@ -18,12 +19,19 @@
 namespace hw {
 namespace {
 
-const char kAborted[] = "処理を中断しました。";
-const char kNothingNew[] = "新たなノードは見つかりませんでした。";
-const char kQueryStillRunning[] =
-    "コンピュータ名の問い合わせ中です。終わってからスキャンしてください。";
-std::string CountMessage(int count) {
-  return std::to_string(count) + " 件の新規ノードを検出しました";
+// The scan's messages also go to stdout with the console's results, hence both forms.
+BilingualText Aborted() {
+  return Bilingual("NetworkScan", QT_TRANSLATE_NOOP("NetworkScan", "処理を中断しました。"));
+}
+BilingualText NothingNew() {
+  return Bilingual("NetworkScan", QT_TRANSLATE_NOOP("NetworkScan", "新たなノードは見つかりませんでした。"));
+}
+BilingualText QueryStillRunning() {
+  return Bilingual("NetworkScan", QT_TRANSLATE_NOOP("NetworkScan",
+                                                    "コンピュータ名の問い合わせ中です。終わってからスキャンしてください。"));
+}
+BilingualText CountMessage(int count) {
+  return Bilingual("NetworkScan", QT_TRANSLATE_NOOP("NetworkScan", "%1 件の新規ノードを検出しました"), count);
 }
 
 }  // namespace
@@ -50,12 +58,13 @@ void CNetworkScan::OnProgressStep(int stage) {
 
 int32_t CNetworkScan::StartScanCommand() {
   // The command stays enabled while the names are asked; say why it does nothing.
-  if (threads_.NameQueryExists()) return Refuse(ScanRefusal::Reason::NameQueryRunning, kQueryStillRunning);
+  if (threads_.NameQueryExists()) return Refuse(ScanRefusal::Reason::NameQueryRunning, QueryStillRunning());
   if (state_ != State::Idle) return Refuse(ScanRefusal::Reason::ScanRunning, {});
   CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
   if (!gds) return RecordResult(rc::NotInitialised);
   SweepSetup setup = PlanSweep(gds->SelectedPair(), gds->GetSettings().arpDelay);
-  if (!setup.refusal.empty()) return Refuse(ScanRefusal::Reason::CannotSweep, setup.refusal);
+  if (!setup.refusal.empty())
+    return Refuse(ScanRefusal::Reason::CannotSweep, {setup.refusal, setup.refusalSource});
   newNodeCount_ = 0;
   tally_ = {.startTime = std::time(nullptr), .addresses = setup.plan.count};
   store_.ClearNewNodes();
@@ -77,7 +86,8 @@ int32_t CNetworkScan::StartArpSweep(const SweepSetup& setup) {
   store_.CreateSegment(setup.network.c_str(), setup.netmask.c_str());
   ArpSweepPlan plan = setup.plan;
   const int ipv6Steps = plan.ipv6.sources.empty() ? 0 : 1;
-  BeginProgress({"スキャンしています...", static_cast<int>((plan.count + 1 + ipv6Steps) % 65536)});
+  BeginProgress({Tr("NetworkScan", "スキャンしています...").toStdString(),
+                 static_cast<int>((plan.count + 1 + ipv6Steps) % 65536)});
   plan.ipv6.book = neighbours_;
   plan.tailMs = sweepTailMs_;
   const int stage = progressStage_;
@@ -116,8 +126,8 @@ void CNetworkScan::StopReplies() {
   emit SweepRunning(false);
 }
 
-int32_t CNetworkScan::Refuse(ScanRefusal::Reason reason, std::string text) {
-  emit Refused({reason, std::move(text)});
+int32_t CNetworkScan::Refuse(ScanRefusal::Reason reason, BilingualText text) {
+  emit Refused({reason, std::move(text.shown), std::move(text.source)});
   return rc::Failure;
 }
 
@@ -170,7 +180,7 @@ void CNetworkScan::FinishSweep(bool stoppedEarly, int32_t result) {
   ScanEvent event{.kind = ScanEvent::Kind::SweepDone, .stoppedEarly = stoppedEarly, .result = result};
   if (stoppedEarly) {
     EndProgress();
-    EndScan(event, kAborted);
+    EndScan(event, Aborted());
   } else if (newNodeCount_ >= 1) {
     emit Event(event);
     state_ = State::Querying;
@@ -179,7 +189,7 @@ void CNetworkScan::FinishSweep(bool stoppedEarly, int32_t result) {
     if (!threads_.NameQueryExists()) StartNameRun();
   } else {
     EndProgress();
-    EndScan(event, kNothingNew);
+    EndScan(event, NothingNew());
   }
 }
 
@@ -209,7 +219,8 @@ void CNetworkScan::StartNameRun() {
   // Only the scan's own run shows its progress.
   if (scanRun_) {
     // A step for each NetBIOS request; the host-name questions go out alongside.
-    BeginProgress({"コンピュータ名を問い合わせ中...", static_cast<int>(targets.size()) & 0xFFFF});
+    BeginProgress({Tr("NetworkScan", "コンピュータ名を問い合わせ中...").toStdString(),
+                   static_cast<int>(targets.size()) & 0xFFFF});
   }
   NameQueryOptions options = nameOptions_;
   const uint32_t generation = ++nameGeneration_;
@@ -232,8 +243,8 @@ NameQueryReports CNetworkScan::ReportsOfNameRun(uint32_t generation, int stage) 
       .hostName = [this](const std::string& address, const std::string& name) {
         Post([this, address, name] { OnHostName(address, name); });
       },
-      .failure = [this](const std::string& text, const std::string& caption) {
-        Post([this, text, caption] { emit WorkerFailed(text, caption); });
+      .failure = [this](const BilingualText& text, const BilingualText& caption) {
+        Post([this, text, caption] { emit WorkerFailed(text.shown, caption.shown, text.source, caption.source); });
       },
       .done = [this, generation](bool stoppedEarly, int32_t result) {
         Post([this, generation, stoppedEarly, result] { OnNameQueryDone(generation, stoppedEarly, result); });
@@ -277,26 +288,27 @@ void CNetworkScan::OnNameQueryDone(uint32_t generation, bool stoppedEarly, int32
   }
   EndProgress();
   if (stoppedEarly)
-    EndScan(event, kAborted);
+    EndScan(event, Aborted());
   else if (newNodeCount_ >= 1)
     EndScan(event, CountMessage(newNodeCount_));
   else
     EndScan(event, {});
 }
 
-void CNetworkScan::EndScan(ScanEvent event, const std::string& message) {
+void CNetworkScan::EndScan(ScanEvent event, BilingualText message) {
   state_ = State::Idle;
   event.finished = true;
-  event.message = message;
+  event.message = std::move(message.shown);
+  event.messageSource = std::move(message.source);
   PostOutputText(SummaryLine(std::time(nullptr)));
   emit Event(event);
 }
 
 std::string CNetworkScan::SummaryLine(int64_t endTime) const {
-  return "スキャン: " + TimeToText(tally_.startTime) + " - " + TimeToText(endTime) + "  " +
-         std::to_string(tally_.addresses) + " アドレス、応答 " + std::to_string(tally_.replies) +
-         "、新規ノード " + std::to_string(tally_.newNodes) + "、取得した名前 " +
-         std::to_string(tally_.names) + "\r\n";
+  return Tr("NetworkScan", "スキャン: %1 - %2  %3 アドレス、応答 %4、新規ノード %5、取得した名前 %6\r\n")
+      .arg(TrArg(TimeToText(tally_.startTime)), TrArg(TimeToText(endTime)), TrArg(tally_.addresses),
+           TrArg(tally_.replies), TrArg(tally_.newNodes), TrArg(tally_.names))
+      .toStdString();
 }
 
 }  // namespace hw

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bilingual.h"
 #include "core/progresssetup.h"
 #include "discovery/namequery.h"
 #include "discovery/neighbourprobe.h"
@@ -40,7 +41,8 @@ struct ScanEvent {
   bool stoppedEarly = false;
   int32_t result = 0;
   bool finished = false;  // the scan is over
-  std::string message;    // the result message shown at the end, empty when none
+  std::string message;    // the result message shown at the end, empty when none (translated)
+  std::string messageSource;  // the same in Japanese, for the console's results
 };
 
 // Why the scan command did nothing.
@@ -52,6 +54,7 @@ struct ScanRefusal {
   };
   Reason reason = Reason::ScanRunning;
   std::string text;  // UTF-8, what the operator is told; empty when nothing need be said
+  std::string textSource;  // the same in Japanese, for the console's results
 };
 
 class CNetworkScan : public QObject {
@@ -101,14 +104,16 @@ class CNetworkScan : public QObject {
   void ProgressEnded();
   // Replies, names and the ends of the sweep and the name query.
   void Event(const hw::ScanEvent& event);
-  // The name query's socket failed; the run ends without the names.
-  void WorkerFailed(const std::string& text, const std::string& caption);
+  // The name query's socket failed; the run ends without the names. The text and caption of
+  // the operator's box, then the same in Japanese for the console's results.
+  void WorkerFailed(const std::string& text, const std::string& caption, const std::string& textSource,
+                    const std::string& captionSource);
 
  private:
   enum class State { Idle, Sweeping, Querying };
 
   int32_t StartArpSweep(const SweepSetup& setup);
-  int32_t Refuse(ScanRefusal::Reason reason, std::string text);
+  int32_t Refuse(ScanRefusal::Reason reason, BilingualText text);
   void BeginProgress(ProgressSetup setup);
   // Runs call on the UI thread after every report posted before it, unless this scan has gone.
   void Post(std::function<void()> call);
@@ -125,7 +130,7 @@ class CNetworkScan : public QObject {
   void OnNameAnswer(const std::string& address, const NameEntry& entry);
   void OnHostName(const std::string& address, const std::string& name);
   void OnNameQueryDone(uint32_t generation, bool stoppedEarly, int32_t result);
-  void EndScan(ScanEvent event, const std::string& message);
+  void EndScan(ScanEvent event, BilingualText message);
   void EndProgress();
 
   // What the summary line counts, from the start of the scan command: neither the replies nor

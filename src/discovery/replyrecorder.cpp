@@ -4,8 +4,10 @@
 #include <cstring>
 #include <ctime>
 
+#include "core/bilingual.h"
 #include "core/globaldata.h"
 #include "core/result.h"
+#include "core/translation.h"
 #include "net/addresstext.h"
 
 namespace hw {
@@ -43,9 +45,10 @@ bool FollowedOrNew(CDataTree& store, const std::vector<CItemNode*>& withMac, con
 
 std::string DhcpMoveDetail(const CItemNode& node, const std::string& oldAddress,
                            const std::string& newAddress) {
-  return PrintableLine(node.computerName) + "(" + PrintableLine(node.macAddress) +
-         ") のIPが " + PrintableLine(oldAddress) + " から " + PrintableLine(newAddress) +
-         " へ変更されました！";
+  return Tr("ReplyRecorder", "%1(%2) のIPが %3 から %4 へ変更されました！")
+      .arg(TrArg(PrintableLine(node.computerName)), TrArg(PrintableLine(node.macAddress)),
+           TrArg(PrintableLine(oldAddress)), TrArg(PrintableLine(newAddress)))
+      .toStdString();
 }
 
 DhcpFollowing FollowDhcpNodes(CDataTree& store, const std::vector<CItemNode*>& nodes,

@@ -1,5 +1,6 @@
 #include "discovery/sweepplan.h"
 
+#include "core/bilingual.h"
 #include "net/addresstext.h"
 #include "net/interfaces.h"
 
@@ -7,27 +8,27 @@ namespace hw {
 
 SweepSetup PlanSweep(const std::optional<InterfacePair>& pair, int32_t arpDelay) {
   SweepSetup setup;
-  if (!pair) {
-    setup.refusal = "ネットワークインターフェースが選択されていません。";
+  auto refuse = [&setup](BilingualText why) {
+    setup.refusal = std::move(why.shown);
+    setup.refusalSource = std::move(why.source);
     return setup;
-  }
+  };
+  if (!pair)
+    return refuse(Bilingual("SweepPlan", QT_TRANSLATE_NOOP("SweepPlan", "ネットワークインターフェースが選択されていません。")));
   std::optional<Segment> segment = SegmentOf(pair->deviceAddress, pair->deviceNetmask);
-  if (!segment) {
-    setup.refusal = "インターフェース " + pair->adapterName +
-                    " にはIPv4アドレスがないため、スキャンできません。";
-    return setup;
-  }
+  if (!segment)
+    return refuse(Bilingual(
+        "SweepPlan", QT_TRANSLATE_NOOP("SweepPlan", "インターフェース %1 にはIPv4アドレスがないため、スキャンできません。"),
+        pair->adapterName));
   const std::string cidr = pair->deviceAddress + "/" + pair->deviceNetmask;
-  if (segment->hostCount == 0 || segment->hostCount == 0xFFFFFFFFu) {
-    setup.refusal = "セグメント " + cidr + " にはスキャンするホストがありません。";
-    return setup;
-  }
-  if (segment->hostCount > kMaxSweepHosts) {
-    setup.refusal = "セグメント " + cidr + " は大きすぎます (ホスト " +
-                    std::to_string(segment->hostCount) +
-                    " 件)。スキャンできるのは 65534 ホスト (/16) までです。";
-    return setup;
-  }
+  if (segment->hostCount == 0 || segment->hostCount == 0xFFFFFFFFu)
+    return refuse(
+        Bilingual("SweepPlan", QT_TRANSLATE_NOOP("SweepPlan", "セグメント %1 にはスキャンするホストがありません。"), cidr));
+  if (segment->hostCount > kMaxSweepHosts)
+    return refuse(Bilingual("SweepPlan",
+                            QT_TRANSLATE_NOOP("SweepPlan", "セグメント %1 は大きすぎます (ホスト %2 件)。"
+                                                           "スキャンできるのは 65534 ホスト (/16) までです。"),
+                            cidr, segment->hostCount));
   setup.network = segment->network;
   setup.netmask = pair->deviceNetmask;
   ArpSweepPlan& plan = setup.plan;

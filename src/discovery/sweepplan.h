@@ -16,7 +16,8 @@ struct SweepSetup {
   ArpSweepPlan plan;
   std::string network;  // dotted network address, key of the segment record
   std::string netmask;
-  std::string refusal;  // not empty: nothing may be swept, and this says why (UTF-8)
+  std::string refusal;  // not empty: nothing may be swept, and this says why (UTF-8, translated)
+  std::string refusalSource;  // the same in Japanese, for the console's results
 };
 
 SweepSetup PlanSweep(const std::optional<InterfacePair>& pair, int32_t arpDelay);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "core/bilingual.h"
+#include "core/translation.h"
+
 namespace hw {
 
 std::string_view AlarmKindName(GuardAlarmKind kind) {
@@ -17,37 +20,37 @@ std::string_view AlarmKindName(GuardAlarmKind kind) {
 
 std::string AlarmCaption(GuardAlarmKind kind) {
   switch (kind) {
-    case GuardAlarmKind::AddressTakenOver: return "アドレスの乗っ取り";
-    case GuardAlarmKind::FlipFlop: return "アドレスの競合";
-    case GuardAlarmKind::GatewayClaimed: return "ゲートウェイのアドレスの詐称";
-    case GuardAlarmKind::OwnAddressClaimed: return "自機のアドレスの詐称";
-    case GuardAlarmKind::ManyAddresses: return "多数のアドレスを名乗るMAC";
+    case GuardAlarmKind::AddressTakenOver: return Tr("GuardRules", "アドレスの乗っ取り").toStdString();
+    case GuardAlarmKind::FlipFlop: return Tr("GuardRules", "アドレスの競合").toStdString();
+    case GuardAlarmKind::GatewayClaimed: return Tr("GuardRules", "ゲートウェイのアドレスの詐称").toStdString();
+    case GuardAlarmKind::OwnAddressClaimed: return Tr("GuardRules", "自機のアドレスの詐称").toStdString();
+    case GuardAlarmKind::ManyAddresses: return Tr("GuardRules", "多数のアドレスを名乗るMAC").toStdString();
   }
   return {};
 }
 
 std::string AlarmText(const GuardAlarm& a) {
-  std::string text = AlarmCaption(a.kind) + ": ";
+  const QString address = TrArg(a.address), mac = TrArg(a.mac), otherMac = TrArg(a.otherMac);
+  QString text;
   switch (a.kind) {
     case GuardAlarmKind::AddressTakenOver:
-      text += a.address + " に " + a.mac + " が応答しました (ノードのMAC " + a.otherMac + ")";
+      text = Tr("GuardRules", "%1 に %2 が応答しました (ノードのMAC %3)").arg(address, mac, otherMac);
       break;
     case GuardAlarmKind::FlipFlop:
-      text += a.address + " が " + a.mac + " と " + a.otherMac + " の間で入れ替わっています";
+      text = Tr("GuardRules", "%1 が %2 と %3 の間で入れ替わっています").arg(address, mac, otherMac);
       break;
     case GuardAlarmKind::GatewayClaimed:
-      text += a.address + " を " + a.mac + " が名乗りました (ゲートウェイのMAC " + a.otherMac + ")";
+      text = Tr("GuardRules", "%1 を %2 が名乗りました (ゲートウェイのMAC %3)").arg(address, mac, otherMac);
       break;
     case GuardAlarmKind::OwnAddressClaimed:
-      text += a.address + " を " + a.mac + " が名乗りました";
+      text = Tr("GuardRules", "%1 を %2 が名乗りました").arg(address, mac);
       break;
     case GuardAlarmKind::ManyAddresses:
-      text += a.mac + " が1分間に" + std::to_string(a.addresses) + "個のアドレスを名乗りました (最後は " +
-              a.address + ")";
+      text = Tr("GuardRules", "%1 が1分間に%2個のアドレスを名乗りました (最後は %3)").arg(mac, TrArg(a.addresses), address);
       break;
   }
-  if (a.heldBack > 0) text += " ほか" + std::to_string(a.heldBack) + "回";
-  return text;
+  if (a.heldBack > 0) text += Tr("GuardRules", " ほか%1回").arg(a.heldBack);
+  return AlarmCaption(a.kind) + ": " + text.toStdString();
 }
 
 std::vector<GuardAlarm> CGuardRules::Judge(const std::string& ip, const std::string& mac,

@@ -33,9 +33,9 @@ struct GuardAlarm {
 // The stored and printed name of a kind ("address-taken-over", "flip-flop", "gateway-claimed",
 // "own-address-claimed", "many-addresses").
 std::string_view AlarmKindName(GuardAlarmKind kind);
-// The alarm as the output pane, the console and a notice's body say it (UTF-8).
+// The alarm as the output pane and a notice's body say it (UTF-8, translated).
 std::string AlarmText(const GuardAlarm& alarm);
-// A notice's summary for the alarm's kind.
+// A notice's summary for the alarm's kind (translated).
 std::string AlarmCaption(GuardAlarmKind kind);
 
 struct GuardLimits {

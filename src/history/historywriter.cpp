@@ -2,7 +2,9 @@
 
 #include <chrono>
 
+#include "core/bilingual.h"
 #include "core/outputlog.h"
+#include "core/translation.h"
 #include "core/uiqueue.h"
 #include "history/historydatabase.h"
 
@@ -17,7 +19,9 @@ constexpr int64_t kDayMs = 24LL * 60 * 60 * 1000;
 std::string HistoryPath(const std::string& directory) { return directory + "history.db"; }
 
 std::string HistoryFailureText(const std::string& path, const std::string& reason) {
-  return "履歴データベースを使用できないため、履歴を記録しません: " + path + ": " + reason + "\r\n";
+  return Tr("HistoryWriter", "履歴データベースを使用できないため、履歴を記録しません: %1: %2\r\n")
+      .arg(TrArg(path), TrArg(reason))
+      .toStdString();
 }
 
 CHistoryWriter::CHistoryWriter(std::string path, int retentionDays)

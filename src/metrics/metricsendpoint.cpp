@@ -1,5 +1,8 @@
 #include "metrics/metricsendpoint.h"
 
+#include "core/bilingual.h"
+#include "core/translation.h"
+
 namespace hw {
 
 std::optional<ListenAddress> SettingsListenAddress(const Settings& s, std::string& error) {
@@ -33,11 +36,13 @@ void CMetricsEndpoint::OnWatch(const WatchEvent& e) {
   }
   const std::string where = at ? ListenAddressText(*at) : s.metricsAddress + ":" + std::to_string(s.metricsPort);
   if (problem.empty()) {
-    report_("Prometheus メトリクスを公開しています: http://" + where + "/metrics\r\n");
+    report_(Tr("MetricsEndpoint", "Prometheus メトリクスを公開しています: http://%1/metrics\r\n").arg(TrArg(where)).toStdString());
     return;
   }
   server_.reset();
-  report_("Prometheus メトリクスを公開できません (" + where + "): " + problem + "\r\n");
+  report_(Tr("MetricsEndpoint", "Prometheus メトリクスを公開できません (%1): %2\r\n")
+              .arg(TrArg(where), TrArg(problem))
+              .toStdString());
 }
 
 }  // namespace hw

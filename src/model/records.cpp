@@ -3,14 +3,22 @@
 #include <algorithm>
 #include <atomic>
 
+#include "core/translation.h"
+
 namespace hw {
 
 namespace {
 
 constexpr const char* kNodeTypeNames[kNodeTypeCount] = {
-    "不明なノードタイプ", "デスクトップPC", "ノートPC",
-    "サーバー",           "プリンター",     "複合機",
-    "ルーター",           "インテリジェントスイッチ", "Webカメラ",
+    QT_TRANSLATE_NOOP("Records", "不明なノードタイプ"),
+    QT_TRANSLATE_NOOP("Records", "デスクトップPC"),
+    QT_TRANSLATE_NOOP("Records", "ノートPC"),
+    QT_TRANSLATE_NOOP("Records", "サーバー"),
+    QT_TRANSLATE_NOOP("Records", "プリンター"),
+    QT_TRANSLATE_NOOP("Records", "複合機"),
+    QT_TRANSLATE_NOOP("Records", "ルーター"),
+    QT_TRANSLATE_NOOP("Records", "インテリジェントスイッチ"),
+    QT_TRANSLATE_NOOP("Records", "Webカメラ"),
 };
 
 }  // namespace
@@ -23,6 +31,8 @@ RecordId NextRecordId() {
 const char* NodeTypeName(NodeType type) {
   return kNodeTypeNames[IsKnownNodeType(type) ? static_cast<int>(type) : 0];
 }
+
+std::string ShownNodeTypeName(NodeType type) { return Tr("Records", NodeTypeName(type)).toStdString(); }
 
 void WatchItem::SetReceivedText(std::string_view bytes) {
   std::string_view text = bytes.substr(0, bytes.find('\0'));

@@ -80,8 +80,8 @@ struct WatchItem {
   void SetReceivedText(std::string_view bytes);
 };
 
-// Device categories; the names the views show are in NodeTypeName. A file may hold a number
-// that names none; the node keeps it and shows as Unknown.
+// Device categories; the names the views show are in ShownNodeTypeName. A file may hold a
+// number that names none; the node keeps it and shows as Unknown.
 enum class NodeType : int32_t {
   Unknown = 0,
   DesktopPc = 1,
@@ -97,7 +97,10 @@ inline constexpr int kNodeTypeCount = 9;
 constexpr bool IsKnownNodeType(NodeType type) {
   return static_cast<int>(type) >= 0 && static_cast<int>(type) < kNodeTypeCount;
 }
-const char* NodeTypeName(NodeType type);  // UTF-8
+// The category's name in Japanese, as exports and the console's results print it (UTF-8).
+const char* NodeTypeName(NodeType type);
+// The name translated, as the window shows it.
+std::string ShownNodeTypeName(NodeType type);
 
 class CItemNode : public CItemBase {
  public:

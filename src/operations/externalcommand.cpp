@@ -4,7 +4,9 @@
 #include <QString>
 #include <QUrl>
 
+#include "core/bilingual.h"
 #include "core/cp932.h"
+#include "core/translation.h"
 #include "model/ipv6addresses.h"
 #include "model/records.h"
 
@@ -76,9 +78,11 @@ NodeCommandResult RunRemoteConnection(const CItemNode& node, const Launcher& lau
   std::string line = PrintableLine(RemoteCommandLine(node.remoteCommand, NodeCommandAddress(node)));
   std::optional<std::vector<std::string>> words = SplitCommandLine(line);
   if (words && !words->empty() && launch(*words)) return Started();
-  return {.failure = "リモート接続用コマンド\r\n \"" + line +
-                     "\" \r\nを実行することができませんでした。\r\n\"ノード詳細\"画面を開き、"
-                     "\"リモート接続用コマンド\"の箇所を確認して下さい。"};
+  return {.failure = Tr("ExternalCommand",
+                        "リモート接続用コマンド\r\n \"%1\" \r\nを実行することができませんでした。\r\n"
+                        "\"ノード詳細\"画面を開き、\"リモート接続用コマンド\"の箇所を確認して下さい。")
+                         .arg(TrArg(line))
+                         .toStdString()};
 }
 
 NodeCommandResult OpenSharedFolder(const CItemNode& node, const Launcher& launch) {
@@ -86,9 +90,12 @@ NodeCommandResult OpenSharedFolder(const CItemNode& node, const Launcher& launch
   std::string_view name = node.computerName;
   if (name.empty()) name = node.hostName;
   if (name.empty())
-    return {.failure = "コンピュータ名が取得できていないノードに対しては実行できません。", .warning = false};
+    return {.failure = Tr("ExternalCommand", "コンピュータ名が取得できていないノードに対しては実行できません。").toStdString(),
+            .warning = false};
   if (launch(SharedFolderCommand(PrintableLine(name)))) return Started();
-  return {.failure = "ファイルマネージャーを起動することができませんでした。"};
+  return {.failure = Tr("ExternalCommand", "ファイルマネージャーを起動することができませんでした。").toStdString()};
 }
+
+std::string NodeCommandCaption() { return Tr("ExternalCommand", kNodeCommandCaption).toStdString(); }
 
 }  // namespace hw

@@ -2,6 +2,7 @@
 // The remote-connection and shared-folder commands: programs started for a node and not
 // waited for. Command lines are split into words and started without a shell, so a name or a
 // command that holds shell metacharacters never runs anything else.
+#include <QtGlobal>
 #include <functional>
 #include <optional>
 #include <string>
@@ -30,14 +31,15 @@ std::vector<std::string> SharedFolderCommand(std::string_view computerNameUtf8);
 // no descriptor of ours but standard input, output and error.
 using Launcher = std::function<bool(const std::vector<std::string>& words)>;
 
-// What a node command did: started, or why not (UTF-8, the text of the box captioned
-// kNodeCommandCaption; a warning, or information when nothing was tried).
+// What a node command did: started, or why not (UTF-8, translated, the text of the box
+// captioned NodeCommandCaption(); a warning, or information when nothing was tried).
 struct NodeCommandResult {
   bool started = false;
   std::string failure;
   bool warning = true;
 };
-inline constexpr char kNodeCommandCaption[] = "エラー";
+inline constexpr char kNodeCommandCaption[] = QT_TRANSLATE_NOOP("ExternalCommand", "エラー");
+std::string NodeCommandCaption();  // kNodeCommandCaption translated
 
 // The node commands. The remote command gets the node's NodeCommandAddress. The shared folders are opened by the NetBIOS computer name, or the host
 // name when it has none.

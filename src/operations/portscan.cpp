@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/bilingual.h"
 #include "core/cp932.h"
 #include "core/globaldata.h"
 #include "core/result.h"
+#include "core/translation.h"
 #include "core/uiqueue.h"
 
 namespace hw {
@@ -16,9 +18,13 @@ PortScanRow MakePortScanRow(const CDataTreeT<CItemPScan>& services, const TcpChe
   if (const CItemPScan* service = services.FindByNumber(result.port)) {
     row.serviceName = Utf8ToCp932(service->serviceName);
     row.description = Utf8ToCp932(service->description);
+    row.descriptionSource = row.description;
   } else {
     row.serviceName = "***";
-    row.description = Utf8ToCp932("このポート番号に対する情報がありません");
+    BilingualText unknown =
+        Bilingual("PortScan", QT_TRANSLATE_NOOP("PortScan", "このポート番号に対する情報がありません"));
+    row.description = Utf8ToCp932(unknown.shown);
+    row.descriptionSource = Utf8ToCp932(unknown.source);
   }
   return row;
 }
@@ -76,11 +82,11 @@ int32_t CPortScan::StartPortScanCommand(const std::string& ipText) {
   for (const CItemPScan& service : services)
     if (service.scanEnabled != 0) ++enabled;
   if (enabled == 0) {
-    emit Refused({PortScanRefusal::Reason::NothingToScan, "スキャン対象がありません。"});
+    emit Refused({PortScanRefusal::Reason::NothingToScan, Tr("PortScan", "スキャン対象がありません。").toStdString()});
     return rc::Failure;
   }
   progressShown_ = true;
-  emit ProgressBegun({"[" + ipText + "] をポートスキャン中...", enabled});
+  emit ProgressBegun({Tr("PortScan", "[%1] をポートスキャン中...").arg(TrArg(ipText)).toStdString(), enabled});
 
   CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
   Settings settings = gds ? gds->GetSettings() : Settings{};

@@ -18,8 +18,9 @@ namespace hw {
 struct PortScanRow {
   int32_t port = 0;
   std::string serviceName;
-  std::string description;
+  std::string description;  // translated where the program supplies it
   std::string received;  // what the service sent first, raw
+  std::string descriptionSource;  // the description in Japanese, for the console's results
 };
 
 // Why the port-scan command did nothing.
@@ -29,7 +30,7 @@ struct PortScanRefusal {
     NothingToScan,  // no service is marked for scanning
   };
   Reason reason = Reason::ScanRunning;
-  std::string text;  // UTF-8, what the operator is told; empty when nothing need be said
+  std::string text;  // UTF-8, translated, what the operator is told; empty when nothing need be said
 };
 
 // How a port scan ended: every enabled service checked, stopped before that, or never begun

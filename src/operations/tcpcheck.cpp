@@ -13,7 +13,9 @@
 #include <cstring>
 #include <system_error>
 
+#include "core/bilingual.h"
 #include "core/result.h"
+#include "core/translation.h"
 
 namespace hw {
 namespace {
@@ -106,8 +108,9 @@ int32_t ConnectResultClass(int error) {
 std::optional<TcpCheckResult> RunTcpCheck(const TcpCheckRequest& request, const CRunFlag& run) {
   CSocket socket(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP));
   if (socket.fd() < 0) {
-    RecordResult(rc::Failure, "socket(AF_INET,SOCK_STREAM,0) で失敗: " +
-                                  std::system_category().message(errno));
+    RecordResult(rc::Failure, Tr("TcpCheck", "socket(AF_INET,SOCK_STREAM,0) で失敗: %1")
+                                  .arg(TrArg(std::system_category().message(errno)))
+                                  .toStdString());
     return std::nullopt;
   }
   TcpCheckResult result;

@@ -1,5 +1,7 @@
 #include "vendor/vendorregistry.h"
 
+#include "core/translation.h"
+
 namespace hw {
 
 std::string MakerText(const CVendorTable* table, std::string_view macText) {
@@ -7,6 +9,12 @@ std::string MakerText(const CVendorTable* table, std::string_view macText) {
   if (!mac) return {};
   if (IsLocallyAdministered(*mac)) return kRandomMacText;
   return table ? std::string(table->Lookup(*mac)) : std::string();
+}
+
+std::string ShownMakerText(const CVendorTable* table, std::string_view macText) {
+  std::optional<uint64_t> mac = ParseMac48(macText);
+  if (mac && IsLocallyAdministered(*mac)) return Tr("VendorRegistry", kRandomMacText).toStdString();
+  return MakerText(table, macText);
 }
 
 CVendorRegistry::CVendorRegistry(std::string directory) : directory_(std::move(directory)) {}

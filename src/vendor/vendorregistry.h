@@ -1,6 +1,7 @@
 #pragma once
 // The process's maker table: loaded once, on a thread of its own, the first time it is asked
 // for, so that neither the window nor a scan waits on reading the registries.
+#include <QtGlobal>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -13,10 +14,13 @@
 
 namespace hw {
 
-// What the views show for a MAC's maker: kRandomMacText for a locally administered address,
-// the registered holder, or empty (unknown, not a MAC, or the table not loaded yet). UTF-8.
-inline constexpr const char* kRandomMacText = "ランダムMAC";
+// A MAC's maker as exports and the console's results print it: kRandomMacText for a locally
+// administered address, the registered holder, or empty (unknown, not a MAC, or the table not
+// loaded yet). UTF-8.
+inline constexpr const char* kRandomMacText = QT_TRANSLATE_NOOP("VendorRegistry", "ランダムMAC");
 std::string MakerText(const CVendorTable* table, std::string_view macText);
+// The same as the views show it: kRandomMacText translated.
+std::string ShownMakerText(const CVendorTable* table, std::string_view macText);
 
 class CVendorRegistry {
  public:

@@ -2,7 +2,9 @@
 
 #include <chrono>
 
+#include "core/bilingual.h"
 #include "core/result.h"
+#include "core/translation.h"
 #include "model/watchsnapshot.h"
 #include "net/addresstext.h"
 
@@ -55,7 +57,7 @@ class CWatchCycle {
     Ipv4Bytes target{};
     TextToAddr(ip, target.data());
     const ArpFrame frame = BuildArpRequest(plan_.sourceMac, plan_.sourceAddress, target);
-    report_.line1(ip + " ARP送信中");
+    report_.line1(Tr("WatchLoop", "%1 ARP送信中").arg(TrArg(ip)).toStdString());
     if (device_.Send(frame.data(), frame.size()) == 0) return true;
     exitCode_ = RecordResult(rc::SenderSendFailed);
     return false;
@@ -67,7 +69,7 @@ class CWatchCycle {
       const WatchItem& item = node.watchItems[i];
       if (item.enabled != 1) continue;
       if (!seams_.clock.WaitFor(run_, kBeforeCheck)) return;
-      report_.line1(ip + ":" + std::to_string(item.port) + " ｺﾈｸﾄ中");
+      report_.line1(Tr("WatchLoop", "%1:%2 ｺﾈｸﾄ中").arg(TrArg(ip), TrArg(item.port)).toStdString());
       const Settings settings = seams_.settings();
       std::optional<TcpCheckResult> result =
           seams_.check({ip, item.port, settings.connTout, settings.recvTout}, run_);
@@ -80,11 +82,11 @@ class CWatchCycle {
   bool Idle() {
     const int idle = seams_.settings().idleTime;
     Bar(idle, idle, -1);
-    report_.line1("アイドル中 +");
+    report_.line1(Tr("WatchLoop", "アイドル中 +").toStdString());
     for (int i = 0; i < idle; ++i) {
       if (!seams_.clock.WaitFor(run_, kIdleSecond)) return false;
       report_.stepped();
-      report_.line1(i % 2 == 0 ? "アイドル中 x" : "アイドル中 +");
+      report_.line1((i % 2 == 0 ? Tr("WatchLoop", "アイドル中 x") : Tr("WatchLoop", "アイドル中 +")).toStdString());
       report_.line2Cleared();
     }
     return run_.load() != 0;

@@ -4,9 +4,11 @@
 #include <ctime>
 #include <memory>
 
+#include "core/bilingual.h"
 #include "core/globaldata.h"
 #include "core/uiqueue.h"
 #include "core/result.h"
+#include "core/translation.h"
 #include "discovery/neighbourprobe.h"
 #include "discovery/replyrecorder.h"
 #include "discovery/scanreceiver.h"
@@ -130,7 +132,7 @@ void CWatchMode::OnArpReply(const ArpSender& reply) {
       n.lastArpReply = std::time(nullptr);
       n.watchState = NodeState::Up;
     });
-    emit StripLine2(ip + " ARP応答受信");
+    emit StripLine2(Tr("WatchMode", "%1 ARP応答受信").arg(TrArg(ip)).toStdString());
     if (cameUp) emit Event({.kind = WatchEvent::Kind::Up, .address = ip, .mac = mac});
   }
   if (matched) return;
@@ -168,7 +170,9 @@ void CWatchMode::OnTcpResult(const TcpCheckResult& result) {
     }
   });
   if (before < 0) return;
-  emit StripLine2(ip + ":" + std::to_string(result.port) + (result.resultClass == 1 ? " ｺﾈｸﾄOK" : " ｺﾈｸﾄNG!"));
+  emit StripLine2((result.resultClass == 1 ? Tr("WatchMode", "%1:%2 ｺﾈｸﾄOK") : Tr("WatchMode", "%1:%2 ｺﾈｸﾄNG!"))
+                      .arg(TrArg(ip), TrArg(result.port))
+                      .toStdString());
   if (!enabled || Stopped(before) == Stopped(result.resultClass)) return;
   if (Stopped(result.resultClass) || result.resultClass == 1)
     emit Event({.kind = Stopped(result.resultClass) ? WatchEvent::Kind::ServiceStopped
@@ -186,7 +190,7 @@ void CWatchMode::OnNodeOffline(const std::string& ip) {
   bool down = false;
   store_.ReadNode(node->recordId, [&down](const CItemNode& n) { down = n.watchState == NodeState::Down; });
   if (!down) return;
-  emit StripLine2(ip + " 応答無し");
+  emit StripLine2(Tr("WatchMode", "%1 応答無し").arg(TrArg(ip)).toStdString());
   store_.AnnounceWatchStatus(node->recordId, WatchStatus::Down);
   emit Event({.kind = WatchEvent::Kind::Down, .address = ip, .mac = node->macAddress});
 }
