@@ -74,8 +74,17 @@ def flush(run, run_line):
         found.append((run_line, run))
     return None
 
+def text_of(element):
+    """The element's text with the characters lupdate writes as <byte value="xd"/> put back."""
+    text = element.text or ''
+    for child in element:
+        if child.tag == 'byte':
+            text += chr(int(child.get('value').lstrip('x'), 16))
+        text += child.tail or ''
+    return text
+
 def main():
-    sources = {m.findtext('source') or '' for m in ET.parse(sys.argv[1]).getroot().iter('message')}
+    sources = {text_of(m.find('source')) for m in ET.parse(sys.argv[1]).getroot().iter('message')}
     missing = 0
     for top in sys.argv[2:]:
         for dirpath, _, names in os.walk(top):

@@ -32,6 +32,24 @@ The interface list, the profile and all dialogs remain usable.</translation>
     </message>
 </context>
 <context>
+    <name>CmdOperations</name>
+    <message>
+        <source>ポートスキャン</source>
+        <translation>Port scan</translation>
+    </message>
+    <message>
+        <source>処理を中断しました。</source>
+        <translation>Aborted.</translation>
+    </message>
+</context>
+<context>
+    <name>CmdScan</name>
+    <message>
+        <source>スキャン結果</source>
+        <translation>Scan result</translation>
+    </message>
+</context>
+<context>
     <name>Columns</name>
     <message>
         <source>日時</source>
@@ -399,6 +417,81 @@ Replace it with a character that Shift JIS can represent.</translation>
     </message>
 </context>
 <context>
+    <name>DataDirectory</name>
+    <message>
+        <source>データファイルの保存先: %1<byte value="xd"/>
+  %2 に書き込めないため、ユーザーごとのデータフォルダーを使います<byte value="xd"/>
+</source>
+        <translation>Data files are kept in: %1<byte value="xd"/>
+  %2 is not writable, so the per-user data folder is used<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>  設定は %1 から読み込みました<byte value="xd"/>
+</source>
+        <translation>  Settings were read from %1<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>  プロファイルは %1 から読み込みました<byte value="xd"/>
+</source>
+        <translation>  The profile was read from %1<byte value="xd"/>
+</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopNotifier</name>
+    <message>
+        <source>Hostwarden: %1 件の状態が変わりました</source>
+        <translation>Hostwarden: %1 status changes</translation>
+    </message>
+    <message>
+        <source>応答が戻りました</source>
+        <translation>Up again</translation>
+    </message>
+    <message>
+        <source>新しいノードが応答しました (%1)</source>
+        <translation>New node answered (%1)</translation>
+    </message>
+    <message>
+        <source>応答がなくなりました</source>
+        <translation>Stopped answering</translation>
+    </message>
+    <message>
+        <source>サービス (ポート %1) の応答が戻りました</source>
+        <translation>Service (port %1) answering again</translation>
+    </message>
+    <message>
+        <source>サービス (ポート %1) が停止しました</source>
+        <translation>Service (port %1) stopped</translation>
+    </message>
+</context>
+<context>
+    <name>ExternalCommand</name>
+    <message>
+        <source>リモート接続用コマンド<byte value="xd"/>
+ &quot;%1&quot; <byte value="xd"/>
+を実行することができませんでした。<byte value="xd"/>
+&quot;ノード詳細&quot;画面を開き、&quot;リモート接続用コマンド&quot;の箇所を確認して下さい。</source>
+        <translation>The remote connection command<byte value="xd"/>
+ &quot;%1&quot; <byte value="xd"/>
+could not be run.<byte value="xd"/>
+Open the &quot;Node details&quot; window and check &quot;Remote connection command&quot;.</translation>
+    </message>
+    <message>
+        <source>コンピュータ名が取得できていないノードに対しては実行できません。</source>
+        <translation>This cannot be run on a node whose computer name is not known.</translation>
+    </message>
+    <message>
+        <source>ファイルマネージャーを起動することができませんでした。</source>
+        <translation>The file manager could not be started.</translation>
+    </message>
+    <message>
+        <source>エラー</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
     <name>GuardAlarmBox</name>
     <message>
         <source>警告</source>
@@ -426,6 +519,53 @@ Replace it with a character that Shift JIS can represent.</translation>
     <message>
         <source>ARPガードを終了しました: インターフェイスを開けませんでした。</source>
         <translation>ARP guard stopped: the interface could not be opened.</translation>
+    </message>
+</context>
+<context>
+    <name>GuardRules</name>
+    <message>
+        <source>アドレスの乗っ取り</source>
+        <translation>Address takeover</translation>
+    </message>
+    <message>
+        <source>アドレスの競合</source>
+        <translation>Address conflict</translation>
+    </message>
+    <message>
+        <source>ゲートウェイのアドレスの詐称</source>
+        <translation>Gateway address spoofed</translation>
+    </message>
+    <message>
+        <source>自機のアドレスの詐称</source>
+        <translation>Own address spoofed</translation>
+    </message>
+    <message>
+        <source>多数のアドレスを名乗るMAC</source>
+        <translation>MAC claiming many addresses</translation>
+    </message>
+    <message>
+        <source>%1 に %2 が応答しました (ノードのMAC %3)</source>
+        <translation>%2 answered for %1 (node&apos;s MAC %3)</translation>
+    </message>
+    <message>
+        <source>%1 が %2 と %3 の間で入れ替わっています</source>
+        <translation>%1 is flipping between %2 and %3</translation>
+    </message>
+    <message>
+        <source>%1 を %2 が名乗りました (ゲートウェイのMAC %3)</source>
+        <translation>%2 claimed %1 (gateway&apos;s MAC %3)</translation>
+    </message>
+    <message>
+        <source>%1 を %2 が名乗りました</source>
+        <translation>%2 claimed %1</translation>
+    </message>
+    <message>
+        <source>%1 が1分間に%2個のアドレスを名乗りました (最後は %3)</source>
+        <translation>%1 claimed %2 addresses in one minute (last %3)</translation>
+    </message>
+    <message>
+        <source> ほか%1回</source>
+        <translation> and %1 more</translation>
     </message>
 </context>
 <context>
@@ -524,6 +664,15 @@ Replace it with a character that Shift JIS can represent.</translation>
     </message>
 </context>
 <context>
+    <name>HistoryWriter</name>
+    <message>
+        <source>履歴データベースを使用できないため、履歴を記録しません: %1: %2<byte value="xd"/>
+</source>
+        <translation>History database unusable, no history is recorded: %1: %2<byte value="xd"/>
+</translation>
+    </message>
+</context>
+<context>
     <name>InterfaceBar</name>
     <message>
         <source>IP/ネットマスク</source>
@@ -549,7 +698,7 @@ Replace it with a character that Shift JIS can represent.</translation>
     <name>Main</name>
     <message>
         <source>Hostwarden は既に起動しています。</source>
-        <translation type="unfinished"></translation>
+        <translation>Hostwarden is already running.</translation>
     </message>
 </context>
 <context>
@@ -633,6 +782,85 @@ Replace it with a character that Shift JIS can represent.</translation>
     <message>
         <source>ネットワークプロファイルを保存できませんでした。</source>
         <translation>Could not save the network profile.</translation>
+    </message>
+</context>
+<context>
+    <name>MetricsEndpoint</name>
+    <message>
+        <source>Prometheus メトリクスを公開しています: http://%1/metrics<byte value="xd"/>
+</source>
+        <translation>Serving Prometheus metrics at http://%1/metrics<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Prometheus メトリクスを公開できません (%1): %2<byte value="xd"/>
+</source>
+        <translation>Cannot serve Prometheus metrics (%1): %2<byte value="xd"/>
+</translation>
+    </message>
+</context>
+<context>
+    <name>NameQuery</name>
+    <message>
+        <source>マルチキャストDNSのソケットを用意できません: %1</source>
+        <translation>Cannot set up the multicast DNS socket: %1</translation>
+    </message>
+    <message>
+        <source>IPv4アドレスのないインターフェース</source>
+        <translation>interface without an IPv4 address</translation>
+    </message>
+    <message>
+        <source>マルチキャストDNSの問い合わせを %1 件送信できませんでした (%2)</source>
+        <translation>%1 multicast DNS queries could not be sent (%2)</translation>
+    </message>
+    <message>
+        <source>recvfrom エラー (WSAGetLastError = %1)</source>
+        <translation>recvfrom error (errno %1)</translation>
+    </message>
+    <message>
+        <source>致命的エラー</source>
+        <translation>Fatal error</translation>
+    </message>
+    <message>
+        <source>setsockopt エラー!</source>
+        <translation>setsockopt error!</translation>
+    </message>
+    <message>
+        <source>致命的なエラー</source>
+        <translation>Fatal error</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkScan</name>
+    <message>
+        <source>処理を中断しました。</source>
+        <translation>Aborted.</translation>
+    </message>
+    <message>
+        <source>新たなノードは見つかりませんでした。</source>
+        <translation>No new nodes found.</translation>
+    </message>
+    <message>
+        <source>コンピュータ名の問い合わせ中です。終わってからスキャンしてください。</source>
+        <translation>Computer names are still being queried. Scan again when that has finished.</translation>
+    </message>
+    <message>
+        <source>%1 件の新規ノードを検出しました</source>
+        <translation>%1 new nodes found</translation>
+    </message>
+    <message>
+        <source>スキャンしています...</source>
+        <translation>Scanning...</translation>
+    </message>
+    <message>
+        <source>コンピュータ名を問い合わせ中...</source>
+        <translation>Querying computer names...</translation>
+    </message>
+    <message>
+        <source>スキャン: %1 - %2  %3 アドレス、応答 %4、新規ノード %5、取得した名前 %6<byte value="xd"/>
+</source>
+        <translation>Scan: %1 - %2  %3 addresses, %4 replies, %5 new nodes, %6 names learnt<byte value="xd"/>
+</translation>
     </message>
 </context>
 <context>
@@ -872,6 +1100,21 @@ In watch mode this shows the watch results; otherwise a node that replied to a s
     </message>
 </context>
 <context>
+    <name>PortScan</name>
+    <message>
+        <source>このポート番号に対する情報がありません</source>
+        <translation>No information on this port</translation>
+    </message>
+    <message>
+        <source>スキャン対象がありません。</source>
+        <translation>No service is marked for scanning.</translation>
+    </message>
+    <message>
+        <source>[%1] をポートスキャン中...</source>
+        <translation>Port scanning [%1]...</translation>
+    </message>
+</context>
+<context>
     <name>PortScanPresenter</name>
     <message>
         <source>処理を中断しました。</source>
@@ -926,6 +1169,161 @@ In watch mode this shows the watch results; otherwise a node that replied to a s
     <message>
         <source>中断</source>
         <translation>Abort</translation>
+    </message>
+</context>
+<context>
+    <name>Records</name>
+    <message>
+        <source>不明なノードタイプ</source>
+        <translation>Unknown node type</translation>
+    </message>
+    <message>
+        <source>デスクトップPC</source>
+        <translation>Desktop PC</translation>
+    </message>
+    <message>
+        <source>ノートPC</source>
+        <translation>Notebook PC</translation>
+    </message>
+    <message>
+        <source>サーバー</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>プリンター</source>
+        <translation>Printer</translation>
+    </message>
+    <message>
+        <source>複合機</source>
+        <translation>Multifunction printer</translation>
+    </message>
+    <message>
+        <source>ルーター</source>
+        <translation>Router</translation>
+    </message>
+    <message>
+        <source>インテリジェントスイッチ</source>
+        <translation>Managed switch</translation>
+    </message>
+    <message>
+        <source>Webカメラ</source>
+        <translation>Web camera</translation>
+    </message>
+</context>
+<context>
+    <name>ReplyRecorder</name>
+    <message>
+        <source>%1(%2) のIPが %3 から %4 へ変更されました！</source>
+        <translation>The IP of %1(%2) changed from %3 to %4!</translation>
+    </message>
+</context>
+<context>
+    <name>Result</name>
+    <message>
+        <source>正常終了</source>
+        <translation>Completed</translation>
+    </message>
+    <message>
+        <source>異常終了</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>GDSが初期化されていません</source>
+        <translation>The program state is not initialised</translation>
+    </message>
+    <message>
+        <source>設定ファイルの書き込みに失敗しました</source>
+        <translation>Writing the settings file failed</translation>
+    </message>
+    <message>
+        <source>pcap_findalldevs に失敗</source>
+        <translation>pcap_findalldevs failed</translation>
+    </message>
+    <message>
+        <source>ネットワークインターフェイスに対するlibpcapデバイスが見つかりません</source>
+        <translation>No libpcap device found for the network interface</translation>
+    </message>
+    <message>
+        <source>Pingスレッドの起動に失敗しました</source>
+        <translation>Starting the ping thread failed</translation>
+    </message>
+    <message>
+        <source>Pingスレッドでパイプの生成に失敗しました</source>
+        <translation>The ping thread could not create a pipe</translation>
+    </message>
+    <message>
+        <source>Pingスレッドでpingの起動に失敗しました</source>
+        <translation>The ping thread could not start ping</translation>
+    </message>
+    <message>
+        <source>Pingスレッドの終了待ちに失敗しました</source>
+        <translation>Waiting for the ping thread to end failed</translation>
+    </message>
+    <message>
+        <source>Pcap受信スレッドの起動に失敗しました</source>
+        <translation>Starting the capture thread failed</translation>
+    </message>
+    <message>
+        <source>Pcap受信スレッドの終了待ちに失敗しました</source>
+        <translation>Waiting for the capture thread to end failed</translation>
+    </message>
+    <message>
+        <source>Pcap受信スレッドから要求スレッドへのメッセージ送信に失敗</source>
+        <translation>The capture thread could not post to the requesting thread</translation>
+    </message>
+    <message>
+        <source>Pcapデバイスのオープンに失敗しました</source>
+        <translation>Opening the capture device failed</translation>
+    </message>
+    <message>
+        <source>Pcap受信スレッドで pcap_next_ex に失敗しました</source>
+        <translation>pcap_next_ex failed in the capture thread</translation>
+    </message>
+    <message>
+        <source>ARPスキャンスレッドの起動に失敗しました</source>
+        <translation>Starting the ARP scan thread failed</translation>
+    </message>
+    <message>
+        <source>ARPスキャンスレッドの終了待ちに失敗しました</source>
+        <translation>Waiting for the ARP scan thread to end failed</translation>
+    </message>
+    <message>
+        <source>ARPスキャンスレッドで受信キューの読み出しに失敗しました</source>
+        <translation>The ARP scan thread could not read its receive queue</translation>
+    </message>
+    <message>
+        <source>ARP送信スレッドの起動に失敗しました</source>
+        <translation>Starting the ARP send thread failed</translation>
+    </message>
+    <message>
+        <source>ARP送信スレッドの終了待ちに失敗しました</source>
+        <translation>Waiting for the ARP send thread to end failed</translation>
+    </message>
+    <message>
+        <source>ARP送信スレッドでPcapデバイスのオープンに失敗しました</source>
+        <translation>The ARP send thread could not open the capture device</translation>
+    </message>
+    <message>
+        <source>ARP送信スレッドで pcap_sendpacket に失敗しました</source>
+        <translation>pcap_sendpacket failed in the ARP send thread</translation>
+    </message>
+    <message>
+        <source>受信可能な最大長を超えるパケットを受信しました</source>
+        <translation>Received a packet longer than the maximum length</translation>
+    </message>
+    <message>
+        <source>プロファイルファイルの書き込みに失敗しました</source>
+        <translation>Writing the profile files failed</translation>
+    </message>
+    <message>
+        <source>DHCPノードのIPアドレスが変更されました。</source>
+        <translation>A DHCP node&apos;s IP address changed.</translation>
+    </message>
+    <message>
+        <source>エラーコードに対するメッセージが見つかりません<byte value="xd"/>
+ Err: %1</source>
+        <translation>No message for the error code<byte value="xd"/>
+ Err: %1</translation>
     </message>
 </context>
 <context>
@@ -1015,6 +1413,41 @@ In watch mode this shows the watch results; otherwise a node that replied to a s
     <message>
         <source>編集した内容が破棄されます。よろしいですか？</source>
         <translation>Your changes will be discarded. Continue?</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>ARP送信間隔は 10～1000(msec) として下さい</source>
+        <translation>The ARP send interval must be 10 to 1000 (msec)</translation>
+    </message>
+    <message>
+        <source>最大スレッド数は 5～60 として下さい</source>
+        <translation>The maximum number of threads must be 5 to 60</translation>
+    </message>
+    <message>
+        <source>ポートスキャン時のタイムアウトは 500～3000(msec) として下さい</source>
+        <translation>The port scan timeout must be 500 to 3000 (msec)</translation>
+    </message>
+    <message>
+        <source>WakeOnLANのポート番号は 1～65535 として下さい</source>
+        <translation>The Wake-on-LAN port must be 1 to 65535</translation>
+    </message>
+    <message>
+        <source>アイドル時間は 1～600(秒) として下さい</source>
+        <translation>The idle time must be 1 to 600 (seconds)</translation>
+    </message>
+    <message>
+        <source>オフライン判定までの周回数は 2～10 として下さい</source>
+        <translation>The cycles before a node counts as offline must be 2 to 10</translation>
+    </message>
+    <message>
+        <source>TCPサービスのコネクトタイムアウトは 500～3000(msec) として下さい</source>
+        <translation>The TCP service connect timeout must be 500 to 3000 (msec)</translation>
+    </message>
+    <message>
+        <source>TCPサービスの受信タイムアウトは 500～3000(msec) として下さい</source>
+        <translation>The TCP service receive timeout must be 500 to 3000 (msec)</translation>
     </message>
 </context>
 <context>
@@ -1173,6 +1606,39 @@ In watch mode this shows the watch results; otherwise a node that replied to a s
     </message>
 </context>
 <context>
+    <name>SweepPlan</name>
+    <message>
+        <source>ネットワークインターフェースが選択されていません。</source>
+        <translation>No network interface is selected.</translation>
+    </message>
+    <message>
+        <source>インターフェース %1 にはIPv4アドレスがないため、スキャンできません。</source>
+        <translation>Interface %1 has no IPv4 address, so it cannot be scanned.</translation>
+    </message>
+    <message>
+        <source>セグメント %1 にはスキャンするホストがありません。</source>
+        <translation>Segment %1 has no hosts to scan.</translation>
+    </message>
+    <message>
+        <source>セグメント %1 は大きすぎます (ホスト %2 件)。スキャンできるのは 65534 ホスト (/16) までです。</source>
+        <translation>Segment %1 is too large (%2 hosts). At most 65534 hosts (/16) can be scanned.</translation>
+    </message>
+</context>
+<context>
+    <name>TcpCheck</name>
+    <message>
+        <source>socket(AF_INET,SOCK_STREAM,0) で失敗: %1</source>
+        <translation>socket(AF_INET,SOCK_STREAM,0) failed: %1</translation>
+    </message>
+</context>
+<context>
+    <name>VendorRegistry</name>
+    <message>
+        <source>ランダムMAC</source>
+        <translation>Random MAC</translation>
+    </message>
+</context>
+<context>
     <name>WatchItemSelectDialog</name>
     <message>
         <source>追加(&amp;A)</source>
@@ -1193,6 +1659,44 @@ In watch mode this shows the watch results; otherwise a node that replied to a s
     <message>
         <source>入力エラー</source>
         <translation>Input error</translation>
+    </message>
+</context>
+<context>
+    <name>WatchLoop</name>
+    <message>
+        <source>%1 ARP送信中</source>
+        <translation>%1 sending ARP</translation>
+    </message>
+    <message>
+        <source>%1:%2 ｺﾈｸﾄ中</source>
+        <translation>%1:%2 connecting</translation>
+    </message>
+    <message>
+        <source>アイドル中 +</source>
+        <translation>Idle +</translation>
+    </message>
+    <message>
+        <source>アイドル中 x</source>
+        <translation>Idle x</translation>
+    </message>
+</context>
+<context>
+    <name>WatchMode</name>
+    <message>
+        <source>%1 ARP応答受信</source>
+        <translation>%1 ARP reply received</translation>
+    </message>
+    <message>
+        <source>%1:%2 ｺﾈｸﾄOK</source>
+        <translation>%1:%2 connect OK</translation>
+    </message>
+    <message>
+        <source>%1:%2 ｺﾈｸﾄNG!</source>
+        <translation>%1:%2 connect failed!</translation>
+    </message>
+    <message>
+        <source>%1 応答無し</source>
+        <translation>%1 no reply</translation>
     </message>
 </context>
 <context>

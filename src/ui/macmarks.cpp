@@ -14,7 +14,7 @@
 namespace hw::ui {
 
 QString MakerCellText(std::string_view mac) {
-  return Qs(MakerText(CVendorRegistry::Shared().Table(), mac));
+  return Qs(ShownMakerText(CVendorRegistry::Shared().Table(), mac));
 }
 
 bool IsRandomMac(std::string_view mac) {

@@ -76,7 +76,7 @@ CNodeDetailDialog::CNodeDetailDialog(CDataTree& tree, RecordId node, QWidget* pa
   nodeType_->setIconSize(QSize(16, 16));
   for (int i = 0; i < kNodeTypeCount; ++i) {
     const NodeType type = static_cast<NodeType>(i);
-    nodeType_->addItem(NodeTypeIcon(type), Qs(NodeTypeName(type)));
+    nodeType_->addItem(NodeTypeIcon(type), Qs(ShownNodeTypeName(type)));
   }
   nodeType_->setCurrentIndex(IsKnownNodeType(n.nodeType) ? static_cast<int>(n.nodeType) : 0);
 

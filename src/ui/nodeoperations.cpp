@@ -51,7 +51,7 @@ std::string CNodeOperations::PingAddress(const CItemNode& node) {
 
 void CNodeOperations::Tell(const NodeCommandResult& result) {
   if (result.started) return;
-  ShowMessageBox({&frame_, result.failure, kNodeCommandCaption,
+  ShowMessageBox({&frame_, result.failure, NodeCommandCaption(),
                   result.warning ? MessageIcon::Warning : MessageIcon::Information, MessageButtons::Ok});
 }
 
