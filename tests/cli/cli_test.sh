@@ -3,8 +3,7 @@
 # Read-only cases run the program as an unprivileged user when run as root (root ignores
 # permission bits); where that cannot be done they are skipped and the test says so (exit 77).
 set -u
-# Japanese first: the messages asserted are the Japanese ones.
-export LC_ALL=C.UTF-8 LANGUAGE=ja
+export LC_ALL=C.UTF-8
 cli=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -149,7 +148,8 @@ if [ -z "$skipped" ]; then
   case_ "unreadable --dir" 2 "" "^hostwarden-cli: --dir \"$locked\": Permission denied$" -- as_reader --dir "$locked" nodes
 
   # Without --dir: the program's directory cannot be written, so the per-user one is used,
-  # the files found beside the program are read, and the log says so.
+  # the files found beside the program are read, and the log says so (in Japanese first).
+  export LANGUAGE=ja
   data=$XDG_DATA_HOME/hostwarden/
   case_ "installed copy: nodes read beside it" 0 "^10\.77\.0\.7$tab" "^データファイルの保存先: $data$" -- as_reader nodes
   check "installed copy: the log names the profile read" grep -q "^  プロファイルは $inst/ から読み込みました$" "$tmp/err"
