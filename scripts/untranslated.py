@@ -7,6 +7,8 @@ import os, re, sys, xml.etree.ElementTree as ET
 JAPANESE = re.compile('[\u3000-\u30ff\u3400-\u9fff\uf900-\ufaff\uff01-\uff9f]')
 # Texts that stay Japanese in every language: names of languages, written as themselves.
 KEEP = {"日本語"}
+# Files whose Japanese is data: the screenshot tool's demonstration profile.
+DATA_FILES = {"screenshot.cpp"}
 ESCAPES = {'n': '\n', 'r': '\r', 't': '\t', '"': '"', "'": "'", '\\': '\\', '?': '?'}
 
 def literals(code):
@@ -89,7 +91,7 @@ def main():
     for top in sys.argv[2:]:
         for dirpath, _, names in os.walk(top):
             for name in sorted(names):
-                if not name.endswith(('.cpp', '.h')):
+                if not name.endswith(('.cpp', '.h')) or name in DATA_FILES:
                     continue
                 path = os.path.join(dirpath, name)
                 found.clear()

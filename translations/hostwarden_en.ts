@@ -580,7 +580,7 @@ Open the &quot;Node details&quot; window and check &quot;Remote connection comma
     </message>
     <message>
         <source>サービス停止</source>
-        <translation>Service stopped</translation>
+        <translation>Service down</translation>
     </message>
     <message>
         <source>サービス復帰</source>
@@ -1603,6 +1603,11 @@ In watch mode this shows the watch results; otherwise a node that replied to a s
         <translation>The language setting could not be saved.<byte value="xd"/>
 <byte value="xd"/>
 %1</translation>
+    </message>
+    <message>
+        <source>動作設定</source>
+        <comment>start-up actions</comment>
+        <translation>At start</translation>
     </message>
 </context>
 <context>

@@ -206,9 +206,9 @@ int main(int argc, char** argv) {
     if (tree.services.Count() == 0) files.LoadDefaultServices();
     const int detailRow = frame.NodeList()->RowCount() > 2 ? 2 : 0;
     const RecordId detailNode = frame.NodeList()->NodeIdAt(detailRow);
-    tree.EditNode(detailNode, [](CItemNode& node) {
+    tree.EditNode(detailNode, [english](CItemNode& node) {
       node.watchEnabled = 1;
-      node.memo = "2F \x83\x54\x81\x5B\x83\x6F\x81\x5B\x8E\xBA";  // "サーバー室"
+      node.memo = english ? "2F server room" : "2F サーバー室";  // records hold UTF-8
       node.ResizeWatchItems(2);
       node.watchItems[0].port = 80;
       node.watchItems[1].port = 445;

@@ -11,6 +11,10 @@ namespace hw {
 inline QString Tr(const char* context, const char* source) {
   return QCoreApplication::translate(context, source);
 }
+// The same source in two places of one context that read differently in English.
+inline QString Tr(const char* context, const char* source, const char* disambiguation) {
+  return QCoreApplication::translate(context, source, disambiguation);
+}
 
 class CGlobalDataStorage;
 

@@ -21,8 +21,20 @@ void SetUpReportList(QTreeView* view) {
   view->header()->setMinimumSectionSize(16);  // the status column is 17 pixels wide
 }
 
+namespace {
+
+// The widths are set for the Japanese headers; a translated one gets the room it needs.
+int ColumnWidth(const QTreeView* view, const ColumnInfo& column) {
+  const QString shown = Tr("Columns", column.header);
+  if (shown == QString::fromUtf8(column.header)) return column.width;
+  constexpr int kPadding = 16;  // the header's margins and separator
+  return std::max(column.width, view->header()->fontMetrics().horizontalAdvance(shown) + kPadding);
+}
+
+}  // namespace
+
 void SetColumns(QTreeView* view, const std::vector<ColumnInfo>& columns) {
-  for (size_t i = 0; i < columns.size(); ++i) view->header()->resizeSection(int(i), columns[i].width);
+  for (size_t i = 0; i < columns.size(); ++i) view->header()->resizeSection(int(i), ColumnWidth(view, columns[i]));
 }
 
 void SetUpReportList(QTreeWidget* list, const std::vector<ColumnInfo>& columns) {

@@ -117,7 +117,7 @@ CStartupPage::CStartupPage(const Settings& s, LanguageChoice language, QWidget* 
   languageLayout->addWidget(languageNote);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Group(Tr("SettingsSheet", "表示設定"), {hideIfcfg_, hideStatbar_}, this));
-  layout->addWidget(Group(Tr("SettingsSheet", "動作設定"), {execScan_, execWatching_}, this));
+  layout->addWidget(Group(Tr("SettingsSheet", "動作設定", "start-up actions"), {execScan_, execWatching_}, this));
   layout->addWidget(languageGroup);
   layout->addStretch(1);
 }

@@ -98,6 +98,20 @@ QStringList Japanese(const QStringList& texts) {
   return found;
 }
 
+// Column headers whose section is narrower than their text.
+QStringList CutHeaders(QWidget* root) {
+  QStringList cut;
+  for (QHeaderView* header : root->findChildren<QHeaderView*>()) {
+    if (header->orientation() != Qt::Horizontal || !header->model()) continue;
+    for (int c = 0; c < header->count(); ++c) {
+      const QString text = header->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+      if (!header->isSectionHidden(c) && header->sectionSize(c) < header->fontMetrics().horizontalAdvance(text))
+        cut << text;
+    }
+  }
+  return cut;
+}
+
 QStringList MessageTexts(const MessageScript& messages) {
   QStringList texts;
   for (const MessageRequest& r : messages.Shown())
@@ -113,6 +127,7 @@ TEST(EnglishTexts, TheTranslationIsLoaded) {
 TEST_F(FrameTest, TheWindowItsDialogsAndItsBoxesShowNoJapanese) {
   OpenAndScan();  // its result box, log lines and new nodes
   QStringList texts = ShownTexts(frame.get());
+  QStringList cut = CutHeaders(frame.get());
 
   Settings quick = gds.GetSettings();
   quick.idleTime = 1;
@@ -161,6 +176,8 @@ TEST_F(FrameTest, TheWindowItsDialogsAndItsBoxesShowNoJapanese) {
 
   CWatchItemSelectDialog select(tree, {80}, nullptr);
   texts << ShownTexts(&select);
+  for (QWidget* dialog : std::initializer_list<QWidget*>{&services, &detail, &select}) cut << CutHeaders(dialog);
+  EXPECT_TRUE(cut.isEmpty()) << "headers cut: " << cut.join(", ").toStdString();
 
   const QStringList boxes = MessageTexts(messages);
   EXPECT_GE(messages.Shown().size(), 6u) << boxes.join("\n").toStdString();
