@@ -443,7 +443,7 @@ Replace it with a character that Shift JIS can represent.</translation>
     <name>DesktopNotifier</name>
     <message>
         <source>Hostwarden: %1 件の状態が変わりました</source>
-        <translation>Hostwarden: %1 status changes</translation>
+        <translation>Hostwarden: changes of state: %1</translation>
     </message>
     <message>
         <source>応答が戻りました</source>
@@ -473,10 +473,10 @@ Replace it with a character that Shift JIS can represent.</translation>
  &quot;%1&quot; <byte value="xd"/>
 を実行することができませんでした。<byte value="xd"/>
 &quot;ノード詳細&quot;画面を開き、&quot;リモート接続用コマンド&quot;の箇所を確認して下さい。</source>
-        <translation>The remote connection command<byte value="xd"/>
+        <translation>The remote access command<byte value="xd"/>
  &quot;%1&quot; <byte value="xd"/>
 could not be run.<byte value="xd"/>
-Open the &quot;Node details&quot; window and check &quot;Remote connection command&quot;.</translation>
+Open the &quot;Node details&quot; window and check &quot;Remote access command&quot;.</translation>
     </message>
     <message>
         <source>コンピュータ名が取得できていないノードに対しては実行できません。</source>
@@ -811,7 +811,7 @@ Open the &quot;Node details&quot; window and check &quot;Remote connection comma
     </message>
     <message>
         <source>マルチキャストDNSの問い合わせを %1 件送信できませんでした (%2)</source>
-        <translation>%1 multicast DNS queries could not be sent (%2)</translation>
+        <translation>Multicast DNS queries not sent: %1 (%2)</translation>
     </message>
     <message>
         <source>recvfrom エラー (WSAGetLastError = %1)</source>
@@ -846,7 +846,7 @@ Open the &quot;Node details&quot; window and check &quot;Remote connection comma
     </message>
     <message>
         <source>%1 件の新規ノードを検出しました</source>
-        <translation>%1 new nodes found</translation>
+        <translation>New nodes found: %1</translation>
     </message>
     <message>
         <source>スキャンしています...</source>
@@ -859,7 +859,7 @@ Open the &quot;Node details&quot; window and check &quot;Remote connection comma
     <message>
         <source>スキャン: %1 - %2  %3 アドレス、応答 %4、新規ノード %5、取得した名前 %6<byte value="xd"/>
 </source>
-        <translation>Scan: %1 - %2  %3 addresses, %4 replies, %5 new nodes, %6 names learnt<byte value="xd"/>
+        <translation>Scan: %1 - %2  %3 addresses, replies %4, new nodes %5, names learnt %6<byte value="xd"/>
 </translation>
     </message>
 </context>
@@ -1133,7 +1133,7 @@ In watch mode this shows the watch results; otherwise a node that replied to a s
     </message>
     <message>
         <source>切れる前のノード %1 件を読み込みました</source>
-        <translation>Read the %1 nodes before the cut</translation>
+        <translation>Nodes read before the cut: %1</translation>
     </message>
     <message>
         <source>セグメントは読み込んでいません</source>
@@ -1141,15 +1141,15 @@ In watch mode this shows the watch results; otherwise a node that replied to a s
     </message>
     <message>
         <source>切れる前のセグメント %1 件を読み込みました</source>
-        <translation>Read the %1 segments before the cut</translation>
+        <translation>Segments read before the cut: %1</translation>
     </message>
     <message>
         <source>既定のサービス %1 件を使います</source>
-        <translation>Using the %1 default services</translation>
+        <translation>Default services used: %1</translation>
     </message>
     <message>
         <source>切れる前のサービス %1 件を読み込みました</source>
-        <translation>Read the %1 services before the cut</translation>
+        <translation>Services read before the cut: %1</translation>
     </message>
     <message>
         <source>ネットワークプロファイル %1 は途中で切れています。%2。</source>
