@@ -98,6 +98,9 @@ TEST_F(LabHistory, AHostTakenDownAndBroughtBackLeavesDownThenUpRowsAndTwoNotific
   test::CTestSessionBus bus;  // the watch below inherits its address
   ASSERT_TRUE(bus.Start());
   QProcess watch;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("LANGUAGE", "ja");  // the notices asserted are the Japanese ones
+  watch.setProcessEnvironment(environment);
   watch.start(HW_CLI, Cli({"watch", "--iface", lab::kScannerInterface}));
   ASSERT_TRUE(watch.waitForStarted());
   LineReader lines(watch);
