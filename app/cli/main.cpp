@@ -121,7 +121,7 @@ int32_t InitialiseWithDirectory(hw::CGlobalDataStorage& gds, std::string dir) {
   gds.SetPaths(dir + "/hostwarden", dir);
   if (int32_t code = hw::DiscoverInterfaces(gds); code != hw::rc::Ok) return code;
   gds.LoadSettings();
-  gds.SetLastResult(hw::rc::Ok, hw::ResultText(hw::rc::Ok), {});
+  gds.SetLastResult(hw::rc::Ok, {});
   return hw::rc::Ok;
 }
 

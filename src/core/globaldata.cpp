@@ -14,7 +14,7 @@ std::atomic<CGlobalDataStorage*> g_instance{nullptr};
 
 CGlobalDataStorage::CGlobalDataStorage() {
   g_instance.store(this);
-  SetLastResult(rc::NotInitialised, ResultText(rc::NotInitialised), {});
+  SetLastResult(rc::NotInitialised, {});
 }
 
 CGlobalDataStorage::~CGlobalDataStorage() {
@@ -49,9 +49,9 @@ void CGlobalDataStorage::SetSettings(const Settings& s) {
   settings_ = s;
 }
 
-void CGlobalDataStorage::SetLastResult(int32_t code, std::string text, std::string detail) {
+void CGlobalDataStorage::SetLastResult(int32_t code, std::string detail) {
   std::lock_guard lock(mutex_);
-  last_ = {code, std::move(text), std::move(detail)};
+  last_ = {code, std::move(detail)};
 }
 
 LastResult CGlobalDataStorage::GetLastResult() const {

@@ -11,8 +11,7 @@
 namespace hw {
 
 struct LastResult {
-  int32_t code = 0;
-  std::string text;
+  int32_t code = 0;  // its text is ResultText(code), worded when shown
   std::string detail;
 };
 
@@ -41,7 +40,7 @@ class CGlobalDataStorage {
 
   const Duration portScanReceiveTimeout{0, 500000};
 
-  void SetLastResult(int32_t code, std::string text, std::string detail);
+  void SetLastResult(int32_t code, std::string detail);
   LastResult GetLastResult() const;
 
   // Interfaces: the pair table (fixed after start-up) and the selection.

@@ -67,7 +67,7 @@ std::string FormatLogEntry(int32_t code, std::string_view detail) {
 int32_t RecordResult(int32_t code, std::string_view detail) {
   CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
   std::string cut = CutUtf8(detail, 1023);
-  if (gds) gds->SetLastResult(code, ResultText(code), cut);
+  if (gds) gds->SetLastResult(code, cut);
   if (code != 0) PostOutputText(FormatLogEntry(code, cut));
   return code;
 }
@@ -76,7 +76,8 @@ std::string ResultBoxText() {
   CGlobalDataStorage* gds = CGlobalDataStorage::Instance();
   if (!gds) return {};
   LastResult last = gds->GetLastResult();
-  return CutUtf8(last.text + "\r\n\r\nDescription:\r\n  " + last.detail, 2047);
+  // Worded when shown: a failure at start is recorded before the language is chosen.
+  return CutUtf8(ResultText(last.code) + "\r\n\r\nDescription:\r\n  " + last.detail, 2047);
 }
 
 }  // namespace hw

@@ -12,7 +12,7 @@ int32_t InitialiseGlobalState(CGlobalDataStorage& gds, const std::string& execut
   gds.SetPaths(executablePath, ChooseDataDirectory(gds.programDirectory));
   if (int32_t code = DiscoverInterfaces(gds); code != rc::Ok) return code;
   gds.LoadSettings();
-  gds.SetLastResult(rc::Ok, ResultText(rc::Ok), {});
+  gds.SetLastResult(rc::Ok, {});
   return rc::Ok;
 }
 

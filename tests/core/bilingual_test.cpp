@@ -6,6 +6,7 @@
 #include <QTranslator>
 
 #include "core/cp932.h"
+#include "core/globaldata.h"
 #include "core/result.h"
 #include "discovery/sweepplan.h"
 #include "export/recordrows.h"
@@ -94,6 +95,16 @@ TEST_F(BilingualTest, ResultMessagesAreTranslated) {
   EXPECT_EQ(ResultText(rc::Ok), "[Result] 正常終了");
   EXPECT_EQ(ResultText(rc::ProfileWriteFailed + 1),
             "[Result] エラーコードに対するメッセージが見つかりません\r\n Err: 80100002");
+}
+
+// A failure recorded before the translation was installed (at start) is boxed in the language
+// of the moment the box is shown.
+TEST_F(BilingualTest, AResultRecordedBeforeTheTranslationIsShownTranslated) {
+  CGlobalDataStorage gds;
+  QCoreApplication::removeTranslator(&translator_);
+  RecordResult(rc::ProfileWriteFailed, "node.hwd");
+  ASSERT_TRUE(QCoreApplication::installTranslator(&translator_));
+  EXPECT_EQ(ResultBoxText(), "[Result] プロファイルファイルの書き込みに失敗しました\r\n\r\nDescription:\r\n  node.hwd");
 }
 
 }  // namespace

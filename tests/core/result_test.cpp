@@ -72,7 +72,7 @@ TEST_F(ResultTest, UndefinedCodeGetsTheFallbackNamingIt) {
 
 TEST_F(ResultTest, NewStateIsNotInitialised) {
   EXPECT_EQ(gds.GetLastResult().code, rc::NotInitialised);
-  EXPECT_EQ(gds.GetLastResult().text, "GDSが初期化されていません");
+  EXPECT_EQ(ResultBoxText(), "GDSが初期化されていません\r\n\r\nDescription:\r\n  ");
 }
 
 TEST_F(ResultTest, CodeZeroRecordsButLogsNothing) {

@@ -204,7 +204,7 @@ TEST(LabStartup, SettingsSelectTheStoredAdapter) {
     EXPECT_EQ(gds.SelectedPair()->adapterName, c.selected) << c.selnic;
     EXPECT_EQ(gds.SelectedPair()->deviceName, c.selected) << c.selnic;
     EXPECT_EQ(gds.GetLastResult().code, rc::Ok);
-    EXPECT_EQ(gds.GetLastResult().text, "正常終了");
+    EXPECT_EQ(gds.GetLastResult().detail, "");
     EXPECT_TRUE(log.empty()) << log.front();
   }
 }

@@ -8,6 +8,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "core/result.h"
 #include "core/version.h"
 #include "ui/commands.h"
 #include "ui/commandtable.h"
@@ -330,7 +331,7 @@ TEST_F(FrameTest, FailedSaveAtExitIsShownAndKeepsTheWindowOpen) {
   EXPECT_EQ(messages.Shown()[1].icon, MessageIcon::Warning);
   LastResult last = gds.GetLastResult();
   EXPECT_NE(last.code, 0);
-  EXPECT_NE(messages.Shown()[1].text.find(last.text), std::string::npos) << messages.Shown()[1].text;
+  EXPECT_NE(messages.Shown()[1].text.find(ResultText(last.code)), std::string::npos) << messages.Shown()[1].text;
   EXPECT_NE(messages.Shown()[1].text.find(last.detail), std::string::npos);
   EXPECT_TRUE(frame->isVisible());
   // The operator may still leave without saving.
