@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <mutex>
 
-#include "core/bilingual.h"
 #include "core/cp932.h"
 #include "core/globaldata.h"
 #include "core/translation.h"

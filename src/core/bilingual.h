@@ -3,20 +3,11 @@
 // results, which read the same in every language: each is made in both forms at once.
 #include <QCoreApplication>
 #include <QString>
-#include <concepts>
 #include <string>
-#include <string_view>
+
+#include "core/translation.h"
 
 namespace hw {
-
-// A text's arguments as QString::arg takes them: UTF-8 text, or a number in decimal.
-inline QString TrArg(std::string_view utf8) {
-  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-template <std::integral Number>
-QString TrArg(Number n) {
-  return QString::number(n);
-}
 
 struct BilingualText {
   std::string shown;   // translated, for the window, stderr and the output log

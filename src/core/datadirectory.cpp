@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "core/bilingual.h"
 #include "core/globaldata.h"
 #include "core/privatefile.h"
 #include "core/translation.h"

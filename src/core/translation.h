@@ -3,7 +3,9 @@
 // translation files; everything a user reads goes through Tr().
 #include <QCoreApplication>
 #include <QString>
+#include <concepts>
 #include <string>
+#include <string_view>
 
 namespace hw {
 
@@ -17,6 +19,15 @@ inline QString Tr(const char* context, const char* source, const char* disambigu
 }
 
 class CGlobalDataStorage;
+
+// A text's arguments as QString::arg takes them: UTF-8 text, or a number in decimal.
+inline QString TrArg(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+template <std::integral Number>
+QString TrArg(Number n) {
+  return QString::number(n);
+}
 
 enum class LanguageChoice { Automatic, Japanese, English };
 

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "core/bilingual.h"
 #include "core/globaldata.h"
 #include "core/result.h"
 #include "core/translation.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/bilingual.h"
 #include "core/translation.h"
 
 namespace hw {

@@ -2,7 +2,6 @@
 
 #include <chrono>
 
-#include "core/bilingual.h"
 #include "core/outputlog.h"
 #include "core/translation.h"
 #include "core/uiqueue.h"

@@ -1,6 +1,5 @@
 #include "metrics/metricsendpoint.h"
 
-#include "core/bilingual.h"
 #include "core/translation.h"
 
 namespace hw {

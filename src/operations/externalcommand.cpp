@@ -4,7 +4,6 @@
 #include <QString>
 #include <QUrl>
 
-#include "core/bilingual.h"
 #include "core/cp932.h"
 #include "core/translation.h"
 #include "model/ipv6addresses.h"

@@ -13,7 +13,6 @@
 #include <cstring>
 #include <system_error>
 
-#include "core/bilingual.h"
 #include "core/result.h"
 #include "core/translation.h"
 

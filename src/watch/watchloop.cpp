@@ -2,7 +2,6 @@
 
 #include <chrono>
 
-#include "core/bilingual.h"
 #include "core/result.h"
 #include "core/translation.h"
 #include "model/watchsnapshot.h"

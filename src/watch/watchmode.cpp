@@ -4,7 +4,6 @@
 #include <ctime>
 #include <memory>
 
-#include "core/bilingual.h"
 #include "core/globaldata.h"
 #include "core/uiqueue.h"
 #include "core/result.h"
